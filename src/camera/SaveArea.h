@@ -1,0 +1,24 @@
+// Stretches an interface panel's anchors over the screen's safe area, once, when the scene starts.
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/RectTransform.h"
+#include "platform/Vec.h"
+
+class SaveArea : public pt::Behaviour {
+    PT_BEHAVIOUR(SaveArea)
+    pt::Ref<pt::RectTransform> rectTransform;
+    pt::Vec2 safeAreaPosition{};  // x, y of the bottom-left corner, pixels
+    pt::Vec2 safeAreaSize{};      // width, height, pixels
+    pt::Vec2 minAnchor{};
+    pt::Vec2 maxAnvhor{};
+
+    void OnLoad() override;
+    void Reflect(pt::Fields& f) override {
+        f.Code("rectTransform", rectTransform)
+            .Code("safeArea", safeAreaPosition)
+            .Code("safeAreaSize", safeAreaSize)
+            .Code("minAnchor", minAnchor)
+            .Code("maxAnvhor", maxAnvhor);
+    }
+};

@@ -1,0 +1,36 @@
+// The elevator's upgrade state as kept under "Elevetor": nine numbers joined by '_'.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct ElevatorRecord {
+    static constexpr std::size_t kFieldCount = 9;
+
+    // In the order the fields are stored.
+    float boostingTime = 0.0f;
+    float offLineRevenue = 0.0f;
+    std::int32_t deliveryManCount = 0;
+    float initialCapacity = 0.0f;    // added to the scene's capacity on restore, not assigned
+    float speed = 0.0f;
+    float firstManMoveSpeed = 0.0f;  // the first delivery man's walking time
+    float depositGold = 0.0f;        // the elevator counter's stock
+    std::int32_t currentLevel = 0;
+    float upgradeCost = 0.0f;        // only written: readers recompute it from the level
+
+    // "0.5_1_1_304_3_1_0_2_627"
+    std::string Format() const;
+    // nullopt for a damaged record: other than nine fields, or a field not of its kind.
+    static std::optional<ElevatorRecord> Parse(std::string_view text);
+
+    // The two elevator readers draw the line in different places, so a 5-character text
+    // such as "1_2_3" is a record to the upgrade (which then keeps its start level and
+    // price) but nothing to the widget (which then restores nothing).
+    static bool IsAbsentForUpgrade(std::string_view text) { return text.size() <= 4; }
+    static bool IsAbsentForWidget(std::string_view text) { return text.size() < 6; }
+
+    bool operator==(const ElevatorRecord&) const = default;
+};

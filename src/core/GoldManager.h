@@ -1,0 +1,29 @@
+// The player's wallet: the gold total, loaded from the store on first use and saved on every change.
+#pragma once
+
+#include "core/Singleton.h"
+
+class GoldManager : public Singleton<GoldManager> {
+    PT_BEHAVIOUR(GoldManager)
+    static constexpr const char* GOLD_KEY = "Gold";
+
+    float testGold = 200;  // what a player owns when the store has no total yet
+
+    // The total is loaded on first use, whichever comes first (first frame, a read, a gain or
+    // a spend): a wallet used before its first frame must not write 0 over the stored gold.
+    float CurrentGold();
+    void SetCurrentGold(float value);
+    void AddGold(float amount);
+    void RemoveGold(float amount);
+
+    void FirstFrame() override { LoadGold(); }
+    void Reflect(pt::Fields& f) override;
+
+private:
+    void LoadGold();
+    void EnsureLoaded();
+    void SaveGold();
+
+    float currentGold_ = 0;
+    bool loaded_ = false;
+};

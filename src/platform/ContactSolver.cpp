@@ -1,0 +1,198 @@
+#include "platform/ContactSolver.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/Log.h"
+
+namespace pt {
+namespace {
+
+struct Bounds {
+    float minX, maxX, minY, maxY;
+};
+
+bool IsUsable(const Box& box) {
+    return std::isfinite(box.centre.x) && std::isfinite(box.centre.y) &&
+           std::isfinite(box.halfExtents.x) && std::isfinite(box.halfExtents.y) &&
+           box.halfExtents.x >= 0 && box.halfExtents.y >= 0;
+}
+
+bool IsUsable(const Circle& circle) {
+    return std::isfinite(circle.centre.x) && std::isfinite(circle.centre.y) &&
+           std::isfinite(circle.radius) && circle.radius >= 0;
+}
+
+bool IsUsable(const Shape& shape) {
+    if (const Box* box = std::get_if<Box>(&shape)) return IsUsable(*box);
+    return IsUsable(*std::get_if<Circle>(&shape));
+}
+
+Bounds BoundsOf(const Box& box) {
+    return {box.centre.x - box.halfExtents.x, box.centre.x + box.halfExtents.x,
+            box.centre.y - box.halfExtents.y, box.centre.y + box.halfExtents.y};
+}
+
+Bounds BoundsOf(const Shape& shape) {
+    if (const Box* box = std::get_if<Box>(&shape)) return BoundsOf(*box);
+    const Circle& circle = *std::get_if<Circle>(&shape);
+    return {circle.centre.x - circle.radius, circle.centre.x + circle.radius,
+            circle.centre.y - circle.radius, circle.centre.y + circle.radius};
+}
+
+// Box tests go through the same min/max arithmetic as the sweep, so the broad phase can never
+// drop a box pair that this test would accept because of a rounding difference.
+bool BoxBox(const Box& a, const Box& b) {
+    const Bounds p = BoundsOf(a);
+    const Bounds q = BoundsOf(b);
+    return p.minX < q.maxX && q.minX < p.maxX && p.minY < q.maxY && q.minY < p.maxY;
+}
+
+bool BoxContains(const Box& box, Vec2 point) {
+    const Bounds b = BoundsOf(box);
+    return b.minX < point.x && point.x < b.maxX && b.minY < point.y && point.y < b.maxY;
+}
+
+bool BoxCircle(const Box& box, const Circle& circle) {
+    const Bounds b = BoundsOf(box);
+    const float dx = circle.centre.x - std::clamp(circle.centre.x, b.minX, b.maxX);
+    const float dy = circle.centre.y - std::clamp(circle.centre.y, b.minY, b.maxY);
+    // The distance test alone would miss a zero-radius circle strictly inside the box
+    // (distance 0, not below 0); such a circle is a point and is inside.
+    return dx * dx + dy * dy < circle.radius * circle.radius || BoxContains(box, circle.centre);
+}
+
+bool CircleCircle(const Circle& a, const Circle& b) {
+    const float dx = a.centre.x - b.centre.x;
+    const float dy = a.centre.y - b.centre.y;
+    const float reach = a.radius + b.radius;
+    return dx * dx + dy * dy < reach * reach;
+}
+
+// Both shapes already known usable.
+bool ShapesOverlap(const Shape& a, const Shape& b) {
+    const Box* boxA = std::get_if<Box>(&a);
+    const Box* boxB = std::get_if<Box>(&b);
+    const Circle* circleA = std::get_if<Circle>(&a);
+    const Circle* circleB = std::get_if<Circle>(&b);
+    if (boxA && boxB) return BoxBox(*boxA, *boxB);
+    if (boxA) return BoxCircle(*boxA, *circleB);
+    if (boxB) return BoxCircle(*boxB, *circleA);
+    return CircleCircle(*circleA, *circleB);
+}
+
+// Maps a finite float to an unsigned integer with the same order, so keys sort as integers.
+std::uint32_t OrderedBits(float f) {
+    const auto bits = std::bit_cast<std::uint32_t>(f);
+    return (bits & 0x80000000u) != 0 ? ~bits : (bits | 0x80000000u);
+}
+
+bool CanMove(BodyKind body) { return body == BodyKind::Kinematic || body == BodyKind::Dynamic; }
+
+std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
+    const std::uint64_t low = std::min(a, b);
+    const std::uint64_t high = std::max(a, b);
+    return (low << 32) | high;
+}
+
+}  // namespace
+
+bool ContactSolver::Overlap(const Shape& a, const Shape& b) {
+    return IsUsable(a) && IsUsable(b) && ShapesOverlap(a, b);
+}
+
+bool ContactSolver::Overlaps(const Shape& shape, Vec2 point) {
+    if (!IsUsable(shape) || !std::isfinite(point.x) || !std::isfinite(point.y)) return false;
+    if (const Box* box = std::get_if<Box>(&shape)) return BoxContains(*box, point);
+    const Circle& circle = *std::get_if<Circle>(&shape);
+    const float dx = point.x - circle.centre.x;
+    const float dy = point.y - circle.centre.y;
+    return dx * dx + dy * dy < circle.radius * circle.radius;
+}
+
+void ContactSolver::Integrate(Vec2& position, Vec2& velocity, float gravityScale, Vec2 gravity,
+                              float dt) {
+    velocity.x += gravity.x * gravityScale * dt;
+    velocity.y += gravity.y * gravityScale * dt;
+    position.x += velocity.x * dt;
+    position.y += velocity.y * dt;
+}
+
+std::vector<ContactEvent> ContactSolver::Step(std::span<const ContactProxy> proxies) {
+    assert(proxies.size() <= std::numeric_limits<std::uint32_t>::max() &&
+           "contacts: more proxies than a 32-bit index can address");
+
+#ifndef NDEBUG
+    idCheck_.clear();
+    for (const ContactProxy& proxy : proxies) idCheck_.push_back(proxy.id);
+    std::sort(idCheck_.begin(), idCheck_.end());
+    const auto twin = std::adjacent_find(idCheck_.begin(), idCheck_.end());
+    if (twin != idCheck_.end()) {
+        Log::Error("contacts", "two proxies share id " + std::to_string(*twin) +
+                                   "; give every collider its own id");
+        assert(false && "contacts: duplicate proxy id");
+    }
+#endif
+
+    // Unusable shapes stay out of the sweep: an infinite or inverted box would meet everything,
+    // and a NaN bound has no place in the x order.
+    // The sort runs on 64-bit keys (ordered bits of minX, then position in staged_) rather
+    // than on the entries themselves: moving 8 bytes instead of 20 roughly halves a step at
+    // a few hundred proxies. Equal minX falls back to input order, so the sweep is repeatable.
+    staged_.clear();
+    sortKeys_.clear();
+    for (std::size_t i = 0; i < proxies.size(); ++i) {
+        if (!IsUsable(proxies[i].shape)) continue;
+        const Bounds b = BoundsOf(proxies[i].shape);
+        sortKeys_.push_back((std::uint64_t{OrderedBits(b.minX)} << 32) | staged_.size());
+        staged_.push_back({b.minX, b.maxX, b.minY, b.maxY, static_cast<std::uint32_t>(i)});
+    }
+    std::sort(sortKeys_.begin(), sortKeys_.end());
+    sweep_.clear();
+    for (const std::uint64_t key : sortKeys_) sweep_.push_back(staged_[key & 0xffffffffu]);
+
+    // Sort and sweep on x: each entry meets only the entries that start before it ends, so a
+    // field of bodies spread across the level costs close to n log n rather than n squared.
+    overlaps_.clear();
+    // Locals, so the compiler need not reload the sweep after every push into overlaps_.
+    const SweepEntry* const entries = sweep_.data();
+    const std::size_t count = sweep_.size();
+    for (std::size_t a = 0; a < count; ++a) {
+        const SweepEntry& ea = entries[a];
+        const ContactProxy& pa = proxies[ea.index];
+        for (std::size_t b = a + 1; b < count && entries[b].minX < ea.maxX; ++b) {
+            const SweepEntry& eb = entries[b];
+            if (!(eb.minY < ea.maxY && ea.minY < eb.maxY)) continue;
+            const ContactProxy& pb = proxies[eb.index];
+            if (!CanMove(pa.body) && !CanMove(pb.body)) continue;
+            if (!ShapesOverlap(pa.shape, pb.shape)) continue;
+            overlaps_.push_back({std::min(ea.index, eb.index), std::max(ea.index, eb.index),
+                                 PairKey(pa.id, pb.id)});
+        }
+    }
+
+    std::sort(overlaps_.begin(), overlaps_.end(), [](const OverlapPair& l, const OverlapPair& r) {
+        return l.lower != r.lower ? l.lower < r.lower : l.higher < r.higher;
+    });
+
+    std::vector<ContactEvent> began;
+    currentKeys_.clear();
+    for (const OverlapPair& pair : overlaps_) {
+        currentKeys_.push_back(pair.key);
+        if (std::binary_search(previousKeys_.begin(), previousKeys_.end(), pair.key)) continue;
+        const ContactProxy& lower = proxies[pair.lower];
+        const ContactProxy& higher = proxies[pair.higher];
+        began.push_back({lower.id, higher.id, lower.isTrigger || higher.isTrigger});
+    }
+    std::sort(currentKeys_.begin(), currentKeys_.end());
+    // Pairs of proxies missing from this input are not carried over, so they report afresh
+    // when they come back.
+    previousKeys_.swap(currentKeys_);
+    return began;
+}
+
+}  // namespace pt

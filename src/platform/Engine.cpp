@@ -1,0 +1,466 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+#include "platform/AdService.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Clock.h"
+#include "platform/Collider2D.h"
+#include "platform/Log.h"
+#include "platform/PhysicsSystem.h"
+#include "platform/RectTransform.h"
+#include "platform/SettingsStore.h"
+
+namespace pt {
+namespace {
+
+Engine* gCurrent = nullptr;
+
+void PreOrder(GameObject* o, std::vector<GameObject*>& out) {
+    out.push_back(o);
+    for (GameObject* c : o->Children()) PreOrder(c, out);
+}
+
+}  // namespace
+
+double CurrentGameTime() { return Engine::Current().GameTime(); }
+uint64_t CurrentFrame() { return Engine::Current().FrameIndex(); }
+
+Engine::Engine(SettingsStore& store, Clock& clock, AdService& ads, uint64_t seed)
+    : store_(store), clock_(clock), ads_(ads), random_(seed), physics_(std::make_unique<PhysicsSystem>()) {
+    previous_ = gCurrent;
+    gCurrent = this;
+}
+
+Engine::~Engine() {
+    routines_.Clear();
+    tweens_.Clear();
+    physics_.reset();
+    // Children before parents is not needed: objects only point at each other, nothing is freed twice.
+    startQueue_.clear();
+    updateList_.clear();
+    behaviours_.clear();
+    objects_.clear();
+    if (gCurrent == this) gCurrent = previous_;
+}
+
+Engine& Engine::Current() {
+    if (!gCurrent) {
+        std::fprintf(stderr, "engine: no engine is running\n");
+        std::abort();
+    }
+    return *gCurrent;
+}
+
+bool Engine::HasCurrent() { return gCurrent != nullptr; }
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::RegisterScene(int buildNumber, SceneBuilder builder) { scenes_[buildNumber] = std::move(builder); }
+
+void Engine::LoadScene(int buildNumber) { pendingScene_ = buildNumber; }
+
+bool Engine::LoadSceneNow(int buildNumber) {
+    auto it = scenes_.find(buildNumber);
+    if (it == scenes_.end()) {
+        Log::Error("engine", "no scene with build number " + std::to_string(buildNumber));
+        return false;
+    }
+    if (activeScene_ >= 0) UnloadScene();
+    const size_t firstNew = objects_.size();
+    building_ = true;
+    it->second(*this);
+    building_ = false;
+    activeScene_ = buildNumber;
+    std::vector<GameObject*> created;
+    for (size_t i = firstNew; i < objects_.size(); ++i)
+        if (objects_[i]->ActiveInHierarchy()) created.push_back(objects_[i].get());
+    Activated(created);
+    return true;
+}
+
+void Engine::UnloadScene() {
+    std::vector<Behaviour*> ending;
+    for (Behaviour* b : behaviours_)
+        if (!b->IsDestroyed() && !b->Object().Root()->keptAcrossLoads_ && !b->Object().InTemplate()) ending.push_back(b);
+    for (Behaviour* b : ending)
+        if (!b->IsDestroyed()) b->OnSceneEnd();
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (!o->destroyed_ && !o->parent_ && !o->keptAcrossLoads_) roots.push_back(o.get());
+    for (GameObject* r : roots) Destroy(r);
+    FreeDestroyed();
+    // What the ending scene put back into the store becomes durable with the switch.
+    store_.Save();
+}
+
+void Engine::Shutdown() {
+    for (Behaviour* b : LiveBehaviours())
+        if (!b->IsDestroyed()) b->OnSceneEnd();
+    store_.Save();
+}
+
+void Engine::DestroyEverything() {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (!o->destroyed_ && !o->parent_) roots.push_back(o.get());
+    for (GameObject* r : roots) Destroy(r);
+    FreeDestroyed();
+    routines_.Clear();
+    tweens_.Clear();
+    activeScene_ = -1;
+    pendingScene_ = -1;
+    timeScale_ = 1;
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject* o = objects_.back().get();
+    o->creationIndex_ = nextCreation_++;
+    if (parent) o->SetParent(parent, false);
+    return o;
+}
+
+GameObject* Engine::CreateTemplate(std::string name, GameObject* parent) {
+    GameObject* o = CreateObject(std::move(name), parent);
+    o->isTemplate_ = true;
+    o->activeInHierarchy_ = false;
+    return o;
+}
+
+namespace {
+
+struct CloneMap {
+    std::vector<std::pair<GameObject*, GameObject*>> objects;
+    GameObject* Find(GameObject* o) const {
+        for (auto& [from, to] : objects)
+            if (from == o) return to;
+        return nullptr;
+    }
+};
+
+FieldValue Remap(const FieldValue& v, const CloneMap& map) {
+    if (const auto* link = v.As<ObjectLink>()) {
+        ObjectLink out = *link;
+        if (link->behaviour) {
+            GameObject* owner = &link->behaviour->Object();
+            if (GameObject* to = map.Find(owner)) {
+                const auto& from = owner->Behaviours();
+                for (size_t i = 0; i < from.size(); ++i)
+                    if (from[i].get() == link->behaviour) out = {to, to->Behaviours()[i].get()};
+            }
+        } else if (link->object) {
+            if (GameObject* to = map.Find(link->object)) out = {to, nullptr};
+        }
+        return out;
+    }
+    if (const auto* list = v.As<ListLink>()) {
+        auto items = std::make_shared<std::vector<FieldValue>>();
+        const size_t n = list->count();
+        for (size_t i = 0; i < n; ++i) items->push_back(Remap(list->at(i), map));
+        ListLink copy;
+        copy.count = [items] { return items->size(); };
+        copy.at = [items](size_t i) { return (*items)[i]; };
+        return copy;
+    }
+    return v;
+}
+
+}  // namespace
+
+GameObject* Engine::Instantiate(GameObject& templ, GameObject* parent, Vec3 worldPosition) {
+    const bool wasBuilding = building_;
+    building_ = true;
+    CloneMap map;
+    std::vector<GameObject*> source;
+    PreOrder(&templ, source);
+    for (GameObject* from : source) {
+        GameObject* toParent = from == &templ ? parent : map.Find(from->parent_);
+        GameObject* to = CreateObject(from->name_, nullptr);
+        to->tag_.clear();
+        to->SetTag(from->tag_);
+        to->activeSelf_ = from->activeSelf_;
+        to->localPosition_ = from->localPosition_;
+        to->localScale_ = from->localScale_;
+        to->rotationZ_ = from == &templ ? 0.0f : from->rotationZ_;
+        if (toParent) to->SetParent(toParent, false);
+        map.objects.emplace_back(from, to);
+        for (auto& b : from->behaviours_) to->AddBehaviour(b->MakeEmpty());
+    }
+    for (auto& [from, to] : map.objects) {
+        for (size_t i = 0; i < from->behaviours_.size(); ++i) {
+            auto src = from->behaviours_[i]->FieldList();
+            auto dst = to->behaviours_[i]->FieldList();
+            for (size_t k = 0; k < src.size() && k < dst.size(); ++k)
+                if (src[k].role == FieldRole::Scene && dst[k].set) dst[k].set(Remap(src[k].get(), map));
+        }
+    }
+    GameObject* root = map.objects.front().second;
+    root->SetPosition(worldPosition);
+    std::vector<GameObject*> on, off;
+    root->RefreshActiveInHierarchy(on, off);
+    building_ = wasBuilding;
+    if (!building_) {
+        std::vector<GameObject*> active;
+        for (auto& [from, to] : map.objects)
+            if (to->ActiveInHierarchy()) active.push_back(to);
+        Activated(active);
+    }
+    return root;
+}
+
+void Engine::Destroy(GameObject* object) {
+    if (!object || object->destroyed_) return;
+    if (object->parent_) {
+        auto& sib = object->parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), object), sib.end());
+        object->parent_ = nullptr;
+    }
+    MarkDestroyed(*object);
+    anyDestroyed_ = true;
+}
+
+void Engine::MarkDestroyed(GameObject& object) {
+    const bool wasActive = object.ActiveInHierarchy();
+    object.destroyed_ = true;
+    for (size_t i = 0; i < object.behaviours_.size(); ++i) {
+        Behaviour& b = *object.behaviours_[i];
+        if (b.destroyed_) continue;
+        b.destroyed_ = true;
+        if (wasActive && b.enabled_) {
+            b.enabled_ = false;
+            b.OnDisable();
+        }
+        if (b.loadRan_) b.OnDestroy();
+        b.anchor_->behaviour = nullptr;
+    }
+    object.anchor_->object = nullptr;
+    auto it = tagIndex_.find(object.tag_);
+    if (it != tagIndex_.end()) std::erase(it->second, &object);
+    for (GameObject* c : object.children_) MarkDestroyed(*c);
+}
+
+void Engine::FreeDestroyed() {
+    anyDestroyed_ = false;
+    routines_.DropDestroyedOwners();
+    auto gone = [](Behaviour* b) { return b->IsDestroyed(); };
+    std::erase_if(behaviours_, gone);
+    std::erase_if(startQueue_, gone);
+    std::erase_if(updateList_, gone);
+    physics_->Forget();
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+}
+
+void Engine::KeepAcrossLoads(GameObject* object) {
+    if (object) object->Root()->keptAcrossLoads_ = true;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+    auto it = tagIndex_.find(std::string(tag));
+    if (it == tagIndex_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (o->ActiveInHierarchy()) return o;
+    return nullptr;
+}
+
+void Engine::TagChanged(GameObject& object, const std::string& oldTag) {
+    if (!oldTag.empty()) {
+        auto it = tagIndex_.find(oldTag);
+        if (it != tagIndex_.end()) std::erase(it->second, &object);
+    }
+    if (object.tag_.empty()) return;
+    auto& list = tagIndex_[object.tag_];
+    list.push_back(&object);
+    std::stable_sort(list.begin(), list.end(),
+                     [](const GameObject* a, const GameObject* b) { return a->creationIndex_ < b->creationIndex_; });
+}
+
+std::vector<Behaviour*> Engine::LiveBehaviours() const {
+    std::vector<Behaviour*> out;
+    out.reserve(behaviours_.size());
+    for (Behaviour* b : behaviours_)
+        if (!b->IsDestroyed() && !b->Object().InTemplate()) out.push_back(b);
+    return out;
+}
+
+std::vector<GameObject*> Engine::LiveObjects() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->destroyed_ && !o->InTemplate()) out.push_back(o.get());
+    return out;
+}
+
+Camera* Engine::MainCamera() const {
+    Camera* first = nullptr;
+    for (Behaviour* b : behaviours_) {
+        auto* c = dynamic_cast<Camera*>(b);
+        if (!c || !c->IsActive()) continue;
+        if (c->Object().Tag() == "MainCamera") return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+void Engine::RegisterCollider(Collider2D* c) { physics_->Register(c); }
+
+// ---------------------------------------------------------------- hooks
+
+void Engine::OnAttached(Behaviour& b) {
+    b.creationIndex_ = nextCreation_++;
+    behaviours_.push_back(&b);
+    if (building_ || !b.Object().ActiveInHierarchy()) return;
+    // Added to a running, active object: it starts now, as if the object had just been activated.
+    b.startQueued_ = true;
+    startQueue_.push_back(&b);
+    b.loadRan_ = true;
+    b.OnLoad();
+    if (b.IsActive() && !b.enabled_) {
+        b.enabled_ = true;
+        b.OnEnable();
+    }
+}
+
+void Engine::QueueStart(GameObject& object) {
+    for (auto& owned : object.behaviours_) {
+        Behaviour& b = *owned;
+        if (b.destroyed_ || b.startRan_ || b.startQueued_) continue;
+        b.startQueued_ = true;
+        startQueue_.push_back(&b);
+    }
+}
+
+void Engine::RunLoadHooks(GameObject& object) {
+    // Index loop: a hook may add behaviours to its own object.
+    for (size_t i = 0; i < object.behaviours_.size(); ++i) {
+        if (!object.ActiveInHierarchy()) return;  // destroyed or hidden by an earlier hook
+        Behaviour& b = *object.behaviours_[i];
+        if (b.destroyed_) continue;
+        if (!b.loadRan_) {
+            b.loadRan_ = true;
+            b.OnLoad();
+            if (!object.ActiveInHierarchy()) return;
+        }
+        if (!b.enabled_ && !b.destroyed_) {
+            b.enabled_ = true;
+            b.OnEnable();
+        }
+    }
+}
+
+void Engine::Activated(std::vector<GameObject*>& objects) {
+    if (building_) return;
+    for (GameObject* o : objects)
+        if (o->ActiveInHierarchy()) QueueStart(*o);
+    for (GameObject* o : objects)
+        if (o->ActiveInHierarchy()) RunLoadHooks(*o);
+}
+
+void Engine::Deactivated(std::vector<GameObject*>& objects) {
+    if (building_) return;
+    for (GameObject* o : objects) {
+        for (size_t i = 0; i < o->behaviours_.size(); ++i) {
+            Behaviour& b = *o->behaviours_[i];
+            if (b.destroyed_ || !b.enabled_) continue;
+            b.enabled_ = false;
+            b.OnDisable();
+        }
+    }
+}
+
+void Engine::RunFirstFrames() {
+    std::vector<Behaviour*> batch = std::exchange(startQueue_, {});
+    for (Behaviour* b : batch) {
+        if (b->destroyed_) continue;
+        b->startQueued_ = false;
+        if (b->startRan_ || !b->IsActive()) continue;  // queued again when next activated
+        b->startRan_ = true;
+        updateList_.push_back(b);
+        b->FirstFrame();
+    }
+}
+
+void Engine::RunUpdates() {
+    const size_t n = updateList_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = updateList_[i];
+        if (b->IsActive()) b->Update();
+    }
+}
+
+// ---------------------------------------------------------------- pointer
+
+GameObject* Engine::ObjectUnderScreenPoint(Vec2 screen) {
+    // Interface buttons lie over the world; later ones are drawn over earlier ones.
+    for (auto it = behaviours_.rbegin(); it != behaviours_.rend(); ++it) {
+        auto* button = dynamic_cast<Button*>(*it);
+        if (!button || !button->IsActive()) continue;
+        auto* rect = button->Object().GetComponent<RectTransform>();
+        if (rect && rect->ScreenRectangle().Contains(screen)) return &button->Object();
+    }
+    Camera* cam = MainCamera();
+    if (!cam) return nullptr;
+    const Vec3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+    return physics_->ColliderAt({w.x, w.y});
+}
+
+void Engine::Tap(GameObject& object) {
+    Ref<GameObject> alive(&object);
+    for (size_t i = 0; alive && i < object.behaviours_.size(); ++i) {
+        Behaviour& b = *object.behaviours_[i];
+        if (b.IsActive()) b.OnTap();
+    }
+}
+
+void Engine::RunPointer() {
+    for (const PointerEvent& e : input_.TakeQueued()) {
+        input_.Apply(e);
+        if (e.kind == PointerEvent::Kind::Down) {
+            GameObject* hit = ObjectUnderScreenPoint(e.position);
+            pressedRef_ = Ref<GameObject>(hit);
+            if (hit)
+                if (auto* button = hit->GetComponent<Button>(); button && button->IsActive()) button->Press();
+        } else if (e.kind == PointerEvent::Kind::Up) {
+            GameObject* pressed = pressedRef_.Get();
+            pressedRef_ = Ref<GameObject>();
+            if (!pressed) continue;
+            if (auto* button = pressed->GetComponent<Button>(); button && button->IsActive()) button->Release();
+            if (pressed->ActiveInHierarchy() && ObjectUnderScreenPoint(e.position) == pressed) Tap(*pressed);
+        }
+    }
+}
+
+void Engine::MoveTo(GameObject& object, Vec3 target, float duration, std::function<void()> onComplete) {
+    tweens_.MoveTo(object, target, duration, std::move(onComplete), frame_);
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::RunFrame() {
+    ++frame_;
+    delta_ = unscaledDelta_ * timeScale_;
+    gameTime_ += static_cast<double>(delta_);
+    unscaledTime_ += static_cast<double>(unscaledDelta_);
+    clock_.OnFrame(static_cast<double>(unscaledDelta_));
+
+    RunFirstFrames();
+    ads_.Pump();
+    physics_->Step(delta_);
+    RunPointer();
+    RunUpdates();
+    routines_.Resume(gameTime_, frame_);
+    tweens_.Advance(delta_, frame_);
+    if (anyDestroyed_) FreeDestroyed();
+    if (pendingScene_ >= 0) {
+        const int next = std::exchange(pendingScene_, -1);
+        LoadSceneNow(next);
+    }
+    input_.EndFrame();
+}
+
+}  // namespace pt

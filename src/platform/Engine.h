@@ -1,0 +1,193 @@
+// The engine runtime: scenes, objects, time, and the frame loop that delivers every hook.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/RoutineScheduler.h"
+#include "platform/TweenSystem.h"
+
+namespace pt {
+
+class SettingsStore;
+class Clock;
+class AdService;
+class Camera;
+class Collider2D;
+class PhysicsSystem;
+
+struct SafeArea {
+    float x = 0, y = 0, width = 0, height = 0;  // screen pixels from the bottom-left corner
+};
+
+// One frame (RunFrame) runs these phases, in this order:
+//  1. Time: the unscaled frame time is added to the clocks; game time = unscaled × time scale.
+//  2. First-frame hooks of behaviours that became active before this frame, in the order they
+//     became active and, on one object, in the order they were attached. An object's behaviours
+//     are queued before any of their on-load hooks run, so a floor that activates its counter in
+//     its on-load hook still gets its first frame before the counter does (the floor numbers the
+//     counter, the counter then loads its stock). Behaviours activated during this phase wait
+//     for the next frame.
+//  3. Advertising events, handed from the service to the game thread here and only here, so a
+//     reward never lands in the middle of a hook.
+//  4. Contacts: dynamic bodies move under gravity, then trigger and collision enter hooks for
+//     each contact that began. Before per-frame hooks so a contact is seen in the same frame.
+//  5. Pointer: taps (down and up on the same object), buttons pressed, released and clicked.
+//     The one-frame pointer and key flags stay readable for the rest of the frame.
+//  6. Per-frame hooks of every started, active behaviour, in the order they started.
+//  7. Timed routines whose wait has passed, in start order; a wait never ends in the frame it
+//     began, so a zero wait resumes at the next frame.
+//  8. Tweens begun before this frame advance; completion callbacks run here.
+//  9. Deferred destroys: objects destroyed during the frame already counted as gone (lookups skip
+//     them, references read empty); their memory is freed now, last, because code that destroyed
+//     something earlier in the frame may still hold a pointer to it until the frame ends.
+// 10. Scene switch: a load the game asked for happens here, after every step of the frame has
+//     finished in the old scene.
+// 11. The one-frame input flags are cleared.
+class Engine {
+public:
+    using SceneBuilder = std::function<void(Engine&)>;
+
+    Engine(SettingsStore& store, Clock& clock, AdService& ads, uint64_t seed);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine the game thread is running (the last one constructed that is still alive).
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // Scenes by build number.
+    void RegisterScene(int buildNumber, SceneBuilder builder);
+    void LoadScene(int buildNumber);     // at this frame's scene-switch phase
+    bool LoadSceneNow(int buildNumber);  // at once: the app's start and a restart
+    int ActiveScene() const { return activeScene_; }
+    bool HasScene(int buildNumber) const { return scenes_.count(buildNumber) != 0; }
+    // Ends every live behaviour's scene (OnSceneEnd) and saves the store: the app is closing.
+    void Shutdown();
+    // Destroys every object, kept ones too, without hooks: a clean slate for a restart.
+    void DestroyEverything();
+
+    // Objects.
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // A pattern object for Instantiate: kept out of the running world (no hooks, no lookups).
+    GameObject* CreateTemplate(std::string name, GameObject* parent = nullptr);
+    // Copies a template subtree under a parent at a world position (no rotation). The copy's
+    // on-load hooks run inside this call.
+    GameObject* Instantiate(GameObject& templ, GameObject* parent, Vec3 worldPosition);
+    void Destroy(GameObject* object);
+    void KeepAcrossLoads(GameObject* object);
+    GameObject* FindWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Behaviour* b : behaviours_)
+            if (auto* t = dynamic_cast<T*>(b); t && b->IsActive()) return t;
+        return nullptr;
+    }
+    // Every live (not destroyed) behaviour in creation order, active or not.
+    std::vector<Behaviour*> LiveBehaviours() const;
+    std::vector<GameObject*> LiveObjects() const;
+
+    // Time.
+    void SetFrameTime(float unscaledSeconds) { unscaledDelta_ = unscaledSeconds; }
+    float UnscaledDeltaTime() const { return unscaledDelta_; }
+    float DeltaTime() const { return delta_; }
+    float TimeScale() const { return timeScale_; }
+    void SetTimeScale(float scale) { timeScale_ = scale; }
+    double GameTime() const { return gameTime_; }
+    double UnscaledTime() const { return unscaledTime_; }
+    uint64_t FrameIndex() const { return frame_; }
+
+    void RunFrame();
+
+    // Routines and tweens (behaviours use their own wrappers).
+    RoutineHandle StartRoutine(Behaviour& owner, Routine routine) { return routines_.Start(owner, std::move(routine)); }
+    void StopRoutine(RoutineHandle handle) { routines_.Stop(handle); }
+    size_t RoutineCount() const { return routines_.Count(); }
+    void MoveTo(GameObject& object, Vec3 target, float duration, std::function<void()> onComplete);
+    size_t TweenCount() const { return tweens_.Count(); }
+
+    // Pointer taps: delivers the on-tap hook to every behaviour of the object.
+    void Tap(GameObject& object);
+    GameObject* ObjectUnderScreenPoint(Vec2 screen);
+
+    // Services.
+    SettingsStore& Store() const { return store_; }
+    Clock& GetClock() const { return clock_; }
+    AdService& Ads() const { return ads_; }
+    Random& Rand() { return random_; }
+    Input& GetInput() { return input_; }
+    Vec2 ScreenSize() const { return screen_; }
+    SafeArea GetSafeArea() const { return safeArea_; }
+    void SetScreen(Vec2 size, SafeArea safe) { screen_ = size; safeArea_ = safe; }
+    Camera* MainCamera() const;
+    // Developer keys act only when the game was started with them switched on.
+    bool DevKeys() const { return devKeys_; }
+    void SetDevKeys(bool on) { devKeys_ = on; }
+    // Whoever plays sounds (a window backend) listens here; headless nobody does.
+    std::function<void(const std::string& clip)> onPlaySound;
+
+    // Registration by the engine's own components.
+    void RegisterCollider(Collider2D* c);
+    PhysicsSystem& Physics() { return *physics_; }
+
+private:
+    friend class GameObject;
+    void OnAttached(Behaviour& b);
+    void Activated(std::vector<GameObject*>& objects);
+    void Deactivated(std::vector<GameObject*>& objects);
+    void RunLoadHooks(GameObject& object);
+    void QueueStart(GameObject& object);
+    void RunFirstFrames();
+    void RunPointer();
+    void RunUpdates();
+    void FreeDestroyed();
+    void MarkDestroyed(GameObject& object);
+    void UnloadScene();
+    void TagChanged(GameObject& object, const std::string& oldTag);
+
+    SettingsStore& store_;
+    Clock& clock_;
+    AdService& ads_;
+    Random random_;
+    Input input_;
+    RoutineScheduler routines_;
+    TweenSystem tweens_;
+    std::unique_ptr<PhysicsSystem> physics_;
+    std::map<int, SceneBuilder> scenes_;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+    bool building_ = false;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; owns every object
+    std::vector<Behaviour*> behaviours_;                 // creation order
+    std::vector<Behaviour*> startQueue_;
+    std::vector<Behaviour*> updateList_;  // started behaviours in start order
+    std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
+    bool anyDestroyed_ = false;
+    uint64_t nextCreation_ = 1;
+
+    float unscaledDelta_ = 1.0f / 60.0f;
+    float delta_ = 0;
+    float timeScale_ = 1;
+    double gameTime_ = 0;
+    double unscaledTime_ = 0;
+    uint64_t frame_ = 0;
+    Vec2 screen_{1080, 1920};
+    SafeArea safeArea_{0, 0, 1080, 1920};
+    bool devKeys_ = false;
+    GameObject* pressed_ = nullptr;  // what the pointer went down on (for taps)
+    Ref<GameObject> pressedRef_;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace pt

@@ -1,0 +1,128 @@
+#include "platform/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+
+namespace pt {
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+
+// Division through a zero scale maps to 0 rather than NaN or infinity.
+float SafeDivide(float v, float s) { return s == 0.0f ? 0.0f : v / s; }
+
+}  // namespace
+
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)), anchor_(std::make_shared<Anchor>()) {
+    anchor_->object = this;
+}
+
+GameObject::~GameObject() { anchor_->object = nullptr; }
+
+void GameObject::SetTag(std::string tag) {
+    std::string old = std::move(tag_);
+    tag_ = std::move(tag);
+    engine_->TagChanged(*this, old);
+}
+
+void GameObject::SetActive(bool active) {
+    if (destroyed_ || activeSelf_ == active) return;
+    activeSelf_ = active;
+    std::vector<GameObject*> on, off;
+    RefreshActiveInHierarchy(on, off);
+    if (!off.empty()) engine_->Deactivated(off);
+    if (!on.empty()) engine_->Activated(on);
+}
+
+void GameObject::RefreshActiveInHierarchy(std::vector<GameObject*>& becameActive,
+                                          std::vector<GameObject*>& becameInactive) {
+    const bool now = activeSelf_ && !isTemplate_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        (now ? becameActive : becameInactive).push_back(this);
+    }
+    for (GameObject* c : children_) c->RefreshActiveInHierarchy(becameActive, becameInactive);
+}
+
+void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
+    if (parent == parent_ || parent == this) return;
+    const Vec3 world = Position();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorldPosition) SetPosition(world);
+    std::vector<GameObject*> on, off;
+    RefreshActiveInHierarchy(on, off);
+    if (!off.empty()) engine_->Deactivated(off);
+    if (!on.empty()) engine_->Activated(on);
+}
+
+GameObject* GameObject::Root() {
+    GameObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o;
+}
+
+bool GameObject::IsDescendantOf(const GameObject* ancestor) const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (o == ancestor) return true;
+    return false;
+}
+
+bool GameObject::InTemplate() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (o->isTemplate_) return true;
+    return false;
+}
+
+Vec3 GameObject::LossyScale() const {
+    Vec3 s = localScale_;
+    for (const GameObject* p = parent_; p; p = p->parent_) {
+        s.x *= p->localScale_.x;
+        s.y *= p->localScale_.y;
+        s.z *= p->localScale_.z;
+    }
+    return s;
+}
+
+Vec3 GameObject::TransformPoint(Vec3 local) const {
+    const Vec3 scaled{local.x * localScale_.x, local.y * localScale_.y, local.z * localScale_.z};
+    Vec3 p = scaled;
+    if (rotationZ_ != 0.0f) {
+        const float c = std::cos(rotationZ_ * kDegToRad), s = std::sin(rotationZ_ * kDegToRad);
+        p = {scaled.x * c - scaled.y * s, scaled.x * s + scaled.y * c, scaled.z};
+    }
+    p = p + localPosition_;
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
+    const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Vec3 d = inParent - localPosition_;
+    if (rotationZ_ != 0.0f) {
+        const float c = std::cos(-rotationZ_ * kDegToRad), s = std::sin(-rotationZ_ * kDegToRad);
+        d = {d.x * c - d.y * s, d.x * s + d.y * c, d.z};
+    }
+    return {SafeDivide(d.x, localScale_.x), SafeDivide(d.y, localScale_.y), SafeDivide(d.z, localScale_.z)};
+}
+
+Vec3 GameObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+void GameObject::SetPosition(Vec3 world) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+void GameObject::Attach(std::unique_ptr<Behaviour> behaviour) {
+    Behaviour& b = *behaviour;
+    b.object_ = this;
+    behaviours_.push_back(std::move(behaviour));
+    engine_->OnAttached(b);
+}
+
+}  // namespace pt

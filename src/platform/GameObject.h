@@ -1,0 +1,114 @@
+// A scene object: name, tag, active flags, a place in the hierarchy, a transform and its behaviours.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Ref.h"
+#include "platform/Vec.h"
+
+namespace pt {
+
+class Engine;
+
+class GameObject {
+public:
+    GameObject(Engine& engine, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag);
+
+    // The object's own flag; shown only when every ancestor is active too.
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_ && !destroyed_; }
+    void SetActive(bool active);
+    bool IsDestroyed() const { return destroyed_; }
+
+    GameObject* Parent() const { return parent_; }
+    const std::vector<GameObject*>& Children() const { return children_; }
+    // Keeps the world position unless told otherwise, as re-parenting a placed object should.
+    void SetParent(GameObject* parent, bool keepWorldPosition = true);
+    GameObject* Root();
+
+    // Positions: local is relative to the parent's transform. Through a zero scale a
+    // coordinate maps to 0 and back to 0, never NaN.
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    Vec3 Position() const;
+    void SetPosition(Vec3 world);
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 LossyScale() const;
+    float RotationZ() const { return rotationZ_; }  // degrees, about the depth axis, local
+    void SetRotationZ(float degrees) { rotationZ_ = degrees; }
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    template <class T>
+    T* AddComponent() {
+        auto owned = std::make_unique<T>();
+        T* raw = owned.get();
+        Attach(std::move(owned));
+        return raw;
+    }
+    Behaviour* AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
+        Behaviour* raw = behaviour.get();
+        Attach(std::move(behaviour));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& b : behaviours_)
+            if (auto* t = dynamic_cast<T*>(b.get()); t && !b->IsDestroyed()) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren() const;
+    const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
+
+    Engine& GetEngine() const { return *engine_; }
+    const std::shared_ptr<Anchor>& GetAnchor() const { return anchor_; }
+    bool IsDescendantOf(const GameObject* ancestor) const;
+    // Part of a template (an object only copied, never run).
+    bool InTemplate() const;
+
+private:
+    friend class Engine;
+    void Attach(std::unique_ptr<Behaviour> behaviour);
+    void RefreshActiveInHierarchy(std::vector<GameObject*>& becameActive, std::vector<GameObject*>& becameInactive);
+
+    Engine* engine_;
+    std::string name_;
+    std::string tag_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyed_ = false;
+    bool keptAcrossLoads_ = false;
+    bool isTemplate_ = false;  // a pattern for copies: never runs, never found
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    Vec3 localPosition_{};
+    Vec3 localScale_{1, 1, 1};
+    float rotationZ_ = 0;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    std::shared_ptr<Anchor> anchor_;
+    uint64_t creationIndex_ = 0;
+};
+
+template <class T>
+T* GameObject::GetComponentInChildren() const {
+    if (auto* t = GetComponent<T>()) return t;
+    for (GameObject* c : children_)
+        if (auto* t = c->GetComponentInChildren<T>()) return t;
+    return nullptr;
+}
+
+}  // namespace pt

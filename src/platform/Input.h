@@ -1,0 +1,45 @@
+// The primary pointer and the two developer keys, as the game sees them during one frame.
+#pragma once
+
+#include <vector>
+
+#include "platform/Vec.h"
+
+namespace pt {
+
+enum class Key { Space, S };
+
+struct PointerEvent {
+    enum class Kind { Down, Move, Up } kind;
+    Vec2 position;  // screen pixels from the bottom-left corner
+};
+
+class Input {
+public:
+    // What the game reads, valid for the frame being run.
+    bool PointerWentDown() const { return wentDown_; }
+    bool PointerHeld() const { return held_; }
+    bool PointerWentUp() const { return wentUp_; }
+    Vec2 PointerPosition() const { return position_; }
+    bool KeyWentDown(Key k) const { return keyWentDown_[Index(k)]; }
+    bool KeyHeld(Key k) const { return keyHeld_[Index(k)]; }
+
+    // What a backend or the driver feeds in between frames.
+    void Queue(PointerEvent e) { queued_.push_back(e); }
+    void SetKey(Key k, bool down);
+
+    // Frame loop side: take the queued events for this frame, then clear the one-frame flags.
+    std::vector<PointerEvent> TakeQueued();
+    void Apply(const PointerEvent& e);
+    void EndFrame();
+
+private:
+    static int Index(Key k) { return k == Key::Space ? 0 : 1; }
+    std::vector<PointerEvent> queued_;
+    bool wentDown_ = false, held_ = false, wentUp_ = false;
+    Vec2 position_{};
+    bool keyWentDown_[2] = {false, false};
+    bool keyHeld_[2] = {false, false};
+};
+
+}  // namespace pt

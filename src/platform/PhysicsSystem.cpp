@@ -1,0 +1,103 @@
+#include "platform/PhysicsSystem.h"
+
+#include <algorithm>
+
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "platform/Rigidbody2D.h"
+
+namespace pt {
+namespace {
+
+BodyKind KindOf(const Rigidbody2D* body) {
+    if (!body) return BodyKind::None;
+    switch (body->bodyType) {
+        case Rigidbody2D::Dynamic: return BodyKind::Dynamic;
+        case Rigidbody2D::Kinematic: return BodyKind::Kinematic;
+        default: return BodyKind::Static;
+    }
+}
+
+Shape ShapeOf(const Collider2D& c) {
+    if (c.shape == Collider2D::Circle) return Circle{c.WorldCenter(), c.WorldRadius()};
+    return Box{c.WorldCenter(), c.WorldHalfExtents()};
+}
+
+void Deliver(Collider2D& self, Collider2D& other, bool trigger) {
+    GameObject& o = self.Object();
+    for (size_t i = 0; i < o.Behaviours().size(); ++i) {
+        Behaviour& b = *o.Behaviours()[i];
+        if (!b.IsActive() || !other.IsActive()) continue;
+        if (trigger) b.OnTriggerEnter(other);
+        else b.OnCollisionEnter(other);
+    }
+}
+
+}  // namespace
+
+void PhysicsSystem::Register(Collider2D* collider) {
+    for (auto& e : colliders_)
+        if (e.collider == collider) return;
+    colliders_.push_back({collider, nextId_++});
+}
+
+void PhysicsSystem::Forget() {
+    std::erase_if(colliders_, [](const Entry& e) { return e.collider->IsDestroyed(); });
+}
+
+void PhysicsSystem::Step(float gameDelta) {
+    // Integrate each dynamic body once, even when it carries several colliders.
+    std::vector<Rigidbody2D*> moved;
+    for (auto& e : colliders_) {
+        if (!e.collider->IsActive()) continue;
+        auto* body = e.collider->Object().GetComponent<Rigidbody2D>();
+        if (!body || body->bodyType != Rigidbody2D::Dynamic || std::find(moved.begin(), moved.end(), body) != moved.end())
+            continue;
+        moved.push_back(body);
+        GameObject& o = body->Object();
+        const Vec3 p = o.Position();
+        Vec2 pos{p.x, p.y};
+        ContactSolver::Integrate(pos, body->velocity, body->gravityScale, gravity, gameDelta);
+        o.SetPosition({pos.x, pos.y, p.z});
+    }
+    proxies_.clear();
+    byProxy_.clear();
+    for (auto& e : colliders_) {
+        if (!e.collider->IsActive()) continue;
+        const auto* body = e.collider->Object().GetComponent<Rigidbody2D>();
+        proxies_.push_back({e.id, ShapeOf(*e.collider), e.collider->isTrigger, KindOf(body)});
+        byProxy_.push_back(e.collider);
+    }
+    const auto events = solver_.Step(proxies_);
+    if (events.empty()) return;
+    // Resolve ids to colliders before any hook runs: a hook may destroy or create colliders.
+    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> pairs;
+    std::vector<bool> triggers;
+    for (const ContactEvent& ev : events) {
+        Collider2D *a = nullptr, *b = nullptr;
+        for (size_t i = 0; i < proxies_.size(); ++i) {
+            if (proxies_[i].id == ev.idA) a = byProxy_[i];
+            if (proxies_[i].id == ev.idB) b = byProxy_[i];
+        }
+        if (!a || !b) continue;
+        pairs.emplace_back(Ref<Collider2D>(a), Ref<Collider2D>(b));
+        triggers.push_back(ev.trigger);
+    }
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        Collider2D* a = pairs[i].first.Get();
+        Collider2D* b = pairs[i].second.Get();
+        if (a && b) Deliver(*a, *b, triggers[i]);
+        a = pairs[i].first.Get();
+        b = pairs[i].second.Get();
+        if (a && b) Deliver(*b, *a, triggers[i]);
+    }
+}
+
+GameObject* PhysicsSystem::ColliderAt(Vec2 world) const {
+    // The latest collider wins: it was made (and is drawn) after the others.
+    for (auto it = colliders_.rbegin(); it != colliders_.rend(); ++it)
+        if (it->collider->IsActive() && it->collider->ContainsWorldPoint(world)) return &it->collider->Object();
+    return nullptr;
+}
+
+}  // namespace pt

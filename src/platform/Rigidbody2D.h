@@ -1,0 +1,22 @@
+// A body for the contact layer: dynamic bodies fall under gravity, kinematic ones are moved by code.
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Vec.h"
+
+namespace pt {
+
+class Rigidbody2D : public Behaviour {
+    PT_BEHAVIOUR(Rigidbody2D)
+    enum BodyType : int32_t { Dynamic = 0, Kinematic = 1, Static = 2 };
+
+    int32_t bodyType = Dynamic;
+    float gravityScale = 1;
+    Vec2 velocity{};  // world units per second of game time
+
+    void Reflect(Fields& f) override {
+        f.Scene("bodyType", bodyType).Scene("gravityScale", gravityScale).Scene("velocity", velocity);
+    }
+};
+
+}  // namespace pt

@@ -1,0 +1,57 @@
+// The game's settings store: typed reads with defaults, writes in memory, saves as one transaction.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/StoreBackend.h"
+#include "platform/StoredValue.h"
+
+namespace pt {
+
+// Reads and writes touch memory only; Save() hands what changed since the last
+// successful save to the backend as one transaction. A failed save keeps every pending
+// change, so the next save retries all of them: the game never has to resend a value.
+class SettingsStore {
+public:
+    // Loads the backend's values at once. A backend that cannot be read gives one log
+    // line and an empty store that still works (and keeps trying to save).
+    explicit SettingsStore(std::unique_ptr<StoreBackend> backend);
+
+    // A value saved under another kind than the one read reads as the default, like an
+    // absent key.
+    std::string GetString(std::string_view key, std::string_view def = "") const;
+    int32_t GetInt(std::string_view key, int32_t def = 0) const;
+    float GetFloat(std::string_view key, float def = 0.0f) const;
+    bool HasKey(std::string_view key) const;
+
+    // A write replaces the key's value whatever its previous kind.
+    void SetString(std::string_view key, std::string_view value);
+    void SetInt(std::string_view key, int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // True when everything written so far is durable (also when there was nothing to
+    // save). On false one log line says why and the changes stay pending.
+    bool Save();
+
+    // Sorted by key, for dumps.
+    const StoredValues& Values() const { return values_; }
+
+private:
+    void Set(std::string_view key, StoredValue value);
+    const StoredValue* Find(std::string_view key) const;
+
+    std::unique_ptr<StoreBackend> backend_;
+    StoredValues values_;
+    // Pending since the last successful save. `changed_` and `deleted_` never share a
+    // key; `deletedAll_` comes first, so keys written after DeleteAll() sit in `changed_`.
+    StoredValues changed_;
+    StoredKeys deleted_;
+    bool deletedAll_ = false;
+};
+
+}  // namespace pt

@@ -1,0 +1,22 @@
+// A named picture drawn in the world, with a colour and a drawing order.
+#pragma once
+
+#include <string>
+
+#include "platform/Behaviour.h"
+#include "platform/Color.h"
+
+namespace pt {
+
+class SpriteRenderer : public Behaviour {
+    PT_BEHAVIOUR(SpriteRenderer)
+    std::string sprite;
+    Color color{};
+    int32_t sortingOrder = 0;  // higher draws over lower
+
+    void Reflect(Fields& f) override {
+        f.Scene("sprite", sprite).Scene("color", color).Scene("sortingOrder", sortingOrder);
+    }
+};
+
+}  // namespace pt

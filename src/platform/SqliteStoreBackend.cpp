@@ -1,0 +1,413 @@
+#include "platform/SqliteStoreBackend.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "platform/Log.h"
+
+namespace pt {
+namespace {
+
+// "PTst" in the file header tells our files from any other SQLite database.
+constexpr int64_t kApplicationId = 0x50547374;
+constexpr int64_t kFormatVersion = 1;
+
+// Compared verbatim with the text the file keeps in sqlite_master, so any other layout
+// counts as a foreign file. A float is kept as its 32-bit pattern (0 to 2^32-1) in `num`:
+// a REAL column would read back every finite float exactly but turns NaN into NULL, and
+// the pattern also keeps NaN payloads.
+constexpr const char* kCreateTable =
+    "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, text TEXT, num INTEGER) "
+    "WITHOUT ROWID";
+
+// Kind numbers as written in the file; never renumber.
+constexpr int64_t kKindText = 0;
+constexpr int64_t kKindInt = 1;
+constexpr int64_t kKindFloat = 2;
+
+constexpr const char* kCompanions[] = {"", "-wal", "-shm", "-journal"};
+
+enum class FileCheck { Valid, Empty, Damaged, Unavailable };
+
+std::string Describe(sqlite3* db, int rc) {
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return text + " (SQLite code " + std::to_string(rc) + ")";
+}
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+// Errors that come from the moment (another process holds the file, memory ran out), not
+// from the file's contents: such a file must not be renamed as damaged.
+bool SaysNothingAboutTheFile(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_INTERRUPT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    const int size = sqlite3_column_bytes(statement, column);
+    return bytes ? std::string(bytes, static_cast<size_t>(size)) : std::string();
+}
+
+// The first column of the first row of a one-row query such as a pragma.
+int QueryText(sqlite3* db, const char* sql, std::string& value) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        value = rc == SQLITE_ROW ? ColumnText(statement, 0) : std::string();
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+int QueryInt(sqlite3* db, const char* sql, int64_t& value) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        value = rc == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+bool ReadRow(sqlite3_stmt* statement, StoredValues& out, std::string& detail) {
+    if (sqlite3_column_type(statement, 0) != SQLITE_TEXT || sqlite3_column_type(statement, 1) != SQLITE_INTEGER) {
+        detail = "a row without a text key and a kind";
+        return false;
+    }
+    const int textType = sqlite3_column_type(statement, 2);
+    const int numType = sqlite3_column_type(statement, 3);
+    const int64_t kind = sqlite3_column_int64(statement, 1);
+    const int64_t num = numType == SQLITE_INTEGER ? sqlite3_column_int64(statement, 3) : 0;
+    std::string key = ColumnText(statement, 0);
+    if (kind == kKindText && textType == SQLITE_TEXT && numType == SQLITE_NULL) {
+        out.insert_or_assign(std::move(key), StoredValue::Text(ColumnText(statement, 2)));
+    } else if (kind == kKindInt && textType == SQLITE_NULL && numType == SQLITE_INTEGER && num >= INT32_MIN &&
+               num <= INT32_MAX) {
+        out.insert_or_assign(std::move(key), StoredValue::Int(static_cast<int32_t>(num)));
+    } else if (kind == kKindFloat && textType == SQLITE_NULL && numType == SQLITE_INTEGER && num >= 0 &&
+               num <= UINT32_MAX) {
+        out.insert_or_assign(std::move(key), StoredValue::Float(std::bit_cast<float>(static_cast<uint32_t>(num))));
+    } else {
+        detail = "malformed value under key \"" + key + "\"";
+        return false;
+    }
+    return true;
+}
+
+FileCheck Failure(sqlite3* db, int rc, std::string& detail) {
+    detail = Describe(db, rc);
+    return SaysNothingAboutTheFile(rc) ? FileCheck::Unavailable : FileCheck::Damaged;
+}
+
+// Everything is checked before anything is written: the read-only connection can neither
+// switch a foreign file's journal mode nor checkpoint a foreign WAL into it when it
+// closes, so a file that gets moved aside keeps the bytes it had.
+FileCheck ReadStore(sqlite3* db, StoredValues& out, std::string& detail) {
+    std::string check;
+    int rc = QueryText(db, "PRAGMA quick_check", check);
+    if (rc != SQLITE_OK) return Failure(db, rc, detail);
+    if (check != "ok") {
+        detail = "quick_check: " + check;
+        return FileCheck::Damaged;
+    }
+    int64_t applicationId = 0;
+    int64_t version = 0;
+    rc = QueryInt(db, "PRAGMA application_id", applicationId);
+    if (rc == SQLITE_OK) rc = QueryInt(db, "PRAGMA user_version", version);
+    if (rc != SQLITE_OK) return Failure(db, rc, detail);
+
+    sqlite3_stmt* statement = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master", -1, &statement, nullptr);
+    int objects = 0;
+    bool ourTable = false;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        ++objects;
+        ourTable = ourTable || (ColumnText(statement, 0) == "table" && ColumnText(statement, 1) == "kv" &&
+                                ColumnText(statement, 2) == kCreateTable);
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) return Failure(db, rc, detail);
+
+    // A file that SQLite created but that never got its first transaction.
+    if (objects == 0 && applicationId == 0 && version == 0) return FileCheck::Empty;
+    if (applicationId != kApplicationId) {
+        detail = "not a Pizza Tower settings file";
+        return FileCheck::Damaged;
+    }
+    if (version != kFormatVersion) {
+        detail = "unknown format version " + std::to_string(version);
+        return FileCheck::Damaged;
+    }
+    if (objects != 1 || !ourTable) {
+        detail = "unexpected tables";
+        return FileCheck::Damaged;
+    }
+
+    rc = sqlite3_prepare_v2(db, "SELECT key, kind, text, num FROM kv", -1, &statement, nullptr);
+    bool rowsValid = true;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        rowsValid = ReadRow(statement, out, detail);
+        rc = rowsValid ? SQLITE_OK : SQLITE_DONE;
+    }
+    sqlite3_finalize(statement);
+    if (!rowsValid) return FileCheck::Damaged;
+    if (rc != SQLITE_DONE) return Failure(db, rc, detail);
+    return FileCheck::Valid;
+}
+
+FileCheck CheckFile(const std::string& path, StoredValues& out, std::string& detail) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const FileCheck result = rc == SQLITE_OK ? ReadStore(db, out, detail) : Failure(db, rc, detail);
+    sqlite3_close(db);
+    return result;
+}
+
+int BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+    if (text.size() > static_cast<size_t>(INT_MAX)) return SQLITE_TOOBIG;
+    // Static: the caller's strings outlive the step, and Run clears the bindings after it.
+    return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+int BindValue(sqlite3_stmt* statement, const std::string& key, const StoredValue& value) {
+    int rc = BindText(statement, 1, key);
+    if (const std::string* text = value.TextIf()) {
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 2, kKindText);
+        if (rc == SQLITE_OK) rc = BindText(statement, 3, *text);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_null(statement, 4);
+    } else if (const int32_t* number = value.IntIf()) {
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 2, kKindInt);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_null(statement, 3);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 4, *number);
+    } else {
+        const float real = *value.FloatIf();
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 2, kKindFloat);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_null(statement, 3);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 4, std::bit_cast<uint32_t>(real));
+    }
+    return rc;
+}
+
+bool Bound(sqlite3_stmt* statement, int rc, std::string& error) {
+    if (rc == SQLITE_OK) return true;
+    error = std::string("cannot bind a value: ") + sqlite3_errstr(rc) + " (SQLite code " + std::to_string(rc) + ")";
+    sqlite3_clear_bindings(statement);
+    return false;
+}
+
+}  // namespace
+
+SqliteStoreBackend::SqliteStoreBackend(std::string dataDir) : dataDir_(std::move(dataDir)) {
+    if (dataDir_.empty()) dataDir_ = ".";
+    dbPath_ = dataDir_ + (dataDir_.back() == '/' ? "" : "/") + kFileName;
+}
+
+SqliteStoreBackend::~SqliteStoreBackend() { Close(); }
+
+std::string SqliteStoreBackend::DefaultDataDir() {
+    const auto under = [](std::string base, const char* rest) {
+        if (base.back() != '/') base += '/';
+        return base + rest;
+    };
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // The XDG rules say a relative value is to be ignored.
+    if (xdg && xdg[0] == '/') return under(xdg, "pizza-tower/");
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return under(home, ".local/share/pizza-tower/");
+    return "pizza-tower/";
+}
+
+bool SqliteStoreBackend::Load(StoredValues& out, std::string& error) { return Open(out, error); }
+
+bool SqliteStoreBackend::Open(StoredValues& out, std::string& error) {
+    Close();
+    out.clear();
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+    if (ec || !std::filesystem::is_directory(dataDir_, ec)) {
+        error = "cannot create the data directory " + dataDir_ + (ec ? ": " + ec.message() : ": not a directory");
+        return false;
+    }
+    // Checked up front: in a read-only directory SQLite fails in ways that look like a
+    // damaged file, and nothing there could be renamed or saved anyway.
+    if (access(dataDir_.c_str(), W_OK | X_OK) != 0) {
+        error = "the data directory " + dataDir_ + " is not writable: " + std::strerror(errno);
+        return false;
+    }
+
+    bool createSchema = true;
+    if (Exists(dbPath_)) {
+        std::string detail;
+        switch (CheckFile(dbPath_, out, detail)) {
+            case FileCheck::Valid:
+                createSchema = false;
+                break;
+            case FileCheck::Empty:
+                break;
+            case FileCheck::Unavailable:
+                out.clear();
+                error = "cannot read " + dbPath_ + ": " + detail;
+                return false;
+            case FileCheck::Damaged:
+                out.clear();
+                if (!MoveAside(detail, error)) return false;
+                break;
+        }
+    } else if (Exists(dbPath_ + "-wal") || Exists(dbPath_ + "-journal")) {
+        // SQLite would replay a leftover journal into the new file.
+        if (!MoveAside("a journal without its database", error)) return false;
+    }
+
+    if (!OpenForWriting(createSchema, error)) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool SqliteStoreBackend::OpenForWriting(bool createSchema, std::string& error) {
+    int rc = sqlite3_open_v2(dbPath_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_extended_result_codes(db_, 1);
+    std::string mode;
+    if (rc == SQLITE_OK) rc = QueryText(db_, "PRAGMA journal_mode=WAL", mode);
+    if (rc == SQLITE_OK && mode != "wal") {
+        error = "cannot switch " + dbPath_ + " to WAL mode (it stays in " + mode + " mode)";
+        Close();
+        return false;
+    }
+    // NORMAL in WAL mode syncs only at checkpoints: a commit reaches the OS before it
+    // returns, which is what surviving a killed process needs, without an fsync per save.
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && createSchema) {
+        const std::string init = std::string("BEGIN IMMEDIATE;") + kCreateTable +
+                                 ";PRAGMA application_id=" + std::to_string(kApplicationId) +
+                                 ";PRAGMA user_version=" + std::to_string(kFormatVersion) + ";COMMIT;";
+        rc = sqlite3_exec(db_, init.c_str(), nullptr, nullptr, nullptr);
+    }
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+        {&deleteAll_, "DELETE FROM kv"},
+        {&deleteOne_, "DELETE FROM kv WHERE key = ?1"},
+        {&upsert_, "INSERT OR REPLACE INTO kv(key, kind, text, num) VALUES(?1, ?2, ?3, ?4)"},
+    };
+    for (const auto& [slot, sql] : statements) {
+        if (rc != SQLITE_OK) break;
+        rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        error = "cannot open " + dbPath_ + " for writing: " + Describe(db_, rc);
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool SqliteStoreBackend::MoveAside(const std::string& reason, std::string& error) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+
+    // Never over an earlier damaged file: a second one in the same second gets a number.
+    std::string target;
+    for (int n = 1;; ++n) {
+        if (n > 1000) {
+            error = "settings file " + dbPath_ + " is not a valid store (" + reason +
+                    ") and no free name was found to move it aside";
+            return false;
+        }
+        target = dbPath_ + ".damaged-" + stamp + (n > 1 ? "-" + std::to_string(n) : "");
+        bool taken = false;
+        for (const char* companion : kCompanions) taken = taken || Exists(target + companion);
+        if (!taken) break;
+    }
+    // The journals keep their suffix, so SQLite still pairs them with the moved file.
+    for (const char* companion : kCompanions) {
+        const std::string from = dbPath_ + companion;
+        if (!Exists(from)) continue;
+        if (std::rename(from.c_str(), (target + companion).c_str()) != 0) {
+            error = "settings file " + dbPath_ + " is not a valid store (" + reason + ") and could not be moved to " +
+                    target + companion + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    Log::Warn("store", "settings file " + dbPath_ + " is not a valid store (" + reason + "); moved it to " + target +
+                           " and starting with an empty store");
+    return true;
+}
+
+bool SqliteStoreBackend::Run(sqlite3_stmt* statement, std::string& error) {
+    const int rc = sqlite3_step(statement);
+    const bool done = rc == SQLITE_DONE;
+    if (!done) error = Describe(db_, rc);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return done;
+}
+
+bool SqliteStoreBackend::Commit(const StoredValues& changed, const StoredKeys& deleted, bool deletedAll,
+                                std::string& error) {
+    if (!db_) {
+        StoredValues unread;
+        if (!Open(unread, error)) return false;
+    }
+    bool ok = Run(begin_, error);
+    if (ok && deletedAll) ok = Run(deleteAll_, error);
+    for (auto it = deleted.begin(); ok && it != deleted.end(); ++it) {
+        ok = Bound(deleteOne_, BindText(deleteOne_, 1, *it), error) && Run(deleteOne_, error);
+    }
+    for (auto it = changed.begin(); ok && it != changed.end(); ++it) {
+        ok = Bound(upsert_, BindValue(upsert_, it->first, it->second), error) && Run(upsert_, error);
+    }
+    if (ok) ok = Run(commit_, error);
+    // A failed COMMIT (busy, for one) leaves the transaction open; some errors have
+    // already rolled it back.
+    if (!ok && !sqlite3_get_autocommit(db_)) {
+        std::string ignored;
+        Run(rollback_, ignored);
+    }
+    return ok;
+}
+
+void SqliteStoreBackend::Close() {
+    for (sqlite3_stmt** statement : {&begin_, &commit_, &rollback_, &deleteAll_, &deleteOne_, &upsert_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+}  // namespace pt

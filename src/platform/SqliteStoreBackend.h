@@ -1,0 +1,64 @@
+// The desktop's settings file: one SQLite database, <data dir>/settings.db, in WAL mode.
+#pragma once
+
+#include <string>
+
+#include "platform/StoreBackend.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace pt {
+
+// A save that has returned survives the process being killed at any moment after it
+// (WAL with synchronous=NORMAL: the commit is in the OS before Commit returns; only a
+// power cut can lose the last saves). A kill during a save leaves the previous state.
+//
+// A file that is not a valid store is never overwritten: it is renamed aside to
+// settings.db.damaged-YYYYMMDD-HHMMSS (local time; its -wal, -shm and -journal follow
+// under the same name), one log line says where, and the store starts empty.
+// Problems that say nothing about the file (data dir not creatable or not writable, the
+// file locked by another process) are errors instead: nothing is renamed, and every
+// Commit retries opening, so the game's first save after the cause is gone succeeds.
+class SqliteStoreBackend final : public StoreBackend {
+public:
+    static constexpr const char* kFileName = "settings.db";
+
+    // Opens nothing yet: Load (or the first Commit) does.
+    explicit SqliteStoreBackend(std::string dataDir);
+    ~SqliteStoreBackend() override;
+    SqliteStoreBackend(const SqliteStoreBackend&) = delete;
+    SqliteStoreBackend& operator=(const SqliteStoreBackend&) = delete;
+
+    bool Load(StoredValues& out, std::string& error) override;
+    // When the file could not be opened before, opens it first. Should that find a valid
+    // store that Load could not read, the commit lands on top of its values: merging
+    // keeps the player's data, where starting over would drop it.
+    bool Commit(const StoredValues& changed, const StoredKeys& deleted, bool deletedAll, std::string& error) override;
+
+    const std::string& DatabasePath() const { return dbPath_; }
+
+    // $XDG_DATA_HOME/pizza-tower/ when that is set to an absolute path, else
+    // $HOME/.local/share/pizza-tower/, else pizza-tower/ under the working directory.
+    static std::string DefaultDataDir();
+
+private:
+    bool Open(StoredValues& out, std::string& error);
+    bool OpenForWriting(bool createSchema, std::string& error);
+    bool MoveAside(const std::string& reason, std::string& error);
+    bool Run(sqlite3_stmt* statement, std::string& error);
+    void Close();
+
+    std::string dataDir_;
+    std::string dbPath_;
+    sqlite3* db_ = nullptr;
+    // Prepared once per open; a save only binds and steps them.
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* deleteOne_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+};
+
+}  // namespace pt

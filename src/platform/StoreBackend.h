@@ -1,0 +1,30 @@
+// Where the settings store's values live between runs: a file on the desktop, browser storage on the web.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "platform/StoredValue.h"
+
+namespace pt {
+
+using StoredKeys = std::set<std::string, std::less<>>;
+
+class StoreBackend {
+public:
+    virtual ~StoreBackend() = default;
+
+    // Reads every saved value into `out` (which it clears first). Returns false with a
+    // message in `error` when nothing could be read; the store then starts empty.
+    virtual bool Load(StoredValues& out, std::string& error) = 0;
+
+    // Applies one save as a single transaction, in this order: remove every key when
+    // `deletedAll`, remove `deleted`, then write `changed`. Either all of it becomes
+    // durable or none of it does; on false, `error` says why and the saved state is the
+    // one before the call.
+    virtual bool Commit(const StoredValues& changed, const StoredKeys& deleted, bool deletedAll,
+                        std::string& error) = 0;
+};
+
+}  // namespace pt

@@ -1,0 +1,36 @@
+// Moves objects to a position over a duration of game time with linear easing, then calls back.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/Ref.h"
+#include "platform/Vec.h"
+
+namespace pt {
+
+class TweenSystem {
+public:
+    // A newer tween on the same object replaces the older one, whose callback never runs.
+    void MoveTo(GameObject& object, Vec3 target, float duration, std::function<void()> onComplete, uint64_t frame);
+    // Advances every tween begun before this frame by the frame's game time.
+    void Advance(float gameDelta, uint64_t frame);
+    void Clear() { tweens_.clear(); }
+    size_t Count() const { return tweens_.size(); }
+
+private:
+    struct Tween {
+        Ref<GameObject> target;
+        GameObject* key;
+        Vec3 from, to;
+        float duration;
+        double elapsed;
+        uint64_t startFrame;
+        std::function<void()> onComplete;
+        bool dead;
+    };
+    std::vector<Tween> tweens_;
+};
+
+}  // namespace pt

@@ -1,0 +1,43 @@
+#include "production/BaseChef.h"
+
+#include "core/Deposit.h"
+#include "platform/Engine.h"
+
+void BaseChef::Reflect(pt::Fields& f) {
+    f.Scene("miningLocation", miningLocation)
+        .Scene("depositLocation", depositLocation)
+        .Scene("moveSpeed", moveSpeed)
+        .Scene("FloorDeposit", FloorDeposit)
+        .Code("anim", anim)
+        .Scene("Arrow", Arrow)
+        .Property("CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; },
+                  [this](float v) { currentGold_ = v; })
+        .Property("CollectCapacity", pt::FieldRole::Code, [this] { return collectCapacity_; },
+                  [this](float v) { collectCapacity_ = v; })
+        .Property("CollectPerSecond", pt::FieldRole::Code, [this] { return collectPerSecond_; },
+                  [this](float v) { collectPerSecond_ = v; })
+        .Property("IsTimeToCollect", pt::FieldRole::Code, [this] { return isTimeToCollect_; },
+                  [this](bool v) { isTimeToCollect_ = v; });
+}
+
+void BaseChef::OnLoad() {
+    anim = Object().GetComponent<pt::Animator>();
+    isTimeToCollect_ = true;
+}
+
+void BaseChef::MoveMiner(float x, float y, float z) {
+    GetEngine().MoveTo(Object(), {x, y, z}, moveSpeed, [this] {
+        if (isTimeToCollect_) CollectGold();
+        else DepositGold();
+    });
+}
+
+pt::Routine BaseChef::IECollect(float) { co_await pt::WaitFrame(); }
+
+void BaseChef::RotateChef(int direction) {
+    Object().SetLocalScale(direction == 1 ? pt::Vec3{1, 1, 1} : pt::Vec3{-1, 1, 1});
+}
+
+void BaseChef::WalkTo(const pt::Ref<pt::GameObject>& marker) {
+    MoveMiner(marker->Position().x, Object().Position().y, 0);
+}

@@ -1,0 +1,50 @@
+// A walking worker: walks between two marked places, works at one end and hands over at the other.
+#pragma once
+
+#include "platform/Animator.h"
+#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+
+class Deposit;
+
+class BaseChef : public pt::Behaviour {
+public:
+    pt::Ref<pt::GameObject> miningLocation;   // only its x is used
+    pt::Ref<pt::GameObject> depositLocation;  // only its x is used
+    pt::Ref<Deposit> FloorDeposit;            // cooks only
+    pt::Ref<pt::Animator> anim;
+    pt::Ref<pt::GameObject> Arrow;  // hint arrow shown until the worker is started
+
+    float CurrentGold() const { return currentGold_; }
+    void SetCurrentGold(float v) { currentGold_ = v; }
+    float CollectCapacity() const { return collectCapacity_; }
+    void SetCollectCapacity(float v) { collectCapacity_ = v; }
+    float CollectPerSecond() const { return collectPerSecond_; }
+    void SetCollectPerSecond(float v) { collectPerSecond_ = v; }
+    bool IsTimeToCollect() const { return isTimeToCollect_; }
+    void SetIsTimeToCollect(bool v) { isTimeToCollect_ = v; }
+
+    void OnLoad() override;
+    void Reflect(pt::Fields& f) override;
+
+protected:
+    virtual void OnClick() {}
+    // Every walk lasts `moveSpeed` seconds of game time, whatever its length.
+    virtual void MoveMiner(float x, float y, float z);
+    virtual void CollectGold() {}
+    virtual pt::Routine IECollect(float gold);
+    virtual void DepositGold() {}
+
+    void ChangeGoal() { isTimeToCollect_ = !isTimeToCollect_; }
+    void RotateChef(int direction);
+    // The walk target of the cycle: the marker's x on the worker's own height, depth 0.
+    void WalkTo(const pt::Ref<pt::GameObject>& marker);
+
+    float moveSpeed = 2;  // seconds per walk (larger is slower)
+
+private:
+    float currentGold_ = 0;
+    float collectCapacity_ = 0;
+    float collectPerSecond_ = 0;
+    bool isTimeToCollect_ = false;
+};

@@ -1,0 +1,75 @@
+#include "production/Delivery_Man.h"
+
+#include "core/Deposit.h"
+#include "core/GoldManager.h"
+#include "platform/Engine.h"
+
+Delivery_Man::Delivery_Man() : walkAnimation(pt::Animator::StringToHash("Walk")) {}
+
+void Delivery_Man::Reflect(pt::Fields& f) {
+    BaseChef::Reflect(f);
+    f.Code("walkAnimation", walkAnimation)
+        .Scene("BrickDeposit", BrickDeposit)
+        .Property("IsClicked", pt::FieldRole::Code, [this] { return isClicked_; }, [this](bool v) { isClicked_ = v; })
+        .ReadOnly("MoveSpeed", [this] { return moveSpeed; })
+        .Method("SetSpeed", this, &Delivery_Man::SetSpeed);
+}
+
+void Delivery_Man::FirstFrame() {
+    Object().SetPosition({depositLocation->Position().x, Object().Position().y, 0});
+    SetCollectCapacity(360);
+    SetCollectPerSecond(180);
+    StartRoutine(sta());
+}
+
+pt::Routine Delivery_Man::sta() {
+    if (Arrow) Arrow->SetActive(false);
+    co_await pt::Wait(0.5f);
+    if (!isClicked_) {
+        OnClick();
+        isClicked_ = true;
+    }
+}
+
+void Delivery_Man::OnTap() {
+    if (isClicked_) return;
+    OnClick();
+    if (Arrow) Arrow->SetActive(false);
+    isClicked_ = true;
+}
+
+void Delivery_Man::OnClick() { WalkTo(depositLocation); }
+
+void Delivery_Man::MoveMiner(float x, float y, float z) {
+    BaseChef::MoveMiner(x, y, z);
+    if (anim) anim->SetBool(walkAnimation, true);
+}
+
+void Delivery_Man::CollectGold() { StartRoutine(IECollect(0)); }
+
+pt::Routine Delivery_Man::IECollect(float) {
+    co_await pt::Wait(2.0f);
+    const float stock = BrickDeposit->CurrentGold();
+    const float taken = stock > CollectCapacity() ? CollectCapacity() : stock;
+    // Through the counter's own operation, so its stored stock is written before the wallet's
+    // save: otherwise a restart would bring back gold that was already paid in.
+    BrickDeposit->TakeGold(taken);
+    SetCurrentGold(CurrentGold() + taken);
+    ChangeGoal();
+    RotateChef(-1);
+    WalkTo(miningLocation);
+}
+
+void Delivery_Man::DepositGold() {
+    GoldManager::Instance().AddGold(CurrentGold());
+    SetCurrentGold(0);
+    ChangeGoal();
+    RotateChef(1);
+    WalkTo(depositLocation);
+}
+
+void Delivery_Man::OnSceneEnd() {
+    if (CurrentGold() == 0.0f || !BrickDeposit) return;
+    BrickDeposit->DepositGold(CurrentGold());
+    SetCurrentGold(0);
+}

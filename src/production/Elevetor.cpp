@@ -1,0 +1,160 @@
+#include "production/Elevetor.h"
+
+#include <cmath>
+
+#include "core/Currency.h"
+#include "core/Deposit.h"
+#include "flow/GameDataManager.h"
+#include "platform/Collider2D.h"
+#include "platform/Engine.h"
+#include "platform/SpriteRenderer.h"
+#include "production/Delivery_Man.h"
+#include "upgrades/ElevatorUpgrade.h"
+
+namespace {
+
+// Moves from `from` towards `to` by at most `step`, landing exactly on `to` when it is near enough.
+pt::Vec3 MoveTowards(pt::Vec3 from, pt::Vec3 to, float step) {
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    const float dist = std::sqrt(dx * dx + dy * dy);
+    if (dist <= step || dist == 0.0f) return {to.x, to.y, 0};
+    return {from.x + dx / dist * step, from.y + dy / dist * step, 0};
+}
+
+bool SamePlace(pt::Vec3 a, pt::Vec3 b) { return (a - b).SquaredLength() < 1e-10f; }
+
+}  // namespace
+
+void Elevetor::Reflect(pt::Fields& f) {
+    f.Scene("DepositLocation", DepositLocation)
+        .Scene("MotorPos", MotorPos)
+        .Scene("elevetorDeposit", elevetorDeposit)
+        .Scene("RoofLocation", RoofLocation)
+        .Scene("speed", speed)
+        .Code("WhenStopedspeed", WhenStopedspeed)
+        .Scene("IsTimeToClam", IsTimeToClam)
+        .Code("roofPos", roofPos)
+        .Code("IsCliked", IsCliked)
+        .Scene("initialCapacity", initialCapacity)
+        .Scene("initialgoldPerSec", initialgoldPerSec)
+        .Scene("chefs", chefs)
+        .Scene("UpdateTxt", UpdateTxt)
+        .Code("upgrade", upgrade)
+        .Property("Capacity", pt::FieldRole::Code, [this] { return capacity_; }, [this](float v) { capacity_ = v; })
+        .Property("GoldPerSec", pt::FieldRole::Code, [this] { return goldPerSec_; },
+                  [this](float v) { goldPerSec_ = v; })
+        .Property("CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; },
+                  [this](float v) { currentGold_ = v; })
+        .Code("CanStart", CanStart)
+        .ReadOnly("ElevatorSpeed", [this] { return speed; })
+        .ReadOnly("ElevatorDeposit", [this] { return elevetorDeposit; })
+        .ReadOnly("InitialCapacity", [this] { return initialCapacity; })
+        .ReadOnly("Chefs", [this] { return chefs; })
+        .Method("SetSpeed", this, &Elevetor::SetSpeed)
+        .Method("SetCapacity", this, &Elevetor::SetCapacity)
+        .Method("SetPerSec", this, &Elevetor::SetPerSec)
+        .Method("CreateDelivery", this, &Elevetor::CreateDelivery);
+}
+
+Deposit& Elevetor::ElevatorDeposit() const { return *elevetorDeposit; }
+
+void Elevetor::FirstFrame() {
+    upgrade = Object().GetComponent<ElevatorUpgrade>();
+    StartRoutine(LateStart());
+}
+
+pt::Routine Elevetor::LateStart() {
+    co_await pt::Wait(0.2f);
+    capacity_ = initialCapacity;
+    goldPerSec_ = initialgoldPerSec;
+    CanStart = true;
+}
+
+void Elevetor::Update() {
+    if (!CanStart || !GameDataManager::Instance().GameIsStarted) return;
+    if (UpdateTxt && upgrade) UpdateTxt->text = Currency::ToFCurrency(upgrade->UpgradeCost());
+    pt::GameObject* roof = GetEngine().FindWithTag("RoofLocation");
+    if (!roof) return;
+    RoofLocation = roof;
+
+    const float step = speed * GetEngine().DeltaTime();
+    pt::GameObject& self = Object();
+    if (IsTimeToClam) {
+        roofPos = {self.Position().x, roof->Position().y - 0.45f, 0};
+        self.SetPosition(MoveTowards(self.Position(), roofPos, step));
+    } else {
+        self.SetPosition(MoveTowards(self.Position(), DepositLocation->Position(), step));
+    }
+    if (SamePlace(self.Position(), roofPos)) IsTimeToClam = false;
+    if (SamePlace(self.Position(), DepositLocation->Position()) && !unloading_) {
+        StartRoutine(IEDepositGold(goldPerSec_ > 0 ? currentGold_ / goldPerSec_ : 0.0f));
+    }
+    if (capacity_ <= 0) {
+        capacity_ = 1;
+        IsTimeToClam = false;
+    }
+}
+
+pt::Routine Elevetor::IEDepositGold(float time) {
+    unloading_ = true;
+    co_await pt::Wait(time);
+    elevetorDeposit->DepositGold(currentGold_);
+    currentGold_ = 0;
+    IsTimeToClam = true;
+    capacity_ = initialCapacity;
+    unloading_ = false;
+}
+
+void Elevetor::OnTriggerEnter(pt::Collider2D& other) {
+    if (other.Object().Tag() != "Floor_Manager") return;
+    auto* counter = other.Object().GetComponent<Deposit>();
+    if (!counter || counter->CurrentGold() <= 0 || !IsTimeToClam) return;
+    // A second stop while one is under way would park a speed of 0 and strand the elevator.
+    if (loading_) return;
+    const float amount = std::fmin(counter->CurrentGold(), capacity_);
+    StartRoutine(IEDepositGold(goldPerSec_ > 0 ? amount / goldPerSec_ : 0.0f, amount, counter));
+}
+
+pt::Routine Elevetor::IEDepositGold(float time, float, Deposit* counter) {
+    loading_ = true;
+    pt::Ref<Deposit> floor(counter);
+    const float taken = counter->CurrentGold();
+    WhenStopedspeed = speed;
+    speed = 0;
+    co_await pt::Wait(time);
+    speed = WhenStopedspeed;
+    loading_ = false;
+    if (!floor) co_return;
+    if (taken > capacity_) {
+        floor->TakeGold(capacity_);
+        currentGold_ += capacity_;
+        capacity_ = 0;
+    } else {
+        // Exactly what was seen on arrival: what the cooks added during the stop stays for the next trip.
+        floor->TakeGold(taken);
+        currentGold_ += taken;
+        capacity_ -= taken;
+    }
+}
+
+void Elevetor::CreateDelivery() {
+    Delivery_Man& pattern = *chefs.at(0);
+    pt::GameObject* parent = Object().Parent() ? Object().Parent()->Parent() : nullptr;
+    pt::GameObject* copy = GetEngine().Instantiate(pattern.Object(), parent, MotorPos->Position());
+    copy->SetLocalScale({1, 1, 1});
+    if (auto* sprite = copy->GetComponentInChildren<pt::SpriteRenderer>())
+        sprite->sortingOrder = static_cast<int32_t>(chefs.size()) + 1;
+    chefs.push_back(copy->GetComponent<Delivery_Man>());
+}
+
+void Elevetor::OnTap() {
+    if (IsCliked) return;
+    IsCliked = true;
+    IsTimeToClam = true;
+}
+
+void Elevetor::OnSceneEnd() {
+    if (currentGold_ == 0.0f || !elevetorDeposit) return;
+    elevetorDeposit->DepositGold(currentGold_);
+    currentGold_ = 0;
+}

@@ -1,0 +1,69 @@
+// The elevator: collects gold floor by floor, unloads it into its counter and owns the delivery men.
+#pragma once
+
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+#include "platform/Text.h"
+#include "platform/Vec.h"
+
+class Deposit;
+class Delivery_Man;
+class ElevatorUpgrade;
+
+class Elevetor : public pt::Behaviour {
+    PT_BEHAVIOUR(Elevetor)
+    pt::Ref<pt::GameObject> DepositLocation;
+    pt::Ref<pt::GameObject> MotorPos;
+    pt::Ref<Deposit> elevetorDeposit;
+    pt::Ref<pt::GameObject> RoofLocation;
+    float speed = 3;  // world units per second of game time
+    float WhenStopedspeed = 0;
+    bool IsTimeToClam = true;
+    pt::Vec3 roofPos{};
+    bool IsCliked = false;
+    float initialCapacity = 100;
+    float initialgoldPerSec = 50;
+    std::vector<pt::Ref<Delivery_Man>> chefs;
+    pt::Ref<pt::Text> UpdateTxt;
+    pt::Ref<ElevatorUpgrade> upgrade;
+    bool CanStart = false;
+
+    float Capacity() const { return capacity_; }
+    void SetCapacity_(float v) { capacity_ = v; }
+    float GoldPerSec() const { return goldPerSec_; }
+    void SetGoldPerSec(float v) { goldPerSec_ = v; }
+    float CurrentGold() const { return currentGold_; }
+    void SetCurrentGold(float v) { currentGold_ = v; }
+    float ElevatorSpeed() const { return speed; }
+    Deposit& ElevatorDeposit() const;
+    float InitialCapacity() const { return initialCapacity; }
+    const std::vector<pt::Ref<Delivery_Man>>& Chefs() const { return chefs; }
+    // True while the elevator stands at a floor loading (its speed is then parked in WhenStopedspeed).
+    bool IsLoading() const { return loading_; }
+
+    void SetSpeed(float amount) { speed = amount; }
+    void SetCapacity(float amount) { initialCapacity += amount; }
+    void SetPerSec(float amount) { initialgoldPerSec += amount; }
+    void CreateDelivery();
+
+    void FirstFrame() override;
+    void Update() override;
+    void OnTap() override;
+    void OnTriggerEnter(pt::Collider2D& other) override;
+    // The tower is closing: the load on board goes into the elevator's counter it was heading to.
+    void OnSceneEnd() override;
+    void Reflect(pt::Fields& f) override;
+
+private:
+    pt::Routine LateStart();
+    pt::Routine IEDepositGold(float time);
+    pt::Routine IEDepositGold(float time, float amount, Deposit* counter);
+
+    float capacity_ = 0;
+    float goldPerSec_ = 0;
+    float currentGold_ = 0;
+    bool unloading_ = false;
+    bool loading_ = false;
+};

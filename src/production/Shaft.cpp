@@ -1,0 +1,78 @@
+#include "production/Shaft.h"
+
+#include "core/Deposit.h"
+#include "production/ShaftChef.h"
+
+void Shaft::Reflect(pt::Fields& f) {
+    f.Scene("chefPrefab1", chefPrefab1)
+        .Scene("chefPrefab2", chefPrefab2)
+        .Scene("chefTable2", chefTable2)
+        .Scene("chefPrefab3", chefPrefab3)
+        .Scene("chefTable3", chefTable3)
+        .Scene("depositPrefab", depositPrefab)
+        .Scene("newFloorPos", newFloorPos)
+        .Scene("newFloorCost", newFloorCost)
+        .Scene("oldFloorCost", oldFloorCost)
+        .Property("ShaftID", pt::FieldRole::Code, [this] { return shaftId_; }, [this](int32_t v) { shaftId_ = v; })
+        .Property("NewFloorCost", pt::FieldRole::Code, [this] { return newFloorCost_; },
+                  [this](int64_t v) { newFloorCost_ = v; })
+        .Property("OldFloorCost", pt::FieldRole::Code, [this] { return oldFloorCost_; },
+                  [this](int64_t v) { oldFloorCost_ = v; })
+        .Code("_chefs", _chefs)
+        .Scene("Kitchen", Kitchen)
+        .ReadOnly("ShaftDeposit", [this] { return depositPrefab; })
+        .ReadOnly("NewFloorPos", [this] { return newFloorPos; })
+        .ReadOnly("Chefs", [this] { return _chefs; })
+        .Method("createChef", this, &Shaft::createChef)
+        .Method("setNewFloorCost", this, &Shaft::setNewFloorCost);
+}
+
+Deposit& Shaft::ShaftDeposit() const { return *depositPrefab; }
+
+void Shaft::OnLoad() {
+    newFloorCost_ = newFloorCost;
+    if (oldFloorCost_ <= 0) oldFloorCost_ = oldFloorCost;
+    createChef();
+    createDeposit();
+}
+
+void Shaft::FirstFrame() { depositPrefab->SetId(shaftId_); }
+
+void Shaft::Update() {
+    if (_chefs.empty()) return;
+    ShaftChef& first = *_chefs.front();
+    for (ShaftChef* other : {chefPrefab2.Get(), chefPrefab3.Get()}) {
+        if (!other) continue;
+        other->SetCollectCapacity(first.CollectCapacity());
+        other->SetCollectPerSecond(first.CollectPerSecond());
+        other->setSpeed(first.MoveSpeed());
+    }
+}
+
+void Shaft::createChef() {
+    switch (_chefs.size()) {
+        case 0:
+            chefPrefab1->Object().SetActive(true);
+            _chefs.push_back(chefPrefab1);
+            break;
+        case 1:
+            chefPrefab2->Object().SetActive(true);
+            chefTable2->SetActive(true);
+            _chefs.push_back(chefPrefab2);
+            break;
+        case 2:
+            chefPrefab3->Object().SetActive(true);
+            chefTable3->SetActive(true);
+            _chefs.push_back(chefPrefab3);
+            break;
+        default:
+            break;
+    }
+}
+
+void Shaft::createDeposit() { depositPrefab->Object().SetActive(true); }
+
+void Shaft::setNewFloorCost() {
+    newFloorCost = newFloorCost_;
+    oldFloorCost = oldFloorCost_;
+}

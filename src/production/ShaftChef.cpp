@@ -1,0 +1,73 @@
+#include "production/ShaftChef.h"
+
+#include "core/Deposit.h"
+#include "flow/GameDataManager.h"
+#include "platform/Engine.h"
+
+ShaftChef::ShaftChef()
+    : walkAnimation(pt::Animator::StringToHash("Walk")),
+      walkWithPizzaAnimation(pt::Animator::StringToHash("With_Pizza")),
+      cookingAnimation(pt::Animator::StringToHash("Cooking")) {}
+
+void ShaftChef::Reflect(pt::Fields& f) {
+    BaseChef::Reflect(f);
+    f.Code("walkAnimation", walkAnimation)
+        .Code("walkWithPizzaAnimation", walkWithPizzaAnimation)
+        .Code("cookingAnimation", cookingAnimation)
+        .Property("IsClicked", pt::FieldRole::Code, [this] { return isClicked_; }, [this](bool v) { isClicked_ = v; })
+        .ReadOnly("MoveSpeed", [this] { return moveSpeed; })
+        .Method("setSpeed", this, &ShaftChef::setSpeed);
+}
+
+void ShaftChef::FirstFrame() {
+    // In a guided first run the cook waits for the player's tap.
+    if (GameDataManager::Instance().GameFirstTime) return;
+    Start();
+}
+
+void ShaftChef::OnTap() {
+    if (isClicked_) return;
+    Start();
+}
+
+void ShaftChef::Start() {
+    OnClick();
+    if (Arrow) Arrow->SetActive(false);
+    isClicked_ = true;
+}
+
+void ShaftChef::OnClick() { WalkTo(miningLocation); }
+
+void ShaftChef::MoveMiner(float x, float y, float z) {
+    BaseChef::MoveMiner(x, y, z);
+    if (anim) anim->SetTrigger(IsTimeToCollect() ? walkAnimation : walkWithPizzaAnimation);
+}
+
+void ShaftChef::CollectGold() {
+    StartRoutine(IECollect(CollectCapacity()));
+    if (anim) anim->SetTrigger(cookingAnimation);
+}
+
+pt::Routine ShaftChef::IECollect(float gold) {
+    cookedGold_ = gold;
+    co_await pt::Wait(2.0f);
+    SetCurrentGold(cookedGold_);
+    ChangeGoal();
+    RotateChef(1);
+    WalkTo(depositLocation);
+}
+
+void ShaftChef::DepositGold() {
+    if (anim) anim->SetTrigger(walkAnimation);
+    FloorDeposit->DepositGold(CurrentGold());
+    SetCurrentGold(0);
+    ChangeGoal();
+    RotateChef(-1);
+    WalkTo(miningLocation);
+}
+
+void ShaftChef::OnSceneEnd() {
+    if (CurrentGold() == 0.0f || !FloorDeposit) return;
+    FloorDeposit->DepositGold(CurrentGold());
+    SetCurrentGold(0);
+}

@@ -1,0 +1,212 @@
+// Tests of the settings store's memory semantics and save bookkeeping, over the memory backend.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/MemoryStoreBackend.h"
+#include "platform/SettingsStore.h"
+
+namespace pt {
+namespace {
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    SettingsStoreTest() {
+        Log::SetSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    }
+    ~SettingsStoreTest() override { Log::ResetSink(); }
+
+    // A store over a backend the test keeps a handle on.
+    SettingsStore MakeStore(StoredValues saved = {}) {
+        auto owned = std::make_unique<MemoryStoreBackend>(std::move(saved));
+        backend = owned.get();
+        return SettingsStore(std::move(owned));
+    }
+
+    MemoryStoreBackend* backend = nullptr;
+    std::vector<std::string> lines;
+};
+
+TEST_F(SettingsStoreTest, ReadsEachKindBackAndOtherKindsAsTheDefault) {
+    SettingsStore store = MakeStore();
+    store.SetString("text", "10_5_1_12_0_2_1_12_12");
+    store.SetInt("int", -7);
+    store.SetFloat("float", 57.5f);
+
+    EXPECT_EQ(store.GetString("text"), "10_5_1_12_0_2_1_12_12");
+    EXPECT_EQ(store.GetInt("int"), -7);
+    EXPECT_EQ(store.GetFloat("float"), 57.5f);
+
+    // Every read of another kind gives the caller's default, as an absent key does.
+    for (const char* key : {"text", "int", "float", "absent"}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(store.HasKey(key) == (std::string(key) != "absent"));
+        if (std::string(key) != "text") {
+            EXPECT_EQ(store.GetString(key, "def"), "def");
+        }
+        if (std::string(key) != "int") {
+            EXPECT_EQ(store.GetInt(key, 24), 24);
+        }
+        if (std::string(key) != "float") {
+            EXPECT_EQ(store.GetFloat(key, 200.0f), 200.0f);
+        }
+    }
+    EXPECT_EQ(store.GetString("absent"), "");
+    EXPECT_EQ(store.GetInt("absent"), 0);
+    EXPECT_EQ(store.GetFloat("absent"), 0.0f);
+}
+
+TEST_F(SettingsStoreTest, WriteReplacesTheValueWhateverItsKind) {
+    SettingsStore store = MakeStore();
+    store.SetInt("k", 3);
+    store.SetString("k", "now text");
+    EXPECT_EQ(store.GetInt("k", -1), -1);
+    EXPECT_EQ(store.GetString("k"), "now text");
+    store.SetFloat("k", 1.5f);
+    EXPECT_EQ(store.GetString("k", "gone"), "gone");
+    EXPECT_EQ(store.GetFloat("k"), 1.5f);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(backend->Saved().at("k"), StoredValue::Float(1.5f));
+}
+
+TEST_F(SettingsStoreTest, StartsFromTheBackendsSavedValues) {
+    SettingsStore store = MakeStore({{"Gold", StoredValue::Float(404.0f)}, {"HiLevel", StoredValue::Int(9)}});
+    EXPECT_EQ(store.GetFloat("Gold", 200.0f), 404.0f);
+    EXPECT_EQ(store.GetInt("HiLevel"), 9);
+    EXPECT_EQ(store.Values().size(), 2u);
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(SettingsStoreTest, FloatBitPatternsSurviveUnchanged) {
+    const uint32_t patterns[] = {0x00000000u,
+                                 0x80000000u /* -0 */,
+                                 0x00000001u /* smallest subnormal */,
+                                 0x7f7fffffu /* max */,
+                                 0x7f800000u /* inf */,
+                                 0xff800000u /* -inf */,
+                                 0x7fc00001u /* quiet NaN with payload */,
+                                 0xffa00000u /* negative signalling NaN */};
+    SettingsStore store = MakeStore();
+    for (uint32_t bits : patterns) {
+        store.SetFloat("f" + std::to_string(bits), std::bit_cast<float>(bits));
+    }
+    ASSERT_TRUE(store.Save());
+    SettingsStore reopened = MemoryStoreBackend::NewStore(backend->Saved());
+    for (uint32_t bits : patterns) {
+        SCOPED_TRACE(bits);
+        EXPECT_EQ(std::bit_cast<uint32_t>(reopened.GetFloat("f" + std::to_string(bits))), bits);
+    }
+}
+
+TEST_F(SettingsStoreTest, SaveSendsOnlyWhatChangedSinceTheLastSuccessfulSave) {
+    SettingsStore store = MakeStore({{"old", StoredValue::Int(1)}, {"doomed", StoredValue::Int(2)}});
+    store.SetFloat("Gold", 10.0f);
+    store.SetInt("SHAFTS_COUNT", 2);
+    store.DeleteKey("doomed");
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(backend->LastChanged(),
+              (StoredValues{{"Gold", StoredValue::Float(10.0f)}, {"SHAFTS_COUNT", StoredValue::Int(2)}}));
+    EXPECT_EQ(backend->LastDeleted(), StoredKeys{"doomed"});
+    EXPECT_FALSE(backend->LastDeletedAll());
+
+    store.SetFloat("Gold", 11.0f);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(backend->LastChanged(), (StoredValues{{"Gold", StoredValue::Float(11.0f)}}));
+    EXPECT_TRUE(backend->LastDeleted().empty());
+    EXPECT_EQ(backend->Saved(), (StoredValues{{"Gold", StoredValue::Float(11.0f)},
+                                              {"SHAFTS_COUNT", StoredValue::Int(2)},
+                                              {"old", StoredValue::Int(1)}}));
+
+    // Nothing pending: no transaction at all.
+    const int commits = backend->Commits();
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(backend->Commits(), commits);
+}
+
+TEST_F(SettingsStoreTest, DeletesAndWritesInOneSaveKeepTheirOrder) {
+    SettingsStore store = MakeStore({{"a", StoredValue::Int(1)}, {"b", StoredValue::Int(2)}});
+
+    // Written then deleted before the save: only the delete goes out.
+    store.SetInt("a", 5);
+    store.DeleteKey("a");
+    // Deleted then written: only the write goes out.
+    store.DeleteKey("b");
+    store.SetString("b", "back");
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(backend->LastChanged(), (StoredValues{{"b", StoredValue::Text("back")}}));
+    EXPECT_EQ(backend->LastDeleted(), StoredKeys{"a"});
+    EXPECT_EQ(backend->Saved(), (StoredValues{{"b", StoredValue::Text("back")}}));
+
+    // Delete-all, then a write: the new key survives the delete-all of the same save.
+    store.SetInt("c", 3);
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("b"));
+    EXPECT_TRUE(store.Values().empty());
+    store.SetFloat("Gold", 1.0f);
+    store.DeleteKey("c");
+    ASSERT_TRUE(store.Save());
+    EXPECT_TRUE(backend->LastDeletedAll());
+    EXPECT_TRUE(backend->LastDeleted().empty());
+    EXPECT_EQ(backend->Saved(), (StoredValues{{"Gold", StoredValue::Float(1.0f)}}));
+}
+
+TEST_F(SettingsStoreTest, FailedSaveKeepsEverythingForTheNextSave) {
+    SettingsStore store = MakeStore({{"a", StoredValue::Int(1)}, {"b", StoredValue::Int(2)}});
+    store.SetFloat("Gold", 5.0f);
+    store.DeleteKey("a");
+    backend->SetFailing(true);
+    EXPECT_FALSE(store.Save());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("store: save failed", 0), 0u) << lines[0];
+    // Memory is untouched by the failure.
+    EXPECT_EQ(store.GetFloat("Gold"), 5.0f);
+    EXPECT_FALSE(store.HasKey("a"));
+
+    store.SetFloat("Gold", 6.0f);
+    store.DeleteAll();
+    store.SetInt("c", 3);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(lines.size(), 2u);
+
+    backend->SetFailing(false);
+    ASSERT_TRUE(store.Save());
+    EXPECT_TRUE(backend->LastDeletedAll());
+    EXPECT_EQ(backend->Saved(), (StoredValues{{"c", StoredValue::Int(3)}}));
+    EXPECT_EQ(lines.size(), 2u);
+}
+
+TEST_F(SettingsStoreTest, UnreadableBackendGivesOneLineAndAWorkingEmptyStore) {
+    auto owned = std::make_unique<MemoryStoreBackend>(StoredValues{{"Gold", StoredValue::Float(9.0f)}});
+    MemoryStoreBackend& failing = *owned;
+    failing.SetFailing(true);
+    SettingsStore store(std::move(owned));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("store: ", 0), 0u) << lines[0];
+    EXPECT_TRUE(store.Values().empty());
+    EXPECT_EQ(store.GetFloat("Gold", 200.0f), 200.0f);
+
+    store.SetInt("HiLevel", 4);
+    failing.SetFailing(false);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(failing.Saved().at("HiLevel"), StoredValue::Int(4));
+}
+
+TEST(StoredValue, EqualityIsByKindAndBitPattern) {
+    EXPECT_EQ(StoredValue::Float(std::numeric_limits<float>::quiet_NaN()),
+              StoredValue::Float(std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_FALSE(StoredValue::Float(0.0f) == StoredValue::Float(-0.0f));
+    EXPECT_FALSE(StoredValue::Int(1) == StoredValue::Float(1.0f));
+    EXPECT_FALSE(StoredValue::Text("1") == StoredValue::Int(1));
+    EXPECT_EQ(StoredValue::Text("x"), StoredValue::Text("x"));
+    EXPECT_EQ(StoredValue().Kind(), StoredKind::Text);
+}
+
+}  // namespace
+}  // namespace pt
