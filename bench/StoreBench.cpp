@@ -42,8 +42,8 @@ void FillLikeAGame(pt::SettingsStore& store) {
     store.SetInt("TOTAL_OFFLINE", 120);
     store.SetString("Elevetor", "0.5_1_1_304_3_1_0_2_627");
     for (int i = 0; i < 10; ++i) {
-        store.SetFloat("Deposit" + std::to_string(i), 0.0f);
-        store.SetString("SHAFT" + std::to_string(i), "10_5_1_12_0_2_1_12_12");
+        store.SetFloat(std::string("Deposit") + std::to_string(i), 0.0f);
+        store.SetString(std::string("SHAFT") + std::to_string(i), "10_5_1_12_0_2_1_12_12");
     }
 }
 

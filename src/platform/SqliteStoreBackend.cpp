@@ -227,8 +227,10 @@ bool Bound(sqlite3_stmt* statement, int rc, std::string& error) {
 }  // namespace
 
 SqliteStoreBackend::SqliteStoreBackend(std::string dataDir) : dataDir_(std::move(dataDir)) {
-    if (dataDir_.empty()) dataDir_ = ".";
-    dbPath_ = dataDir_ + (dataDir_.back() == '/' ? "" : "/") + kFileName;
+    if (dataDir_.empty()) dataDir_.push_back('.');
+    dbPath_ = dataDir_;
+    if (dbPath_.back() != '/') dbPath_.push_back('/');
+    dbPath_ += kFileName;
 }
 
 SqliteStoreBackend::~SqliteStoreBackend() { Close(); }
@@ -348,7 +350,8 @@ bool SqliteStoreBackend::MoveAside(const std::string& reason, std::string& error
                     ") and no free name was found to move it aside";
             return false;
         }
-        target = dbPath_ + ".damaged-" + stamp + (n > 1 ? "-" + std::to_string(n) : "");
+        target = dbPath_ + ".damaged-" + stamp;
+        if (n > 1) target += '-' + std::to_string(n);
         bool taken = false;
         for (const char* companion : kCompanions) taken = taken || Exists(target + companion);
         if (!taken) break;

@@ -95,13 +95,13 @@ TEST_F(SettingsStoreTest, FloatBitPatternsSurviveUnchanged) {
                                  0xffa00000u /* negative signalling NaN */};
     SettingsStore store = MakeStore();
     for (uint32_t bits : patterns) {
-        store.SetFloat("f" + std::to_string(bits), std::bit_cast<float>(bits));
+        store.SetFloat(std::string("f") + std::to_string(bits), std::bit_cast<float>(bits));
     }
     ASSERT_TRUE(store.Save());
     SettingsStore reopened = MemoryStoreBackend::NewStore(backend->Saved());
     for (uint32_t bits : patterns) {
         SCOPED_TRACE(bits);
-        EXPECT_EQ(std::bit_cast<uint32_t>(reopened.GetFloat("f" + std::to_string(bits))), bits);
+        EXPECT_EQ(std::bit_cast<uint32_t>(reopened.GetFloat(std::string("f") + std::to_string(bits))), bits);
     }
 }
 

@@ -209,8 +209,8 @@ TEST_F(SqliteStoreTest, DeletesAndDeleteAllPersistAcrossReopen) {
 // cases only run for other users; a file in the way of the directory works for root too.
 struct UnwritableCase {
     const char* name;
-    bool needsPermissions;
-    bool savedBefore;  // a store already in the directory, which must not be taken for damaged
+    const char* blocker;  // a file put at root + this path; null for a read-only directory instead
+    bool savedBefore;     // a store already in the directory, which must not be taken for damaged
     friend void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -218,21 +218,22 @@ class UnwritableDataDirTest : public SqliteStoreTest, public ::testing::WithPara
 
 TEST_P(UnwritableDataDirTest, SavesFailWithOneLineEachAndSucceedOnceWritable) {
     const UnwritableCase& c = GetParam();
-    if (c.needsPermissions && geteuid() == 0)
-        GTEST_SKIP() << "running as root, which writes into read-only directories";
+    if (!c.blocker && geteuid() == 0) GTEST_SKIP() << "running as root, which writes into read-only directories";
     if (c.savedBefore) {
         auto store = Open();
         store->SetString("kept", "from before");
         ASSERT_TRUE(store->Save());
     }
     std::function<void()> restore;
-    if (c.needsPermissions) {
+    if (!c.blocker) {
         fs::create_directories(dataDir);
         ASSERT_EQ(chmod(dataDir.c_str(), 0555), 0);
         restore = [this] { chmod(dataDir.c_str(), 0755); };
     } else {
-        WriteBytes(root + "/share", "a file where the data directory should be");
-        restore = [this] { fs::remove(root + "/share"); };
+        const std::string blocker = root + c.blocker;
+        fs::create_directories(fs::path(blocker).parent_path());
+        WriteBytes(blocker, "a file where the data directory should be");
+        restore = [blocker] { fs::remove(blocker); };
     }
     lines.clear();
 
@@ -258,9 +259,10 @@ TEST_P(UnwritableDataDirTest, SavesFailWithOneLineEachAndSucceedOnceWritable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnwritableDataDirTest,
-                         ::testing::Values(UnwritableCase{"FileInThePath", false, false},
-                                           UnwritableCase{"ReadOnlyEmptyDir", true, false},
-                                           UnwritableCase{"ReadOnlyDirWithAStore", true, true}),
+                         ::testing::Values(UnwritableCase{"FileInThePath", "/share", false},
+                                           UnwritableCase{"DataDirIsAFile", "/share/pizza-tower", false},
+                                           UnwritableCase{"ReadOnlyEmptyDir", nullptr, false},
+                                           UnwritableCase{"ReadOnlyDirWithAStore", nullptr, true}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(SqliteStoreTest, SaveBlockedByAnotherWriterIsRetriedByTheNextSave) {
@@ -300,7 +302,7 @@ public:
     const std::string& Path() const { return dbPath; }
     void SaveSomeKeys(int count) {
         auto store = Open();
-        for (int i = 0; i < count; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'v'));
+        for (int i = 0; i < count; ++i) store->SetString(std::string("key") + std::to_string(i), std::string(100, 'v'));
         ASSERT_TRUE(store->Save());
     }
 };
