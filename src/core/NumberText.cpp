@@ -11,28 +11,12 @@
 
 namespace {
 
-// Exact in a double: every power up to 10^22 is.
-constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11};
-
-// std::to_chars rounds the exact binary value correctly but breaks ties to even, while
-// the game rounds them away from zero. The two differ only when the float is exactly
-// halfway, i.e. equal to the 8-digit decimal D x 10^q with D = 10 x digits + 5.
-// Such a float exists only for -11 <= q <= 0: D is odd, so for q > 0 the odd part of the
-// float would be D x 5^q > 2^24, and for q < -11 the binary fraction would need 5^-q
-// (more than 10^8) to divide D. In that range x x 10^-q needs at most 24 + 26 bits of
-// mantissa, so the double product below is exact and the comparison decides the tie.
-bool IsExactTie(double magnitude, std::uint32_t digits, int exponent) {
-    const int q = exponent - 7;
-    if (q > 0 || q < -11) {
-        return false;
-    }
-    const auto tie = 10ull * digits + 5ull;
-    return magnitude * kPow10[-q] == static_cast<double>(tie);
-}
-
-// The slower path, for any magnitude: std::to_chars gives the correctly rounded 7 digits
-// ("d.dddddde+XX"), then an exact half that it broke to even is taken up instead; an even
-// last digit is at most 8, so this never carries into an eighth digit.
+// The slower path, for magnitudes outside the fast one: std::to_chars gives the correctly
+// rounded 7 digits ("d.dddddde+XX"). It breaks exact halves to even, but none occur out
+// here: a float exactly halfway is D x 10^q with D an 8-digit number ending in 5, so D
+// is odd, and for q > 0 the float's odd part D x 5^q would exceed 2^24, while for
+// q < -11 its binary fraction would need 5^-q > 10^8 to divide D. Every such float lies
+// between 10^-4 and 2^24, inside the fast path.
 void RoundThroughToChars(float magnitude, std::uint32_t& digits, int& exponent) {
     char buffer[24];
     const auto written =
@@ -47,9 +31,6 @@ void RoundThroughToChars(float magnitude, std::uint32_t& digits, int& exponent) 
     }
     if (buffer[9] == '-') {
         exponent = -exponent;
-    }
-    if (digits % 2u == 0u && IsExactTie(magnitude, digits, exponent)) {
-        ++digits;
     }
 }
 
@@ -86,12 +67,12 @@ bool DivideExactly(std::uint32_t mantissa, int power2, int power10, std::uint64_
         power2 += t;
     }
     if (power2 >= 0) {
-        if (std::bit_width(numerator) + power2 > 64) {
+        if (static_cast<int>(std::bit_width(numerator)) + power2 > 64) {
             return false;
         }
         numerator <<= power2;
     } else {
-        if (std::bit_width(denominator) - power2 > 64) {
+        if (static_cast<int>(std::bit_width(denominator)) - power2 > 64) {
             return false;
         }
         denominator <<= -power2;
@@ -115,7 +96,7 @@ bool RoundInIntegers(float magnitude, std::uint32_t& digits, int& exponent) {
     }
     // 2^b <= magnitude < 2^(b+1), so the decimal exponent is floor(b log10 2) or one more;
     // 78913 / 2^18 is log10 2 closely enough for every float's b.
-    const int b = power2 + std::bit_width(mantissa) - 1;
+    const int b = power2 + static_cast<int>(std::bit_width(mantissa)) - 1;
     int k = (b * 78913) >> 18;
     std::uint64_t scaled = 0;
     if (!DivideExactly(mantissa, power2, k - 6, scaled)) {
