@@ -25,6 +25,9 @@
 #include "production/ShaftChef.h"
 #include "production/ShaftManager.h"
 #include "scenes/RoofMarker.h"
+#include "scenes/TowerFlowLayout.h"
+#include "scenes/TowerObjects.h"
+#include "scenes/TowerUpgradeLayout.h"
 #include "upgrades/ElevatorUpgrade.h"
 #include "upgrades/ShaftUpgrade.h"
 
@@ -233,4 +236,8 @@ void TowerScene::Build(Engine& e) {
     costRect->anchorMin = {0.02f, 0.02f};
     costRect->anchorMax = {0.3f, 0.06f};
     elevator->UpdateTxt = costText->AddComponent<pt::Text>();
+
+    TowerObjects objects{managers, world, first, floorTemplate, cabin, delivery, canvas, mainPanel};
+    TowerUpgradeLayout::Build(e, objects);
+    TowerFlowLayout::Build(e, objects);
 }

@@ -1,0 +1,5 @@
+#include "scenes/TowerFlowLayout.h"
+
+#include "platform/Engine.h"
+
+void TowerFlowLayout::Build(pt::Engine&, const TowerObjects&) {}
