@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev
-          libbenchmark-dev)
+          libbenchmark-dev libsdl2-dev libstb-dev fonts-dejavu-core)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -8,7 +8,8 @@ void GoldManager::Reflect(pt::Fields& f) {
                   [this](float v) { SetCurrentGold(v); })
         .ReadOnly("GOLD_KEY", [] { return std::string(GOLD_KEY); })
         .Method("AddGold", this, &GoldManager::AddGold)
-        .Method("RemoveGold", this, &GoldManager::RemoveGold);
+        .Method("RemoveGold", this, &GoldManager::RemoveGold)
+        .Method("RemoveGoldWithoutSave", this, &GoldManager::RemoveGoldWithoutSave);
 }
 
 void GoldManager::EnsureLoaded() {
@@ -38,10 +39,16 @@ void GoldManager::AddGold(float amount) {
 }
 
 void GoldManager::RemoveGold(float amount) {
+    if (RemoveGoldWithoutSave(amount)) GetEngine().Store().Save();
+}
+
+bool GoldManager::RemoveGoldWithoutSave(float amount) {
     EnsureLoaded();
-    if (currentGold_ < amount) return;
+    // Written so that a NaN price is refused rather than turning the wallet into NaN.
+    if (!(currentGold_ >= amount)) return false;
     currentGold_ -= amount;
-    SaveGold();
+    GetEngine().Store().SetFloat(GOLD_KEY, currentGold_);
+    return true;
 }
 
 void GoldManager::SaveGold() {

@@ -15,6 +15,9 @@ class GoldManager : public Singleton<GoldManager> {
     void SetCurrentGold(float value);
     void AddGold(float amount);
     void RemoveGold(float amount);
+    // RemoveGold without the save, for a purchase that writes what the gold bought and then
+    // saves once, so the payment never becomes durable without the purchase. True when paid.
+    bool RemoveGoldWithoutSave(float amount);
 
     void FirstFrame() override { LoadGold(); }
     void Reflect(pt::Fields& f) override;

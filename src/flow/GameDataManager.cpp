@@ -1,8 +1,157 @@
 #include "flow/GameDataManager.h"
 
-void GameDataManager::OnLoad() { StartRoutine(IELoading()); }
+#include <string>
+
+#include "core/Deposit.h"
+#include "core/GoldManager.h"
+#include "core/NumberText.h"
+#include "core/kTagManager.h"
+#include "flow/LastPlayTime.h"
+#include "flow/OfflineEarningManager.h"
+#include "platform/Clock.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/SettingsStore.h"
+#include "production/Shaft.h"
+#include "production/ShaftChef.h"
+#include "production/ShaftManager.h"
+#include "upgrades/ShaftUi.h"
+
+void GameDataManager::Reflect(pt::Fields& f) {
+    f.Scene("DataLoadPanel", DataLoadPanel)
+        .Scene("MainGamePanel", MainGamePanel)
+        .Scene("LoadingBar", LoadingBar)
+        .Scene("LoadingBarTMP", LoadingBarTMP)
+        .Code("GameFirstTime", GameFirstTime)
+        .Code("GameIsStarted", GameIsStarted)
+        .Scene("time", time)
+        .Scene("Elevetor", Elevetor)
+        .Scene("Delivery", Delivery)
+        .Scene("FirstFloorUpdateButton", FirstFloorUpdateButton)
+        .Scene("FirstFloorUpdateButtonArrow", FirstFloorUpdateButtonArrow)
+        .Scene("UpgradePanelButtonArrow", UpgradePanelButtonArrow)
+        .Scene("BaseFloorUpdateUI", BaseFloorUpdateUI)
+        .Code("Arrows", Arrows)
+        .Scene("Chef", Chef)
+        .Scene("FirstFloorDeposit", FirstFloorDeposit)
+        .Scene("ElevetorDeposit", ElevetorDeposit)
+        .Code("ShaftUpdateOpened", ShaftUpdateOpened)
+        .Method("SaveLastPlayTime", this, &GameDataManager::SaveLastPlayTime)
+        .Method("ShaftUpdateIsOpened", this, &GameDataManager::ShaftUpdateIsOpened);
+}
+
+void GameDataManager::OnLoad() {
+    Singleton::OnLoad();
+    pt::Engine& engine = GetEngine();
+    Arrows.clear();
+    for (pt::GameObject* o : engine.LiveObjects())
+        if (o->Tag() == "Arrow" && o->ActiveInHierarchy()) Arrows.emplace_back(o);
+
+    if (DataLoadPanel) DataLoadPanel->SetActive(true);
+    for (auto* hidden : {&MainGamePanel, &FirstFloorUpdateButton, &FirstFloorUpdateButtonArrow,
+                         &UpgradePanelButtonArrow, &BaseFloorUpdateUI, &Elevetor, &Delivery})
+        (*hidden)->SetActive(false);
+
+    pt::SettingsStore& store = engine.Store();
+    if (store.GetString(kTagManager::START_FIRST_TIME_KEY).empty()) {
+        // What the guide has hidden it shows one by one; the arrows stay to lead the player.
+        GameFirstTime = true;
+        store.SetString(kTagManager::START_FIRST_TIME_KEY, "1");
+        StartRoutine(IELoading());
+        store.SetInt(kTagManager::TOTAL_BOOSTING_KEY, 4);
+        store.SetInt(kTagManager::TOTAL_OFFLINE_KEY, 12);
+        return;
+    }
+
+    RebuildFloors();
+    StartRoutine(IELoading());
+    for (auto* shown : {&FirstFloorUpdateButton, &BaseFloorUpdateUI, &Elevetor, &Delivery}) (*shown)->SetActive(true);
+    for (const auto& arrow : Arrows)
+        if (pt::GameObject* o = arrow.Get()) o->SetActive(false);
+}
+
+void GameDataManager::RebuildFloors() {
+    int32_t count = GetEngine().Store().GetInt(kTagManager::SHAFTS_COUNT_KEY, 0);
+    if (count > kMaxFloors) {
+        pt::Log::Warn("flow", std::string(kTagManager::SHAFTS_COUNT_KEY) + " " + std::to_string(count) +
+                                  " is more than a tower holds; rebuilding " + std::to_string(kMaxFloors) +
+                                  " floors");
+        count = kMaxFloors;
+    }
+    ShaftManager& floors = ShaftManager::Instance();
+    // The scene's own first floor is floor 0; every floor below the new top loses its
+    // purchase section, as after buying.
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        floors.AddShaft();
+        Shaft* below = floors.Shafts().at(static_cast<size_t>(i)).Get();
+        ShaftUi* widget = below ? below->Object().GetComponent<ShaftUi>() : nullptr;
+        if (widget && widget->shaftSection) widget->shaftSection->SetActive(false);
+    }
+}
 
 pt::Routine GameDataManager::IELoading() {
-    co_await pt::Wait(1.0f);
+    float progress = 0;
+    auto show = [this](float t) {
+        LoadingBar->fillAmount = t / 100;
+        // Read back from the bar, in the seven-digit general form: 27 shows as 27%, not 27.000002%.
+        LoadingBarTMP->text = NumberText::FormatFloat(LoadingBar->fillAmount * 100) + "%";
+    };
+    show(progress);
+    co_await pt::Wait(0.1f);
+    for (;;) {
+        progress += static_cast<float>(GetEngine().Rand().Range(9, 15));
+        if (progress > 100) break;
+        show(progress);
+        co_await pt::Wait(0.1f);
+    }
+    MainGamePanel->SetActive(true);
+    DataLoadPanel->SetActive(false);
     GameIsStarted = true;
+    OfflineEarningManager::Instance().StartCalcuilate();
+}
+
+void GameDataManager::Update() {
+    pt::Engine& engine = GetEngine();
+    // A developer's reset: one stray key press on a desktop must not wipe a player's tower.
+    if (engine.DevKeys() && engine.GetInput().KeyHeld(pt::Key::Space)) engine.Store().DeleteAll();
+    if (GameFirstTime) RunGuide();
+}
+
+void GameDataManager::RunGuide() {
+    if (FirstFloorDeposit->CurrentGold() > 0) Elevetor->SetActive(true);
+    if (ElevetorDeposit->CurrentGold() > 0) {
+        Delivery->SetActive(true);
+        BaseFloorUpdateUI->SetActive(true);
+    }
+    if (GoldManager::Instance().CurrentGold() > 0) {
+        FirstFloorUpdateButton->SetActive(true);
+        FirstFloorUpdateButtonArrow->SetActive(true);
+    }
+    if (ShaftUpdateOpened) {
+        ShaftUpdateOpened = false;
+        UpgradePanelButtonArrow->SetActive(true);
+        GameFirstTime = false;
+    }
+}
+
+void GameDataManager::SaveLastPlayTime() {
+    // Once per load: a second routine would only write the same moment twice.
+    if (savingLastPlayTime_) return;
+    savingLastPlayTime_ = true;
+    StartRoutine(IESaveLastPlayTime());
+}
+
+pt::Routine GameDataManager::IESaveLastPlayTime() {
+    pt::Engine& engine = GetEngine();
+    for (;;) {
+        co_await pt::Wait(kSaveInterval);
+        const std::string text = LastPlayTime::ToText(engine.GetClock().NowUtcMicros());
+        if (text.empty()) {
+            pt::Log::Warn("flow", "the clock lies outside the years 1 to 9999; the last-play time is not written");
+            continue;
+        }
+        engine.Store().SetString(kTagManager::OFFLUNE_TIME_KEY, text);
+        engine.Store().Save();
+    }
 }

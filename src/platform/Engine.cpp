@@ -85,8 +85,10 @@ bool Engine::LoadSceneNow(int buildNumber) {
 
 void Engine::UnloadScene() {
     std::vector<Behaviour*> ending;
+    // Only behaviours that loaded: one never activated has nothing of its own to put back.
     for (Behaviour* b : behaviours_)
-        if (!b->IsDestroyed() && !b->Object().Root()->keptAcrossLoads_ && !b->Object().InTemplate()) ending.push_back(b);
+        if (!b->IsDestroyed() && b->loadRan_ && !b->Object().Root()->keptAcrossLoads_ && !b->Object().InTemplate())
+            ending.push_back(b);
     for (Behaviour* b : ending)
         if (!b->IsDestroyed()) b->OnSceneEnd();
     std::vector<GameObject*> roots;
@@ -100,7 +102,7 @@ void Engine::UnloadScene() {
 
 void Engine::Shutdown() {
     for (Behaviour* b : LiveBehaviours())
-        if (!b->IsDestroyed()) b->OnSceneEnd();
+        if (!b->IsDestroyed() && b->loadRan_) b->OnSceneEnd();
     store_.Save();
 }
 
@@ -243,7 +245,9 @@ void Engine::MarkDestroyed(GameObject& object) {
     object.anchor_->object = nullptr;
     auto it = tagIndex_.find(object.tag_);
     if (it != tagIndex_.end()) std::erase(it->second, &object);
-    for (GameObject* c : object.children_) MarkDestroyed(*c);
+    // Index loop: a child's hooks may destroy a sibling or put a new child on this object,
+    // which then goes too rather than outliving its parent.
+    for (size_t i = 0; i < object.children_.size(); ++i) MarkDestroyed(*object.children_[i]);
 }
 
 void Engine::FreeDestroyed() {
@@ -274,7 +278,8 @@ void Engine::TagChanged(GameObject& object, const std::string& oldTag) {
         auto it = tagIndex_.find(oldTag);
         if (it != tagIndex_.end()) std::erase(it->second, &object);
     }
-    if (object.tag_.empty()) return;
+    // A destroyed object stays out of the index: its memory goes at the end of the frame.
+    if (object.tag_.empty() || object.destroyed_) return;
     auto& list = tagIndex_[object.tag_];
     list.push_back(&object);
     std::stable_sort(list.begin(), list.end(),
@@ -314,6 +319,12 @@ void Engine::RegisterCollider(Collider2D* c) { physics_->Register(c); }
 void Engine::OnAttached(Behaviour& b) {
     b.creationIndex_ = nextCreation_++;
     behaviours_.push_back(&b);
+    if (b.Object().IsDestroyed()) {
+        // Attached to an object already gone (by a hook of its destroy): it goes with it, unseen.
+        b.destroyed_ = true;
+        b.anchor_->behaviour = nullptr;
+        return;
+    }
     if (building_ || !b.Object().ActiveInHierarchy()) return;
     // Added to a running, active object: it starts now, as if the object had just been activated.
     b.startQueued_ = true;
@@ -375,9 +386,11 @@ void Engine::Deactivated(std::vector<GameObject*>& objects) {
 
 void Engine::RunFirstFrames() {
     std::vector<Behaviour*> batch = std::exchange(startQueue_, {});
+    // Cleared up front, so one hidden and shown again by an earlier first-frame hook is queued
+    // anew (it became active during this phase) instead of running on its old entry.
+    for (Behaviour* b : batch) b->startQueued_ = false;
     for (Behaviour* b : batch) {
-        if (b->destroyed_) continue;
-        b->startQueued_ = false;
+        if (b->destroyed_ || b->startQueued_) continue;
         if (b->startRan_ || !b->IsActive()) continue;  // queued again when next activated
         b->startRan_ = true;
         updateList_.push_back(b);

@@ -1,5 +1,6 @@
 #include "platform/Random.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace pt {
@@ -58,8 +59,13 @@ int32_t Random::Range(int32_t a, int32_t b) {
 float Random::Range(float a, float b) {
     // 24 random bits over [0, 2^24] inclusive so both ends can come out.
     const uint32_t bits = static_cast<uint32_t>(Range(0, 1 << 24));
+    // The ends exactly: a + (b - a) * 1 rounds past b or short of it for many pairs
+    // (-0.7f, 0.1f gives 0.100000024f).
+    if (bits == 0) return a;
+    if (bits == 1u << 24) return b;
     const float t = static_cast<float>(bits) / static_cast<float>(1 << 24);
-    return a + (b - a) * t;
+    // Near the ends the same rounding can step just outside; the draw stays within them.
+    return std::clamp(a + (b - a) * t, std::min(a, b), std::max(a, b));
 }
 
 }  // namespace pt

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -110,6 +111,21 @@ FieldValue ToValue(const T& member) {
     }
 }
 
+// For a getter's result, which is a temporary: a list made from it owns a copy, where a
+// member's list points at the member itself (and so can be written through).
+template <class T>
+FieldValue ToOwnedValue(T value) {
+    if constexpr (IsVector<T>::value) {
+        auto items = std::make_shared<const T>(std::move(value));
+        ListLink link;
+        link.count = [items] { return items->size(); };
+        link.at = [items](size_t i) { return ToOwnedValue((*items)[i]); };
+        return FieldValue(std::move(link));
+    } else {
+        return ToValue(value);
+    }
+}
+
 }  // namespace reflection
 
 // Passed to Behaviour::Reflect; each call declares one field, in declaration order.
@@ -132,7 +148,7 @@ public:
     template <class Get, class Set>
     Fields& Property(const char* name, FieldRole role, Get get, Set set) {
         using T = std::decay_t<decltype(get())>;
-        out_.push_back({name, role, [get] { return reflection::ToValue(get()); },
+        out_.push_back({name, role, [get] { return reflection::ToOwnedValue(get()); },
                         [get, set](const FieldValue& v) {
                             T value = get();
                             if (!reflection::FromValue(value, v)) return false;
@@ -143,7 +159,7 @@ public:
     }
     template <class Get>
     Fields& ReadOnly(const char* name, Get get) {
-        out_.push_back({name, FieldRole::Code, [get] { return reflection::ToValue(get()); }, {}});
+        out_.push_back({name, FieldRole::Code, [get] { return reflection::ToOwnedValue(get()); }, {}});
         return *this;
     }
 
@@ -167,7 +183,7 @@ private:
         if constexpr (std::is_void_v<R>) {
             (self->*fn)(std::get<I>(typed)...);
         } else {
-            result = reflection::ToValue((self->*fn)(std::get<I>(typed)...));
+            result = reflection::ToOwnedValue((self->*fn)(std::get<I>(typed)...));
         }
         return true;
     }

@@ -12,6 +12,10 @@ namespace pt {
 struct RoutineWait {
     double resumeAtGameTime = 0;  // seconds of game time
     uint64_t notBeforeFrame = 0;  // a wait never ends in the frame it began
+    // Frame times are floats: over a wait each frame may fall short by up to 2^-24 of itself,
+    // twice with a time scale. Forgiving that keeps a 2 s wait at 50 frames a second at
+    // 100 frames, not 101.
+    double slack = 0;
 };
 
 class Routine {
@@ -72,6 +76,7 @@ struct Wait {
     void await_suspend(Routine::Handle h) const noexcept {
         h.promise().wait.resumeAtGameTime = CurrentGameTime() + static_cast<double>(seconds);
         h.promise().wait.notBeforeFrame = CurrentFrame() + 1;
+        h.promise().wait.slack = seconds > 0 ? static_cast<double>(seconds) * 0x1p-22 : 0.0;
     }
     void await_resume() const noexcept {}
 };
@@ -82,6 +87,7 @@ struct WaitFrame {
     void await_suspend(Routine::Handle h) const noexcept {
         h.promise().wait.resumeAtGameTime = -1e300;
         h.promise().wait.notBeforeFrame = CurrentFrame() + 1;
+        h.promise().wait.slack = 0;
     }
     void await_resume() const noexcept {}
 };

@@ -36,8 +36,9 @@ void RoutineScheduler::Resume(double gameTime, uint64_t frame) {
         }
         if (!owner->IsActive()) continue;
         const RoutineWait& w = entries_[i].handle.promise().wait;
-        // A hair of tolerance so a 2 s wait at 1/60 s frames ends on frame 120, not 121.
-        if (frame < w.notBeforeFrame || gameTime + 1e-9 < w.resumeAtGameTime) continue;
+        // A hair of tolerance so a 2 s wait at 1/60 s frames ends on frame 120, not 121, plus
+        // the wait's own allowance for the rounding of float frame times.
+        if (frame < w.notBeforeFrame || gameTime + 1e-9 + w.slack < w.resumeAtGameTime) continue;
         Routine::Handle h = entries_[i].handle;
         h.resume();
         if (h.done()) entries_[i].dead = true;

@@ -27,7 +27,9 @@ void TweenSystem::Advance(float gameDelta, uint64_t frame) {
         Tween& t = tweens_[i];
         t.elapsed += static_cast<double>(gameDelta);
         const double progress = t.duration <= 0 ? 1.0 : t.elapsed / static_cast<double>(t.duration);
-        if (progress + 1e-9 >= 1.0) {
+        // Elapsed time sums float frame times, each up to 2^-24 short (twice with a time scale):
+        // forgiving that keeps a 2 s move at 50 frames a second at 100 frames, not 101.
+        if (progress + 0x1p-22 >= 1.0) {
             obj->SetPosition(t.to);
             t.dead = true;
             // Moved out first: the callback may start a new tween, growing the vector.
@@ -40,6 +42,10 @@ void TweenSystem::Advance(float gameDelta, uint64_t frame) {
     }
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }),
                   tweens_.end());
+}
+
+size_t TweenSystem::Count() const {
+    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead; }));
 }
 
 }  // namespace pt

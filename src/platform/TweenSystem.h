@@ -17,7 +17,7 @@ public:
     // Advances every tween begun before this frame by the frame's game time.
     void Advance(float gameDelta, uint64_t frame);
     void Clear() { tweens_.clear(); }
-    size_t Count() const { return tweens_.size(); }
+    size_t Count() const;  // running tweens; replaced ones are not counted
 
 private:
     struct Tween {

@@ -17,8 +17,12 @@ void Delivery_Man::Reflect(pt::Fields& f) {
 
 void Delivery_Man::FirstFrame() {
     Object().SetPosition({depositLocation->Position().x, Object().Position().y, 0});
-    SetCollectCapacity(360);
-    SetCollectPerSecond(180);
+    // Only a man nobody has given a load yet: one restored with the elevator, or added by an
+    // upgrade, already carries half the elevator's capacity.
+    if (CollectCapacity() == 0.0f) {
+        SetCollectCapacity(360);
+        SetCollectPerSecond(180);
+    }
     StartRoutine(sta());
 }
 

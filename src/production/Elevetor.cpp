@@ -66,7 +66,9 @@ void Elevetor::FirstFrame() {
 pt::Routine Elevetor::LateStart() {
     co_await pt::Wait(0.2f);
     capacity_ = initialCapacity;
-    goldPerSec_ = initialgoldPerSec;
+    // A restored elevator already has the rate its last upgrade gave it; only a fresh one
+    // starts at the scene's rate.
+    if (goldPerSec_ == 0.0f) goldPerSec_ = initialgoldPerSec;
     CanStart = true;
 }
 

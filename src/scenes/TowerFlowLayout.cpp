@@ -1,5 +1,135 @@
 #include "scenes/TowerFlowLayout.h"
 
+#include "ads/AdsManager.h"
+#include "core/Deposit.h"
+#include "flow/GameDataManager.h"
+#include "flow/OfflineEarningManager.h"
+#include "flow/UIManager.h"
+#include "flow/boost.h"
+#include "platform/Button.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Text.h"
+#include "production/Delivery_Man.h"
+#include "production/Elevetor.h"
+#include "production/Shaft.h"
+#include "scenes/SceneParts.h"
+#include "upgrades/ElevetorUI.h"
+#include "upgrades/ShaftUi.h"
+#include "upgrades/UpgradeManager.h"
 
-void TowerFlowLayout::Build(pt::Engine&, const TowerObjects&) {}
+namespace {
+
+using pt::Engine;
+using pt::GameObject;
+using SP = SceneParts;
+
+// The scene's guide arrow: points at the first cook, whom a new player taps to start.
+GameObject* CookHint(Engine& e, Shaft& firstFloor) {
+    GameObject* arrow = SP::Make(e, "CookHintArrow", &firstFloor.Object(), {0.2f, 0.3f, 0});
+    arrow->SetTag("Arrow");
+    SP::Sprite(arrow, "arrow", 7);
+    return arrow;
+}
+
+void LoadingScreen(Engine& e, const TowerObjects& tower, GameDataManager& data) {
+    // After the main panel under the canvas, so it is drawn over it while the tower builds.
+    GameObject* panel = SP::Rect(e, "DataLoadPanel", tower.canvas, {0, 0}, {1, 1});
+    panel->AddComponent<pt::Image>()->sprite = "loading_background";
+    pt::Image* bar = SP::Picture(e, "LoadingBar", panel, {0.15f, 0.2f}, {0.85f, 0.24f}, "loading_bar");
+    bar->fillAmount = 0;
+    data.DataLoadPanel = panel;
+    data.LoadingBar = bar;
+    data.LoadingBarTMP = SP::Label(e, "LoadingBarTMP", panel, {0.4f, 0.25f}, {0.6f, 0.29f}, "0%");
+    data.MainGamePanel = tower.mainPanel;
+}
+
+void OfflinePanel(Engine& e, const TowerObjects& tower, OfflineEarningManager& offline) {
+    GameObject* panel = SP::Rect(e, "EarningsPanel", tower.canvas, {0.1f, 0.35f}, {0.9f, 0.65f}, false);
+    panel->AddComponent<pt::Image>()->sprite = "panel";
+    SP::Label(e, "EarningsTitle", panel, {0.1f, 0.75f}, {0.9f, 0.95f}, "While you were away");
+    offline.EarningsPanel = panel;
+    offline.EarningsTMP = SP::Label(e, "EarningsTMP", panel, {0.2f, 0.45f}, {0.8f, 0.7f}, "0");
+    SP::Button(e, "CollectButton", panel, {0.08f, 0.08f}, {0.46f, 0.35f}, "Collect")
+        ->onClick.push_back(SP::Call(&offline, &OfflineEarningManager::CollectEarnings));
+    SP::Button(e, "DoubleButton", panel, {0.54f, 0.08f}, {0.92f, 0.35f}, "x2")
+        ->onClick.push_back(SP::Call(&offline, &OfflineEarningManager::RequestEarnings2x));
+}
+
+void MainDisplay(Engine& e, const TowerObjects& tower, UIManager& ui, boost& speed) {
+    GameObject* panel = tower.mainPanel;
+    ui.TotalGoldText = SP::Label(e, "TotalGoldText", panel, {0.3f, 0.93f}, {0.7f, 0.98f}, "0");
+    ui.TotalBoosting = SP::Label(e, "TotalBoosting", panel, {0.02f, 0.93f}, {0.28f, 0.98f}, "0s");
+    ui.TotalOffline = SP::Label(e, "TotalOffline", panel, {0.72f, 0.93f}, {0.98f, 0.98f}, "0/min");
+    GameObject* notice = SP::Rect(e, "NoEnoughMoneyPanel", panel, {0.2f, 0.45f}, {0.8f, 0.55f}, false);
+    notice->AddComponent<pt::Image>()->sprite = "panel";
+    SP::Label(e, "NoEnoughMoneyText", notice, {0, 0}, {1, 1}, "Not enough gold");
+    ui.NoEnoughMoneyPanel = notice;
+
+    SP::Button(e, "BoostButton", panel, {0.02f, 0.86f}, {0.28f, 0.92f}, "Boost")
+        ->onClick.push_back(SP::Call(&speed, &boost::Boost));
+    // The manager lives on the object kept across loads; the one this scene build brings is a
+    // duplicate that goes at load, so the control asks for the live one when pressed.
+    SP::Button(e, "TowerRewardButton", panel, {0.72f, 0.86f}, {0.98f, 0.92f}, "Free gold")->onClick.push_back([] {
+        if (AdsManager* ads = Engine::Current().FindObjectOfType<AdsManager>()) ads->ShowReward();
+    });
+    SP::Button(e, "MakePizzaButton", panel, {0.02f, 0.02f}, {0.3f, 0.08f}, "Pizza Maker")
+        ->onClick.push_back(SP::Call(&ui, &UIManager::MakePizza));
+    SP::Button(e, "PizzaCatcherButton", panel, {0.7f, 0.02f}, {0.98f, 0.08f}, "Pizza Catcher")
+        ->onClick.push_back(SP::Call(&ui, &UIManager::PizzaCatcher));
+}
+
+// The guide's objects come from the upgrade layout, built before this one: the first floor's
+// upgrade button, the elevator's widget and the upgrade panel's own button.
+void Guide(Engine& e, const TowerObjects& tower, GameDataManager& data, UIManager& ui) {
+    Elevetor& elevator = *tower.elevator->GetComponent<Elevetor>();
+    data.Elevetor = tower.elevator;
+    data.Delivery = &elevator.chefs.at(0)->Object();
+    data.FirstFloorDeposit = tower.firstFloor->depositPrefab;
+    data.ElevetorDeposit = elevator.elevetorDeposit;
+    data.Chef = tower.firstFloor->chefPrefab1;
+    CookHint(e, *tower.firstFloor);
+
+    pt::Button& floorUpgrade = *tower.firstFloor->Object().GetComponent<ShaftUi>()->upgradeButton;
+    data.FirstFloorUpdateButton = &floorUpgrade.Object();
+    // The guide's last step waits for the player to open the first floor's upgrade.
+    floorUpgrade.onClick.push_back(SP::Call(&data, &GameDataManager::ShaftUpdateIsOpened));
+    GameObject* floorArrow = SP::Make(e, "FirstFloorUpdateButtonArrow", &floorUpgrade.Object(), {0, 0.1f, 0});
+    SP::Sprite(floorArrow, "arrow", 9);
+    data.FirstFloorUpdateButtonArrow = floorArrow;
+
+    // The elevator's widget is two objects; one holder lets the guide show them together. The
+    // holder sits at its parent's origin, so both keep their places.
+    ElevetorUI& elevatorUi = *tower.elevator->GetComponent<ElevetorUI>();
+    GameObject* base = SP::Make(e, "BaseFloorUpdateUI", tower.delivery, {});
+    elevatorUi.upgradeButton->Object().SetParent(base);
+    elevatorUi.currentGold->Object().SetParent(base);
+    data.BaseFloorUpdateUI = base;
+
+    // Under the panel's upgrade button, so it is seen only while the panel is open.
+    UpgradeManager& panel = *tower.mainPanel->GetComponentInChildren<UpgradeManager>();
+    GameObject* panelArrow = SP::Rect(e, "UpgradePanelButtonArrow", &panel.upgradeButton->Object(), {0.4f, 1.0f},
+                                      {0.6f, 1.4f});
+    panelArrow->AddComponent<pt::Image>()->sprite = "arrow";
+    data.UpgradePanelButtonArrow = panelArrow;
+    ui.upgradeShaftPanel = panel.UpgradePanel;
+}
+
+}  // namespace
+
+void TowerFlowLayout::Build(Engine& e, const TowerObjects& tower) {
+    // An object of its own, made after the world: its on-load step rebuilds the stored floors
+    // from the first floor's figures, which that floor's own on-load step sets first.
+    auto& data = *SP::Make(e, "GameData", nullptr, {})->AddComponent<GameDataManager>();
+    auto* offline = tower.managers->AddComponent<OfflineEarningManager>();
+    // On the canvas, which nothing hides: the notice routine must not pause with a panel.
+    auto* ui = tower.canvas->AddComponent<UIManager>();
+    // A root object of its own that nothing hides, so a boost under way never pauses.
+    auto* speed = SP::Make(e, "Boost", nullptr, {})->AddComponent<boost>();
+
+    LoadingScreen(e, tower, data);
+    OfflinePanel(e, tower, *offline);
+    MainDisplay(e, tower, *ui, *speed);
+    Guide(e, tower, data, *ui);
+}

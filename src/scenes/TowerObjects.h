@@ -7,7 +7,7 @@ class GameObject;
 class Shaft;
 
 struct TowerObjects {
-    pt::GameObject* managers;    // GoldManager, GameDataManager, ShaftManager
+    pt::GameObject* managers;    // GoldManager, ShaftManager (the flow layout adds the offline earnings)
     pt::GameObject* world;       // the layout root (Responsive); floors live under it
     Shaft* firstFloor;
     Shaft* floorTemplate;        // copied for every bought floor

@@ -8,7 +8,6 @@
 #include "core/Deposit.h"
 #include "core/DontDestroyOnLoad.h"
 #include "core/GoldManager.h"
-#include "flow/GameDataManager.h"
 #include "flow/Sounds.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
@@ -25,6 +24,7 @@
 #include "production/ShaftChef.h"
 #include "production/ShaftManager.h"
 #include "scenes/RoofMarker.h"
+#include "scenes/TowerCameraLayout.h"
 #include "scenes/TowerFlowLayout.h"
 #include "scenes/TowerObjects.h"
 #include "scenes/TowerUpgradeLayout.h"
@@ -151,7 +151,6 @@ void TowerScene::Build(Engine& e) {
     GameObject* managers = Make(e, "GameManager", nullptr, {});
     auto* wallet = managers->AddComponent<GoldManager>();
     wallet->testGold = 200;
-    managers->AddComponent<GameDataManager>();
     auto* shaftManager = managers->AddComponent<ShaftManager>();
     shaftManager->newShaftCostMultiplayer = 10;
     shaftManager->ElevetorScaleFactor = 10;
@@ -240,4 +239,5 @@ void TowerScene::Build(Engine& e) {
     TowerObjects objects{managers, world, first, floorTemplate, cabin, delivery, canvas, mainPanel};
     TowerUpgradeLayout::Build(e, objects);
     TowerFlowLayout::Build(e, objects);
+    TowerCameraLayout::Build(e, objects);
 }

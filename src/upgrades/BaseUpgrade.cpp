@@ -1,12 +1,19 @@
 #include "upgrades/BaseUpgrade.h"
 
+#include <limits>
 #include <string>
 
+#include "ads/AdsManager.h"
+#include "core/ElevatorRecord.h"
+#include "core/GoldManager.h"
+#include "core/ShaftRecord.h"
 #include "core/kTagManager.h"
+#include "flow/Sounds.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
 #include "production/Shaft.h"
+#include "upgrades/UpgradeFormula.h"
 
 void BaseUpgrade::Reflect(pt::Fields& f) {
     f.Property("CurrentLevel", pt::FieldRole::Code, [this] { return currentLevel_; },
@@ -17,7 +24,8 @@ void BaseUpgrade::Reflect(pt::Fields& f) {
                   [this](float v) { boostingTime_ = v; })
         .Property("OffLineRevenue", pt::FieldRole::Code, [this] { return offLineRevenue_; },
                   [this](float v) { offLineRevenue_ = v; })
-        .Code("_shaft", _shaft);
+        .Code("_shaft", _shaft)
+        .Method("Upgrade", this, &BaseUpgrade::Upgrade);
 }
 
 void BaseUpgrade::OnLoad() { _shaft = Object().GetComponent<Shaft>(); }
@@ -28,17 +36,56 @@ void BaseUpgrade::FirstFrame() {
         const int64_t basis = shaft->OldFloorCost();
         if (shaft->ShaftID() != 0) {
             if (currentLevel_ != 0) return;  // already restored from its record
-            upgradeCost_ = static_cast<float>(basis + basis / 6);
+            upgradeCost_ = UpgradeFormula::FloorStartCost(basis);
             return;
         }
-        if (!store.GetString("SHAFT0").empty()) return;
+        // A damaged record counts as none here too, as it does for the floor widget, which
+        // then writes the first floor's start values; the widget says so in the log.
+        const std::string text = store.GetString("SHAFT0");
+        if (!ShaftRecord::IsAbsent(text) && ShaftRecord::Parse(text)) return;
         pt::Log::Game(">>>>>>>>>>>");
         currentLevel_ = 1;
-        upgradeCost_ = static_cast<float>(basis + basis / 6);
+        upgradeCost_ = UpgradeFormula::FloorStartCost(basis);
         return;
     }
-    if (store.GetString(kTagManager::Elevator_KEY).size() <= 4) {
-        currentLevel_ = 1;
-        upgradeCost_ = 480;
+    const std::string text = store.GetString(kTagManager::Elevator_KEY);
+    if (!ElevatorRecord::IsAbsentForUpgrade(text)) {
+        if (ElevatorRecord::Parse(text)) return;
+        // Every text the elevator widget would read passes this test first, so this is the one
+        // place that reports a damaged elevator record; the widget then restores nothing.
+        pt::Log::Warn("game", std::string("record under ") + kTagManager::Elevator_KEY +
+                                  " is damaged; the elevator starts from level 1");
     }
+    currentLevel_ = 1;
+    upgradeCost_ = UpgradeFormula::kElevatorStartCost;
+}
+
+void BaseUpgrade::Upgrade() {
+    const bool canRise = _shaft ? currentLevel_ < kLastFloorLevel : currentLevel_ < std::numeric_limits<int32_t>::max();
+    if (canRise && UpgradeComplate()) {
+        UpgradeExuate();
+        GetEngine().Store().Save();
+    }
+    Sounds::Instance().PlayUpdate();
+}
+
+bool BaseUpgrade::UpgradeComplate() {
+    // The wallet writes the payment now and the save comes at the end of Upgrade, after the
+    // level, the record and the totals are written too: a kill in between loses neither alone.
+    if (!GoldManager::Instance().RemoveGoldWithoutSave(upgradeCost_)) return false;
+    const int32_t reached = currentLevel_ + 1;
+    if (Shaft* shaft = _shaft.Get()) {
+        upgradeCost_ = UpgradeFormula::FloorCost(shaft->OldFloorCost(), reached);
+    } else {
+        pt::Log::Game("UpgradeVactor : " + std::to_string(UpgradeFormula::UpgradeVector(int64_t{reached} + 1)));
+        pt::Log::Game("Level : " + std::to_string(reached));
+        pt::Log::Game("Cost : " + std::to_string(UpgradeFormula::ElevatorCostStep(reached)));
+        upgradeCost_ = UpgradeFormula::ElevatorCost(reached);
+    }
+    currentLevel_ = reached;
+    return true;
+}
+
+void BaseUpgrade::UpgradeExuate() {
+    if (currentLevel_ >= 5) AdsManager::Instance().ShowInterstitial();
 }

@@ -7,6 +7,9 @@ class Shaft;
 
 class BaseUpgrade : public pt::Behaviour {
 public:
+    // A floor stops here; the elevator only where the 32-bit level itself ends.
+    static constexpr int32_t kLastFloorLevel = 50;
+
     int32_t CurrentLevel() const { return currentLevel_; }
     void SetCurrentLevel(int32_t v) { currentLevel_ = v; }
     float UpgradeCost() const { return upgradeCost_; }
@@ -16,14 +19,25 @@ public:
     float OffLineRevenue() const { return offLineRevenue_; }
     void SetOffLineRevenue(float v) { offLineRevenue_ = v; }
 
+    // One upgrade: pays the price, raises the level and applies the level's effects, then
+    // saves once, so the payment and what it bought become durable together. Without the
+    // gold (or at a floor's last level) it only plays the upgrade sound.
+    void Upgrade();
+
     void OnLoad() override;
     void FirstFrame() override;
     void Reflect(pt::Fields& f) override;
 
 protected:
+    // The effects of the level just reached; CurrentLevel and UpgradeCost are already the new ones.
+    virtual void UpgradeExuate();
+
     pt::Ref<Shaft> _shaft;
 
 private:
+    // Payment, next price and level step; false when the wallet could not pay.
+    bool UpgradeComplate();
+
     int32_t currentLevel_ = 0;
     float upgradeCost_ = 0;
     float boostingTime_ = 0;

@@ -1,0 +1,91 @@
+// Frame time of the desktop window's work: a game frame plus drawing it in software at 540 × 960.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "core/kTagManager.h"
+#include "platform/Camera.h"
+#include "platform/Clock.h"
+#include "platform/Engine.h"
+#include "platform/HeadlessAdService.h"
+#include "platform/MemoryStoreBackend.h"
+#include "platform/SettingsStore.h"
+#include "platform/StoredValue.h"
+#include "production/Shaft.h"
+#include "production/ShaftManager.h"
+#include "render/GameView.h"
+#include "scenes/SceneCatalog.h"
+
+namespace {
+
+// Scene 0 as a returning player opens it, thirty floors with three cooks each, on a 540 × 960
+// screen. With `wholeTower` the camera is pulled back until every floor and worker is in view
+// (the most there ever is to draw); otherwise it looks at the foot of the tower as play begins.
+struct Window {
+    explicit Window(bool wholeTower)
+        : store(std::make_unique<pt::MemoryStoreBackend>(
+              pt::StoredValues{{kTagManager::START_FIRST_TIME_KEY, pt::StoredValue::Text("1")}})),
+          clock(1'700'000'000'000'000),
+          engine(store, clock, ads, 1) {
+        engine.SetScreen({540, 960}, {0, 0, 540, 960});
+        SceneCatalog::RegisterAll(engine);
+        engine.LoadSceneNow(0);
+        ShaftManager& manager = ShaftManager::Instance();
+        for (int i = 1; i < 30; ++i) manager.AddShaft();
+        for (const auto& floor : manager.Shafts())
+            for (int c = 1; c < 3; ++c) floor->createChef();
+        for (int i = 0; i < 120; ++i) engine.RunFrame();
+        if (wholeTower) {
+            pt::Camera& cam = *engine.MainCamera();
+            const float top = manager.Shafts().back()->Object().Position().y + 2.0f;
+            const float bottom = -5.0f;
+            cam.orthographicSize = (top - bottom) / 2;
+            cam.Object().SetPosition({0, (top + bottom) / 2, -10});
+        }
+        // Warm the resampled pictures as the window's first frames do.
+        for (int i = 0; i < 10; ++i) Frame();
+    }
+    void Frame() {
+        engine.RunFrame();
+        view.Render(engine);
+    }
+    pt::SettingsStore store;
+    pt::SimulatedClock clock;
+    pt::HeadlessAdService ads;
+    pt::Engine engine;
+    pt::GameView view;
+};
+
+double Percentile(std::vector<double> ms, double q) {
+    std::sort(ms.begin(), ms.end());
+    return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))];
+}
+
+void BM_WindowFrame(benchmark::State& state) {
+    Window w(state.range(0) != 0);
+    std::vector<double> total, update, draw;
+    using Clock = std::chrono::steady_clock;
+    const auto since = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        w.engine.RunFrame();
+        update.push_back(since(start));
+        const auto drawn = Clock::now();
+        w.view.Render(w.engine);
+        draw.push_back(since(drawn));
+        total.push_back(since(start));
+    }
+    state.counters["p50_ms"] = Percentile(total, 0.5);
+    state.counters["p99_ms"] = Percentile(total, 0.99);
+    state.counters["max_ms"] = Percentile(total, 1.0);
+    state.counters["update_p50_ms"] = Percentile(update, 0.5);
+    state.counters["draw_p50_ms"] = Percentile(draw, 0.5);
+    state.counters["draw_commands"] = static_cast<double>(w.view.LastDrawList().Size());
+}
+// Arg 1: the whole tower in view; 0: the view at the start of play.
+BENCHMARK(BM_WindowFrame)->Arg(1)->Arg(0)->Iterations(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include "app/CommandLine.h"
+
+#include <cmath>
+
+#include "app/WordParser.h"
+#include "platform/Clock.h"
+
+namespace {
+
+// Pixels: whole and positive, and small enough that products of two stay exact in a float.
+constexpr uint64_t kMaxScreenSide = 100000;
+
+bool ParseScreen(std::string_view text, pt::Vec2& out) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    const auto w = WordParser::Unsigned(text.substr(0, x));
+    const auto h = WordParser::Unsigned(text.substr(x + 1));
+    if (!w || !h || *w == 0 || *h == 0 || *w > kMaxScreenSide || *h > kMaxScreenSide) return false;
+    out = {static_cast<float>(*w), static_cast<float>(*h)};
+    return true;
+}
+
+bool ParseSafeArea(std::string_view text, pt::SafeArea& out) {
+    float parts[4];
+    for (int i = 0; i < 4; ++i) {
+        const size_t comma = text.find(',');
+        if ((comma == std::string_view::npos) != (i == 3)) return false;
+        const auto v = WordParser::Float(text.substr(0, comma));
+        if (!v) return false;
+        parts[i] = *v;
+        if (comma != std::string_view::npos) text.remove_prefix(comma + 1);
+    }
+    out = {parts[0], parts[1], parts[2], parts[3]};
+    return true;
+}
+
+}  // namespace
+
+bool CommandLine::Parse(std::span<const std::string_view> args, Options& out, std::string& error) {
+    out = Options{};
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view option = args[i];
+        if (option == "--help" || option == "-h") {
+            out.help = true;
+            continue;
+        }
+        if (option == "--headless") {
+            out.headless = true;
+            continue;
+        }
+        if (option == "--dev-keys") {
+            out.devKeys = true;
+            continue;
+        }
+        const bool takesValue = option == "--data-dir" || option == "--seed" || option == "--dt" ||
+                                option == "--clock" || option == "--ads" || option == "--screen" ||
+                                option == "--safe-area" || option == "--script";
+        if (!takesValue) {
+            error = "unknown option '" + std::string(option) + "' (see --help)";
+            return false;
+        }
+        if (i + 1 == args.size()) {
+            error = std::string(option) + " needs a value";
+            return false;
+        }
+        const std::string_view value = args[++i];
+        const auto bad = [&](const char* expected) {
+            error = std::string(option) + ": '" + std::string(value) + "' is not " + expected;
+            return false;
+        };
+        if (option == "--data-dir") {
+            if (value.empty()) return bad("a directory");
+            out.dataDir = std::string(value);
+        } else if (option == "--script") {
+            if (value.empty()) return bad("a file");
+            out.script = std::string(value);
+        } else if (option == "--seed") {
+            out.seed = WordParser::Unsigned(value);
+            if (!out.seed) return bad("a whole number from 0 to 18446744073709551615");
+        } else if (option == "--dt") {
+            const auto dt = WordParser::Double(value);
+            // The engine keeps a float: the value must stay positive and finite as one.
+            const float asFloat = dt && *dt <= 1e30 ? static_cast<float>(*dt) : 0.0f;
+            if (!dt || !(*dt > 0) || !(asFloat > 0)) return bad("a positive number of seconds");
+            out.frameSeconds = *dt;
+        } else if (option == "--clock") {
+            const auto local = pt::Clock::ParseLocal(value);
+            if (!local) return bad("a local time YYYY-MM-DDTHH:MM:SS");
+            out.clockUtcSeconds = pt::Clock::LocalToUtcSeconds(*local);
+            if (!out.clockUtcSeconds) {
+                error = "--clock: " + std::string(value) + " does not exist in the local time zone";
+                return false;
+            }
+        } else if (option == "--ads") {
+            if (value == "fill") out.ads = pt::AdFill::Fill;
+            else if (value == "empty") out.ads = pt::AdFill::Empty;
+            else return bad("fill or empty");
+        } else if (option == "--screen") {
+            if (!ParseScreen(value, out.screen)) return bad("a screen size WxH in pixels, such as 1080x1920");
+        } else {
+            pt::SafeArea area;
+            if (!ParseSafeArea(value, area)) return bad("a rectangle X,Y,W,H in pixels");
+            out.safeArea = area;
+        }
+    }
+    if (out.safeArea) {
+        const pt::SafeArea& a = *out.safeArea;
+        if (a.x < 0 || a.y < 0 || !(a.width > 0) || !(a.height > 0) || a.x + a.width > out.screen.x ||
+            a.y + a.height > out.screen.y) {
+            error = "--safe-area: the rectangle must have a positive size and lie within the screen (" +
+                    std::to_string(static_cast<int>(out.screen.x)) + "x" +
+                    std::to_string(static_cast<int>(out.screen.y)) + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string CommandLine::Usage() {
+    return R"(usage: pizza-tower --headless [options]
+
+Runs the game without a window and reads driver commands, one per line, from
+--script FILE or standard input. The desktop window is not built yet.
+
+options:
+  --headless             run without a window (required for now)
+  --data-dir DIR         where the settings store lives (created if missing);
+                         default: the player's data directory
+  --seed N               seed of every random draw; default: from the clock
+  --dt SECONDS           unscaled length of one frame; default 1/60
+  --clock YYYY-MM-DDTHH:MM:SS
+                         local time the game's clock shows at start, then moving
+                         only with simulated time; default: the current time
+  --dev-keys             enable the developer keys (space, s)
+  --ads fill|empty       every advertisement loads (default), or none does
+  --screen WxH           screen size in pixels; default 1080x1920
+  --safe-area X,Y,W,H    safe area in pixels from the bottom-left; default the screen
+  --script FILE          read commands from FILE instead of standard input
+  --help                 print this and exit
+)";
+}

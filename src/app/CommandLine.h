@@ -1,0 +1,34 @@
+// The program's command line: options, their defaults, and one clear message for anything malformed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/Engine.h"
+#include "platform/HeadlessAdService.h"
+#include "platform/Vec.h"
+
+class CommandLine {
+public:
+    struct Options {
+        bool help = false;
+        bool headless = false;
+        std::string dataDir;                   // empty: the player's data directory
+        std::optional<uint64_t> seed;          // empty: from the clock
+        double frameSeconds = 1.0 / 60.0;      // unscaled length of one frame
+        std::optional<int64_t> clockUtcSeconds;  // --clock, already through the time zone
+        bool devKeys = false;
+        pt::AdFill ads = pt::AdFill::Fill;
+        pt::Vec2 screen{1080, 1920};
+        std::optional<pt::SafeArea> safeArea;  // empty: the whole screen
+        std::string script;                    // empty: standard input
+    };
+
+    // `args` excludes the program name. Each option may be given again; the last one counts.
+    // On false `error` is one line naming the option and what was wrong.
+    static bool Parse(std::span<const std::string_view> args, Options& out, std::string& error);
+    static std::string Usage();
+};

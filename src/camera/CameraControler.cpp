@@ -1,0 +1,86 @@
+#include "camera/CameraControler.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "production/ShaftManager.h"
+
+namespace {
+
+// One decimal, invariant culture, whatever the device's number format.
+std::string OneDecimal(float v) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 1);
+    return std::string(buffer, result.ptr);
+}
+
+std::string VectorText(pt::Vec3 v) {
+    return "(" + OneDecimal(v.x) + ", " + OneDecimal(v.y) + ", " + OneDecimal(v.z) + ")";
+}
+
+}  // namespace
+
+void CameraControler::Reflect(pt::Fields& f) {
+    f.Scene("speed", speed)
+        .Code("Up", Up)
+        .Code("Down", Down)
+        .Code("dragOrigin", dragOrigin)
+        .Code("difference", difference)
+        .Method("StartUp", this, &CameraControler::StartUp)
+        .Method("EndUp", this, &CameraControler::EndUp)
+        .Method("StartDown", this, &CameraControler::StartDown)
+        .Method("EndDown", this, &CameraControler::EndDown)
+        .Method("fixPos", this, &CameraControler::fixPos)
+        .Method("PanCamera", this, &CameraControler::PanCamera);
+}
+
+float CameraControler::MaxHeight() {
+    return 1.5f * static_cast<float>(ShaftManager::Instance().Shafts().size());
+}
+
+void CameraControler::Update() {
+    pt::GameObject& self = Object();
+    const float step = speed * GetEngine().DeltaTime();
+    if (Up) {
+        self.SetPosition(self.Position() + pt::Vec3{0, step, 0});
+        fixPos();
+    }
+    if (Down) {
+        self.SetPosition(self.Position() - pt::Vec3{0, step, 0});
+        fixPos();
+    }
+}
+
+void CameraControler::fixPos() {
+    pt::GameObject& self = Object();
+    const pt::Vec3 p = self.Position();
+    self.SetPosition({p.x, std::clamp(p.y, 0.0f, MaxHeight()), p.z});
+}
+
+void CameraControler::PanCamera() {
+    pt::Engine& engine = GetEngine();
+    pt::Camera* camera = engine.MainCamera();
+    const pt::Input& input = engine.GetInput();
+    if (camera) {
+        const pt::Vec2 pointer = input.PointerPosition();
+        if (input.PointerWentDown()) dragOrigin = camera->ScreenToViewportPoint({pointer.x, pointer.y, 0});
+        if (input.PointerHeld()) {
+            // Kept as first written: a viewport height less a world height.
+            const pt::Vec3 w = camera->ScreenToWorldPoint({pointer.x, pointer.y, 0});
+            difference = {0, dragOrigin.y - w.y, 0};
+            if (std::fabs(difference.y) > 0.3f) {
+                pt::Log::Game(VectorText(difference) + " : " + VectorText(dragOrigin));
+                pt::GameObject& view = camera->Object();
+                view.SetPosition(view.Position() + difference);
+            }
+            fixPos();
+        }
+    }
+    fixPos();
+}

@@ -1,0 +1,28 @@
+// Scrolls the tower view with the on-screen up and down buttons, held between the ground and the top floor.
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Vec.h"
+
+class CameraControler : public pt::Behaviour {
+    PT_BEHAVIOUR(CameraControler)
+    float speed = 5;  // world units per second of game time
+    bool Up = false;
+    bool Down = false;
+    pt::Vec3 dragOrigin{};
+    pt::Vec3 difference{};
+
+    // The highest the view may go: 1.5 world units per floor, so every floor bought reaches further.
+    static float MaxHeight();
+
+    void StartUp() { Up = true; }
+    void EndUp() { Up = false; }
+    void StartDown() { Down = true; }
+    void EndDown() { Down = false; }
+    void fixPos();
+    // A drag with a dead zone and a log line; the scene does not use it (the drag is Cam's).
+    void PanCamera();
+
+    void Update() override;
+    void Reflect(pt::Fields& f) override;
+};

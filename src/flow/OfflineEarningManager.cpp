@@ -1,0 +1,109 @@
+#include "flow/OfflineEarningManager.h"
+
+#include <cmath>
+#include <string>
+
+#include "ads/AdsManager.h"
+#include "core/Currency.h"
+#include "core/GoldManager.h"
+#include "core/kTagManager.h"
+#include "flow/GameDataManager.h"
+#include "flow/Sounds.h"
+#include "platform/Clock.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SettingsStore.h"
+
+void OfflineEarningManager::Reflect(pt::Fields& f) {
+    f.Scene("EarningsPerSecond", EarningsPerSecond)
+        .Scene("EarningsPanel", EarningsPanel)
+        .Scene("EarningsTMP", EarningsTMP)
+        .Code("TotalSecond", TotalSecond)
+        .Code("TotalMini1", TotalMini1)
+        .Code("TotalMini2", TotalMini2)
+        .Code("_earnings", _earnings)
+        .Method("StartCalcuilate", this, &OfflineEarningManager::StartCalcuilate)
+        .Method("CollectEarnings", this, &OfflineEarningManager::CollectEarnings)
+        .Method("RequestEarnings2x", this, &OfflineEarningManager::RequestEarnings2x)
+        .Method("CollectEarnings2x", this, &OfflineEarningManager::CollectEarnings2x);
+}
+
+float OfflineEarningManager::RateFor(int32_t totalOffline) {
+    const int32_t perSecond = totalOffline / 240;
+    // Below 1 only for a damaged negative total, which must not take gold away.
+    return perSecond < 1 ? 1.0f : static_cast<float>(perSecond);
+}
+
+float OfflineEarningManager::SecondsAway(const LastPlayTime::Moment& then, const LastPlayTime::Moment& now) {
+    // Both sides are local wall-clock times, so a change of the clocks between them moves the
+    // difference by the size of the change.
+    const double seconds = static_cast<double>(now.LocalTicks() - then.LocalTicks()) /
+                           static_cast<double>(LastPlayTime::kTicksPerSecond);
+    const float whole = std::floor(static_cast<float>(seconds));
+    return whole > 0 ? whole : 0.0f;
+}
+
+void OfflineEarningManager::FirstFrame() {
+    // Read once per load: a total raised while the tower runs counts from the next start.
+    EarningsPerSecond = RateFor(GetEngine().Store().GetInt(kTagManager::TOTAL_OFFLINE_KEY, 24));
+}
+
+void OfflineEarningManager::StartCalcuilate() {
+    CalulateOffline();
+    CalculatEarnings();
+    ShowEarnings();
+    SaveLastPlayTime();
+}
+
+void OfflineEarningManager::CalulateOffline() {
+    pt::Engine& engine = GetEngine();
+    const std::string text = engine.Store().GetString(kTagManager::OFFLUNE_TIME_KEY);
+    if (text.empty()) return;
+    std::string why;
+    const auto then = LastPlayTime::Parse(text, &why);
+    if (!then) {
+        // Damaged outside input: no time away, and the routine writes a good value 5 s later.
+        const std::string shown = text.size() > 40 ? text.substr(0, 40) + "..." : text;
+        pt::Log::Warn("flow", std::string(kTagManager::OFFLUNE_TIME_KEY) + " \"" + shown +
+                                  "\" is not a last-play time (" + why + "); counting no time away");
+        return;
+    }
+    TotalSecond = SecondsAway(*then, LastPlayTime::FromUtcMicros(engine.GetClock().NowUtcMicros()));
+}
+
+void OfflineEarningManager::CalculatEarnings() {
+    if (TotalSecond > 0) _earnings = TotalSecond * EarningsPerSecond;
+}
+
+void OfflineEarningManager::ShowEarnings() {
+    if (!(TotalSecond > 0)) return;
+    EarningsPanel->SetActive(true);
+    EarningsTMP->text = Currency::ToFCurrency(_earnings);
+}
+
+void OfflineEarningManager::SaveLastPlayTime() { GameDataManager::Instance().SaveLastPlayTime(); }
+
+void OfflineEarningManager::CollectEarnings() { Collect(1); }
+
+void OfflineEarningManager::CollectEarnings2x() { Collect(2); }
+
+void OfflineEarningManager::RequestEarnings2x() { AdsManager::Instance().Showreward2X(); }
+
+void OfflineEarningManager::Collect(float times) {
+    // A second collect (a double tap, or the doubled reward after a single collect) finds
+    // nothing due: each time away is paid once.
+    if (!(_earnings > 0)) {
+        if (EarningsPanel) EarningsPanel->SetActive(false);
+        return;
+    }
+    const float amount = _earnings * times;
+    _earnings = 0;
+    pt::Engine& engine = GetEngine();
+    // Deleted before the wallet's save, which then makes both durable together: a kill between
+    // two saves would otherwise pay the same time away again at the next start.
+    engine.Store().DeleteKey(kTagManager::OFFLUNE_TIME_KEY);
+    GoldManager::Instance().AddGold(amount);
+    TotalSecond = 0;
+    EarningsPanel->SetActive(false);
+    Sounds::Instance().PlayOfflineMoneyClim();
+}

@@ -1,0 +1,35 @@
+// The tower's main display: the three totals every frame, the no-money notice and the way into the mini-games.
+#pragma once
+
+#include "core/Singleton.h"
+#include "platform/GameObject.h"
+#include "platform/Text.h"
+
+class UIManager : public Singleton<UIManager> {
+    PT_BEHAVIOUR(UIManager)
+    static constexpr int kMakerScene = 1;
+    static constexpr int kCatcherScene = 2;
+    static constexpr float kNoticeSeconds = 1;  // game time after the last shortfall
+
+    pt::Ref<pt::Text> TotalGoldText;
+    pt::Ref<pt::Text> TotalBoosting;
+    pt::Ref<pt::Text> TotalOffline;
+    pt::Ref<pt::GameObject> upgradeShaftPanel;
+    pt::Ref<pt::GameObject> NoEnoughMoneyPanel;
+
+    pt::GameObject* UpgradeShaftPanel() const { return upgradeShaftPanel.Get(); }
+
+    // The load replaces the tower after this frame; the counter is lowered on the tower's
+    // offline manager, which the load then discards.
+    void MakePizza();
+    void PizzaCatcher();
+    // A purchase or upgrade lacks gold: the notice shows until a second after the last call.
+    void ShowNoEnoughMoney();
+
+    void Update() override;
+    void Reflect(pt::Fields& f) override;
+
+private:
+    pt::Routine IENoEnoughMoney();
+    pt::RoutineHandle notice_;
+};

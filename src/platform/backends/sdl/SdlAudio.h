@@ -1,0 +1,41 @@
+// Sound for the desktop window: the synthesized clips mixed on the game thread and queued to SDL.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace pt {
+
+// No audio callback: each frame Pump mixes what plays into SDL's queue a few frames ahead,
+// so our code runs on the game thread only. A clip asked for while it still plays starts
+// again from its beginning, as a sound source does.
+class SdlAudio {
+public:
+    SdlAudio();
+    ~SdlAudio();
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // False (one log line) when there is no audio device; the game then plays silently.
+    bool Open();
+    void Play(const std::string& clip);
+    void Pump();
+    void SetMuted(bool muted);
+    bool Muted() const { return muted_; }
+
+private:
+    struct Voice {
+        const std::vector<int16_t>* samples;
+        std::string clip;
+        size_t position;
+    };
+    uint32_t device_ = 0;
+    bool muted_ = false;
+    std::unordered_map<std::string, std::vector<int16_t>> clips_;
+    std::vector<Voice> voices_;
+    std::vector<int16_t> mix_;
+};
+
+}  // namespace pt

@@ -1,0 +1,47 @@
+#include "render/Bitmap.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pt {
+namespace {
+
+uint8_t ToByte(float v) {
+    // NaN and out-of-range components saturate instead of overflowing the conversion.
+    if (!(v > 0.0f)) return 0;
+    if (v >= 1.0f) return 255;
+    return static_cast<uint8_t>(std::lround(v * 255.0f));
+}
+
+}  // namespace
+
+Bitmap::Bitmap(int width, int height, Pixel fill)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
+
+void Bitmap::Fill(Pixel p) { std::fill(pixels_.begin(), pixels_.end(), p); }
+
+Pixel Bitmap::Rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    return static_cast<Pixel>(r) | static_cast<Pixel>(g) << 8 | static_cast<Pixel>(b) << 16 |
+           static_cast<Pixel>(a) << 24;
+}
+
+Pixel Bitmap::Pack(const Color& c) {
+    const float a = std::clamp(c.a, 0.0f, 1.0f);
+    return Rgba(ToByte(c.r * a), ToByte(c.g * a), ToByte(c.b * a), ToByte(a));
+}
+
+Color Bitmap::Unpack(Pixel p) {
+    const float a = A(p) / 255.0f;
+    if (a <= 0) return {0, 0, 0, 0};
+    return {R(p) / 255.0f / a, G(p) / 255.0f / a, B(p) / 255.0f / a, a};
+}
+
+Pixel Bitmap::Multiply(Pixel a, Pixel b) {
+    auto mul = [](uint32_t x, uint32_t y) { return (x * y + 127) / 255; };
+    return Rgba(static_cast<uint8_t>(mul(R(a), R(b))), static_cast<uint8_t>(mul(G(a), G(b))),
+                static_cast<uint8_t>(mul(B(a), B(b))), static_cast<uint8_t>(mul(A(a), A(b))));
+}
+
+}  // namespace pt

@@ -1,0 +1,84 @@
+#include "render/GameView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/Engine.h"
+
+namespace pt {
+
+GameView::GameView() : fontsLoaded_(glyphs_.LoadDefaultFonts()), art_(glyphs_), drawer_(art_) {}
+
+const Bitmap& GameView::Render(Engine& engine) {
+    const Vec2 screen = engine.ScreenSize();
+    const int w = static_cast<int>(std::lround(std::max(1.0f, screen.x)));
+    const int h = static_cast<int>(std::lround(std::max(1.0f, screen.y)));
+    if (frame_.Width() != w || frame_.Height() != h) frame_ = Bitmap(w, h);
+    frame_.Fill(Bitmap::Rgba(0, 0, 0));
+
+    list_.Clear();
+    const double now = engine.UnscaledTime();
+    drawer_.Draw(engine, list_, now);
+    adCard_.Update(engine);
+    adCard_.Draw(engine, list_);
+    inspector_.Draw(engine, list_);
+    if (!notice_.empty() && now < noticeUntil_) {
+        const float nh = screen.y * 0.05f, nw = screen.x * 0.5f;
+        const float y = screen.y * (inspector_.IsOpen() ? 0.6f : 0.12f);
+        list_.Add(DrawRect{(screen.x - nw) / 2, y, nw, nh, {0, 0, 0, 0.7f}, nh / 2});
+        DrawText t;
+        t.text = notice_;
+        t.x = (screen.x - nw) / 2, t.y = y, t.w = nw, t.h = nh, t.size = nh * 0.5f;
+        list_.Add(t);
+    }
+    rasterizer_.Render(list_, art_.Images(), glyphs_, frame_);
+    return frame_;
+}
+
+const Bitmap& GameView::RenderBanner() {
+    if (!adCard_.BannerShown()) {
+        banner_ = Bitmap();
+        return banner_;
+    }
+    const int w = frame_.Width();
+    const int h = static_cast<int>(AdCard::BannerHeight(static_cast<float>(w)));
+    if (banner_.Width() != w || banner_.Height() != h) banner_ = Bitmap(w, h);
+    DrawList strip;
+    adCard_.DrawBanner(static_cast<float>(w), strip);
+    rasterizer_.Render(strip, art_.Images(), glyphs_, banner_);
+    return banner_;
+}
+
+Bitmap GameView::RenderWithBanner(Engine& engine) {
+    const Bitmap& game = Render(engine);
+    const Bitmap& strip = RenderBanner();
+    Bitmap out(game.Width(), game.Height() + strip.Height());
+    std::copy(game.Pixels().begin(), game.Pixels().end(), out.Pixels().begin());
+    std::copy(strip.Pixels().begin(), strip.Pixels().end(),
+              out.Pixels().begin() + static_cast<std::ptrdiff_t>(game.Pixels().size()));
+    return out;
+}
+
+bool GameView::HandlePointer(Engine& engine, const PointerEvent& e) {
+    if (adCard_.HandlePointer(engine, e)) return true;
+    return inspector_.HandlePointer(engine, e);
+}
+
+bool GameView::HandleWheel(Engine& engine, Vec2 position, float steps) {
+    return inspector_.HandleWheel(engine, position, steps);
+}
+
+bool GameView::HandleKey(Engine& engine, ViewKey key) {
+    if (key == ViewKey::Escape && adCard_.Showing()) return adCard_.Close(engine);
+    return inspector_.HandleKey(engine, key);
+}
+
+bool GameView::HandleText(std::string_view text) { return inspector_.HandleText(text); }
+
+void GameView::Notice(Engine& engine, std::string text) {
+    notice_ = std::move(text);
+    noticeUntil_ = engine.UnscaledTime() + 2.0;
+}
+
+}  // namespace pt

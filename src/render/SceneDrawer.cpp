@@ -1,0 +1,342 @@
+#include "render/SceneDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/Animator.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Text.h"
+#include "render/Bitmap.h"
+
+namespace pt {
+namespace {
+
+constexpr Color kWhite{1, 1, 1, 1};
+
+Color Hex(unsigned rgb, float a = 1) {
+    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(rgb & 0xFF) / 255.0f, a};
+}
+
+Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+float Luminance(const Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+float WorldRotation(const GameObject& object) {
+    float degrees = 0;
+    for (const GameObject* o = &object; o; o = o->Parent()) degrees += o->RotationZ();
+    return degrees;
+}
+
+// Objects tagged for a place the scene marks without a picture of its own.
+const char* DecorationFor(const GameObject& object) {
+    if (object.Tag() == "RoofLocation") return "roof";
+    return nullptr;
+}
+
+}  // namespace
+
+void SceneDrawer::Draw(Engine& engine, DrawList& out, double seconds) {
+    ++pass_;
+    const Vec2 screen = engine.ScreenSize();
+    screenHeight_ = screen.y;
+    // Interface sizes are authored for a 1080-pixel-wide screen.
+    textScale_ = screen.x > 0 ? screen.x / 1080.0f : 1.0f;
+    DrawBackground(engine, out);
+
+    std::vector<Behaviour*> live = engine.LiveBehaviours();
+    std::vector<SpriteRenderer*> sprites;
+    for (Behaviour* b : live)
+        if (auto* s = dynamic_cast<SpriteRenderer*>(b); s && s->IsActive() && !s->sprite.empty()) sprites.push_back(s);
+    std::stable_sort(sprites.begin(), sprites.end(),
+                     [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+    // Decorations (the roof) go over the backdrop and the shaft, under the floors.
+    std::vector<GameObject*> objects = engine.LiveObjects();
+    if (Camera* cam = engine.MainCamera()) {
+        bool decorated = false;
+        for (SpriteRenderer* s : sprites) {
+            if (!decorated && s->sortingOrder >= 0) {
+                decorated = true;
+                for (GameObject* o : objects) {
+                    const char* name = DecorationFor(*o);
+                    if (!name || !o->ActiveInHierarchy() || o->GetComponent<SpriteRenderer>()) continue;
+                    const SpriteArt& art = art_.Sprite(name);
+                    const Vec3 p = o->Position();
+                    const Vec3 scale = o->Parent() ? o->Parent()->LossyScale() : Vec3{1, 1, 1};
+                    const float w = art.width * std::fabs(scale.x), h = art.height * std::fabs(scale.y);
+                    const Vec3 a = cam->WorldToScreenPoint({p.x - art.pivotX * w, p.y + (1 - art.pivotY) * h, 0});
+                    const Vec3 b = cam->WorldToScreenPoint({p.x + (1 - art.pivotX) * w, p.y - art.pivotY * h, 0});
+                    DrawImage d;
+                    d.image = art.image;
+                    d.x = a.x, d.y = screenHeight_ - a.y, d.w = b.x - a.x, d.h = a.y - b.y;
+                    out.Add(d);
+                }
+            }
+            DrawSprite(engine, *s, out, seconds);
+        }
+    }
+
+    for (GameObject* o : objects)
+        if (!o->Parent() && o->ActiveInHierarchy()) DrawInterface(engine, *o, out);
+
+    for (auto it = tracks_.begin(); it != tracks_.end();) it = it->second.seen == pass_ ? std::next(it) : tracks_.erase(it);
+}
+
+void SceneDrawer::DrawBackground(Engine& engine, DrawList& out) {
+    const Vec2 screen = engine.ScreenSize();
+    DrawRect sky;
+    sky.w = screen.x, sky.h = screen.y;
+    sky.color = Hex(0x3F86D6);
+    // The higher the camera climbs over the tower, the deeper the blue.
+    if (Camera* cam = engine.MainCamera()) {
+        const float top = cam->ScreenToWorldPoint({0, screen.y, 0}).y;
+        const float bottom = cam->ScreenToWorldPoint({0, 0, 0}).y;
+        auto at = [](float y) {
+            const float t = std::clamp((y - 8.0f) / 60.0f, 0.0f, 1.0f);
+            const Color low = Hex(0x3F86D6), high = Hex(0x14306E);
+            return Color{low.r + (high.r - low.r) * t, low.g + (high.g - low.g) * t, low.b + (high.b - low.b) * t, 1};
+        };
+        sky.color = at(top);
+        sky.bottom = at(bottom);
+        sky.gradient = true;
+    } else {
+        sky.color = Hex(0x202020);
+    }
+    out.Add(sky);
+}
+
+Pose SceneDrawer::PoseOf(GameObject& object, bool moving) {
+    const Animator* animator = object.GetComponent<Animator>();
+    const std::string trigger = animator ? animator->lastTrigger : std::string();
+    if (trigger == "Cooking") return Pose::Cook;
+    if (trigger == "With_Pizza") return moving ? Pose::Carry : Pose::CarryIdle;
+    if (trigger == "Idle") return Pose::Idle;
+    // Without a telling trigger (delivery men only set "Walk"), a worker carries while its
+    // reflected load is above zero.
+    bool carrying = false;
+    if (trigger.empty()) {
+        for (const auto& b : object.Behaviours()) {
+            if (b->IsDestroyed()) continue;
+            for (const FieldHandle& f : b->FieldList()) {
+                if (std::string_view(f.name) != "CurrentGold") continue;
+                const FieldValue v = f.get();
+                if (const float* gold = v.As<float>()) carrying = *gold > 0;
+            }
+        }
+    }
+    if (carrying) return moving ? Pose::Carry : Pose::CarryIdle;
+    return moving ? Pose::Walk : Pose::Idle;
+}
+
+void SceneDrawer::DrawSprite(Engine& engine, SpriteRenderer& sprite, DrawList& out, double seconds) {
+    Camera* cam = engine.MainCamera();
+    GameObject& object = sprite.Object();
+    const SpriteArt& art = art_.Sprite(sprite.sprite);
+    const Vec3 p = object.Position();
+    const Vec3 scale = object.LossyScale();
+    const Vec3 parentScale = object.Parent() ? object.Parent()->LossyScale() : Vec3{1, 1, 1};
+    const float w = art.width * std::fabs(scale.x), h = art.height * std::fabs(scale.y);
+    float left = p.x - art.pivotX * w, bottom = p.y - art.pivotY * h, top = bottom + h;
+    float tile = 0;
+    if (art.tile > 0) {
+        bottom -= art.padBottom * std::fabs(parentScale.y);
+        top += art.padTop * std::fabs(parentScale.y);
+        tile = art.tile * std::fabs(parentScale.y);
+    }
+    if (art.bob) {
+        const float lift = h * 0.18f * static_cast<float>(0.5 + 0.5 * std::sin(seconds * 6.0));
+        bottom += lift, top += lift;
+    }
+
+    DrawImage d;
+    d.image = art.image;
+    d.tint = sprite.color;
+    d.flipX = scale.x < 0;
+    d.rotation = WorldRotation(object);
+    d.pivotX = art.pivotX;
+    d.pivotY = 1 - art.pivotY;
+    if (art.character) {
+        // Facing and walking come from how the worker moves between frames: the game turns
+        // workers by their scale at fixed points, which lags on a first trip.
+        Track& t = tracks_[&object];
+        if (t.seen == 0) {
+            t.position = p;
+            t.flip = d.flipX;
+            t.frame = engine.FrameIndex();
+        } else if (t.frame != engine.FrameIndex()) {
+            const float dx = p.x - t.position.x, dy = p.y - t.position.y;
+            t.moving = std::fabs(dx) + std::fabs(dy) > 1e-4f;
+            if (std::fabs(dx) > 1e-4f) t.flip = dx > 0;
+            t.position = p;
+            t.frame = engine.FrameIndex();
+        }
+        t.seen = pass_;
+        if (art.facesMotion) d.flipX = t.flip;
+        const Pose pose = PoseOf(object, t.moving);
+        // Each worker steps at its own phase.
+        const int phase = static_cast<int>(reinterpret_cast<uintptr_t>(&object) >> 4 & 7);
+        const double rate = pose == Pose::Cook ? 6.0 : 9.0;
+        d.image = art_.PoseImage(art, pose, static_cast<int>(seconds * rate) + phase);
+    }
+    const Vec3 a = cam->WorldToScreenPoint({left, top, 0});
+    const Vec3 b = cam->WorldToScreenPoint({left + w, bottom, 0});
+    d.x = a.x;
+    d.y = screenHeight_ - a.y;
+    d.w = b.x - a.x;
+    d.h = a.y - b.y;
+    if (tile > 0) {
+        const Vec3 t0 = cam->WorldToScreenPoint({0, 0, 0}), t1 = cam->WorldToScreenPoint({0, tile, 0});
+        d.tileHeight = t1.y - t0.y;
+    }
+    const Vec2 screen = engine.ScreenSize();
+    // Off-screen sprites cost nothing but the test (a rotated one may reach a little further).
+    const float margin = std::fabs(d.rotation) > 0.01f ? std::max(d.w, d.h) : 0.0f;
+    if (d.x > screen.x + margin || d.x + d.w < -margin || d.y > screen.y + margin || d.y + d.h < -margin) return;
+    out.Add(d);
+}
+
+void SceneDrawer::DrawPicture(const Image& image, float x, float y, float w, float h, float rotation, DrawList& out) {
+    const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    const PanelArt* panel = image.sprite.empty() ? nullptr : art_.Panel(image.sprite);
+    using Mode = PanelArt::Mode;
+    if (image.sprite.empty()) {
+        // No picture: a plain rectangle of the image's colour.
+        DrawRect d;
+        d.x = x, d.y = y, d.w = w * fill, d.h = h;
+        d.color = image.color;
+        out.Add(d);
+        return;
+    }
+    if (panel && (panel->mode == Mode::Shape || panel->mode == Mode::Bar)) {
+        const float side = std::min(w, h);
+        const float border = std::max(1.0f, panel->borderWidth * side);
+        const float radius = panel->radius * side;
+        if (panel->mode == Mode::Bar) {
+            // The track shows how far the bar has to go.
+            out.Add(DrawRect{x, y, w, h, Times(Hex(panel->track), image.color), radius});
+            if (fill <= 0) return;
+            const float fw = std::max(w * fill, 2 * radius);
+            out.Add(DrawRect{x + border, y + border, fw - 2 * border, h - 2 * border, Times(Hex(panel->fill), image.color),
+                             std::max(0.0f, radius - border)});
+            out.Add(DrawRect{x + border * 2, y + border * 1.5f, fw - 4 * border, (h - 2 * border) * 0.35f,
+                             {1, 1, 1, 0.3f * image.color.a}, std::max(0.0f, radius - 2 * border)});
+            return;
+        }
+        if (fill <= 0) return;
+        const float fw = std::max(w * fill, 2 * radius);
+        out.Add(DrawRect{x, y, fw, h, Times(Hex(panel->border), image.color), radius});
+        const DrawRect inner{x + border, y + border, fw - 2 * border, h - 2 * border, Times(Hex(panel->fill), image.color),
+                             std::max(0.0f, radius - border)};
+        out.Add(inner);
+        // A soft highlight on the upper part reads as a raised button.
+        if (panel->shine)
+            out.Add(DrawRect{inner.x + border, inner.y + border * 0.5f, inner.w - 2 * border,
+                         std::min((inner.h - border) * 0.42f, side * 0.5f), {1, 1, 1, 0.16f * image.color.a},
+                         std::max(0.0f, inner.radius - border)});
+        return;
+    }
+    DrawImage d;
+    d.tint = image.color;
+    d.fill = fill;
+    d.rotation = rotation;
+    bool keepShape = true, cover = false;
+    if (panel) {
+        d.image = panel->image;
+        cover = panel->mode == Mode::Cover;
+    } else {
+        const SpriteArt& art = art_.Sprite(image.sprite);
+        d.image = art.image;
+        keepShape = !art.fallback;
+    }
+    const Bitmap* picture = d.image >= 0 && static_cast<size_t>(d.image) < art_.Images().size()
+                                ? &art_.Images()[static_cast<size_t>(d.image)]
+                                : nullptr;
+    float dw = w, dh = h;
+    if (picture && !picture->Empty() && keepShape) {
+        // Kept in proportion: inside the rectangle, or covering it for backdrops.
+        const float aspect = static_cast<float>(picture->Width()) / static_cast<float>(picture->Height());
+        if ((w / h > aspect) != cover) dw = h * aspect;
+        else dh = w / aspect;
+    }
+    d.x = x + (w - dw) / 2, d.y = y + (h - dh) / 2, d.w = dw, d.h = dh;
+    out.Add(d);
+}
+
+void SceneDrawer::DrawWorldImage(Engine& engine, GameObject& object, DrawList& out) {
+    Camera* cam = engine.MainCamera();
+    const Image* image = object.GetComponent<Image>();
+    if (!cam || !image || !image->IsActive()) return;
+    // An interface image placed in the world: as large as its picture would be as a sprite.
+    const SpriteArt& art = art_.Sprite(image->sprite.empty() ? "white" : image->sprite);
+    const Vec3 p = object.Position();
+    const Vec3 scale = object.LossyScale();
+    const float w = art.width * std::fabs(scale.x), h = art.height * std::fabs(scale.y);
+    const Vec3 a = cam->WorldToScreenPoint({p.x - art.pivotX * w, p.y + (1 - art.pivotY) * h, 0});
+    const Vec3 b = cam->WorldToScreenPoint({p.x + (1 - art.pivotX) * w, p.y - art.pivotY * h, 0});
+    DrawPicture(*image, a.x, screenHeight_ - a.y, b.x - a.x, a.y - b.y, WorldRotation(object), out);
+}
+
+void SceneDrawer::DrawWorldText(Engine& engine, GameObject& object, DrawList& out) {
+    Camera* cam = engine.MainCamera();
+    const Text* text = object.GetComponent<Text>();
+    if (!cam || !text || !text->IsActive() || text->text.empty()) return;
+    const Vec3 p = cam->WorldToScreenPoint(object.Position());
+    DrawText d;
+    d.text = text->text;
+    d.size = text->fontSize * textScale_;
+    d.w = d.size * 12, d.h = d.size * 2;
+    d.x = p.x - d.w / 2;
+    d.y = screenHeight_ - p.y - d.h / 2;
+    d.color = text->color;
+    d.shadow = Luminance(text->color) > 0.5f;
+    d.shrinkToFit = false;
+    out.Add(d);
+}
+
+void SceneDrawer::DrawInterface(Engine& engine, GameObject& object, DrawList& out) {
+    const RectTransform* rect = object.GetComponent<RectTransform>();
+    if (!rect) {
+        DrawWorldImage(engine, object, out);
+        DrawWorldText(engine, object, out);
+    } else {
+        const ScreenRect r = rect->ScreenRectangle();
+        const float x = r.min.x, y = screenHeight_ - r.max.y, w = r.max.x - r.min.x, h = r.max.y - r.min.y;
+        const Image* image = object.GetComponent<Image>();
+        const Button* button = object.GetComponent<Button>();
+        if (image && image->IsActive() && w > 0 && h > 0) {
+            DrawPicture(*image, x, y, w, h, WorldRotation(object), out);
+        } else if (button && button->IsActive() && w > 0 && h > 0) {
+            // A button with no picture of its own still looks pressable.
+            const PanelArt* panel = art_.Panel(button->interactable ? "button" : "button_grey");
+            DrawRect outer;
+            outer.x = x, outer.y = y, outer.w = w, outer.h = h;
+            outer.radius = std::min(w, h) * 0.3f;
+            outer.color = Hex(panel->border);
+            out.Add(outer);
+            const float border = std::max(2.0f, std::min(w, h) * 0.08f);
+            DrawRect inner{x + border, y + border, w - 2 * border, h - 2 * border, Hex(panel->fill),
+                           std::max(0.0f, outer.radius - border)};
+            out.Add(inner);
+        }
+        const Text* text = object.GetComponent<Text>();
+        if (text && text->IsActive() && !text->text.empty() && w > 0 && h > 0) {
+            DrawText d;
+            d.text = text->text;
+            d.x = x, d.y = y, d.w = w, d.h = h;
+            d.size = text->fontSize * textScale_;
+            d.color = text->color;
+            d.shadow = Luminance(text->color) > 0.55f;
+            out.Add(d);
+        }
+    }
+    for (GameObject* child : object.Children())
+        if (child->ActiveInHierarchy()) DrawInterface(engine, *child, out);
+}
+
+}  // namespace pt

@@ -1,0 +1,54 @@
+// Turns the live scene objects into a DrawList: world sprites by drawing order, then the interface.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/Vec.h"
+#include "render/DrawList.h"
+#include "render/ProceduralArt.h"
+
+namespace pt {
+
+class Engine;
+class GameObject;
+class Image;
+class RectTransform;
+class SpriteRenderer;
+
+// Reads the engine and never changes it. World sprites are drawn through the main camera,
+// sorted by sortingOrder and then by creation; interface images and texts at their
+// RectTransform rectangles, parents before children, after the world.
+class SceneDrawer {
+public:
+    explicit SceneDrawer(ProceduralArt& art) : art_(art) {}
+
+    // `seconds` drives idle motion (walk cycles, bobbing hints); pass unscaled time.
+    void Draw(Engine& engine, DrawList& out, double seconds);
+
+private:
+    struct Track {
+        Vec3 position;
+        uint64_t frame = 0;
+        bool moving = false;
+        bool flip = false;
+        uint64_t seen = 0;
+    };
+
+    void DrawBackground(Engine& engine, DrawList& out);
+    void DrawSprite(Engine& engine, SpriteRenderer& sprite, DrawList& out, double seconds);
+    void DrawInterface(Engine& engine, GameObject& object, DrawList& out);
+    void DrawWorldText(Engine& engine, GameObject& object, DrawList& out);
+    void DrawWorldImage(Engine& engine, GameObject& object, DrawList& out);
+    // An interface picture over a rectangle in target pixels (top-left origin).
+    void DrawPicture(const Image& image, float x, float y, float w, float h, float rotation, DrawList& out);
+    Pose PoseOf(GameObject& object, bool moving);
+
+    ProceduralArt& art_;
+    std::unordered_map<const GameObject*, Track> tracks_;
+    uint64_t pass_ = 0;
+    float screenHeight_ = 0;
+    float textScale_ = 1;
+};
+
+}  // namespace pt

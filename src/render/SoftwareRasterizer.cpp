@@ -1,0 +1,250 @@
+#include "render/SoftwareRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace pt {
+namespace {
+
+constexpr Color kWhite{1, 1, 1, 1};
+
+int Round(float v) {
+    // Far outside any target: saturate before converting, so huge or NaN positions are safe.
+    if (!(v > -1e8f)) return -100000000;
+    if (v > 1e8f) return 100000000;
+    return static_cast<int>(std::lround(v));
+}
+
+// Sizes a resampled copy may have; larger (or rotated) pictures are sampled directly.
+constexpr int64_t kMaxCachedPixels = 4096ll * 4096ll;
+
+}  // namespace
+
+void SoftwareRasterizer::Render(const DrawList& list, std::span<const Bitmap> images, GlyphAtlas& glyphs,
+                                Bitmap& target) {
+    for (const DrawCommand& command : list.Commands()) {
+        if (const auto* image = std::get_if<DrawImage>(&command)) Draw(*image, images, target);
+        else if (const auto* rect = std::get_if<DrawRect>(&command)) Draw(*rect, target);
+        else if (const auto* text = std::get_if<DrawText>(&command)) Draw(*text, glyphs, target);
+    }
+    cache_.EndFrame();
+}
+
+void SoftwareRasterizer::Draw(const DrawImage& c, std::span<const Bitmap> images, Bitmap& target) {
+    if (c.image < 0 || static_cast<size_t>(c.image) >= images.size()) return;
+    const Bitmap& source = images[static_cast<size_t>(c.image)];
+    if (source.Empty() || c.tint.a <= 0 || c.fill <= 0) return;
+    if (std::fabs(c.rotation) > 0.01f) return DrawTransformed(c, source, target);
+
+    const int x0 = Round(c.x), x1 = Round(c.x + c.w), y0 = Round(c.y), y1 = Round(c.y + c.h);
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    if (x1 <= 0 || y1 <= 0 || x0 >= target.Width() || y0 >= target.Height()) return;
+    const int tile = c.tileHeight > 0 ? std::max(1, Round(c.tileHeight)) : h;
+    if (static_cast<int64_t>(w) * tile > kMaxCachedPixels) return DrawTransformed(c, source, target);
+
+    const ScaledImage& scaled = cache_.Get(c.image, source, w, tile, c.flipX);
+    const bool tinted = !(c.tint == kWhite);
+    const Pixel tint = Bitmap::Pack(c.tint);
+    const int fillEnd = c.fill >= 1 ? w : Round(static_cast<float>(w) * c.fill);
+    const int clipX0 = std::max(0, x0), clipX1 = std::min(target.Width(), x0 + fillEnd);
+    const int clipY0 = std::max(0, y0), clipY1 = std::min(target.Height(), y1);
+    for (int y = clipY0; y < clipY1; ++y) {
+        // Tiles repeat upwards from the bottom edge, so a growing shaft keeps its foot fixed.
+        const int fromBottom = y1 - 1 - y;
+        const int sy = tile == h ? y - y0 : tile - 1 - fromBottom % tile;
+        const ScaledImage::Span& span = scaled.rows[static_cast<size_t>(sy)];
+        const int a = std::max(clipX0, x0 + span.first), b = std::min(clipX1, x0 + span.end);
+        if (a >= b) continue;
+        const Pixel* src = scaled.pixels.Row(sy) + (a - x0);
+        Pixel* dst = target.Row(y) + a;
+        const int n = b - a;
+        if (!tinted && span.opaque) {
+            std::memcpy(dst, src, static_cast<size_t>(n) * sizeof(Pixel));
+        } else if (!tinted) {
+            for (int i = 0; i < n; ++i) dst[i] = Bitmap::Over(src[i], dst[i]);
+        } else {
+            for (int i = 0; i < n; ++i) dst[i] = Bitmap::Over(Bitmap::Multiply(src[i], tint), dst[i]);
+        }
+    }
+}
+
+void SoftwareRasterizer::DrawTransformed(const DrawImage& c, const Bitmap& source, Bitmap& target) {
+    // Inverse mapping: each target pixel in the rotated rectangle's bounds finds its point in
+    // the picture and samples it bilinearly.
+    const float px = c.x + c.pivotX * c.w, py = c.y + c.pivotY * c.h;
+    // Screen y points down, so a counter-clockwise turn on screen is a negative angle here.
+    const float angle = -c.rotation * std::numbers::pi_v<float> / 180.0f;
+    const float cs = std::cos(angle), sn = std::sin(angle);
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (const auto& corner : {std::pair{c.x, c.y}, {c.x + c.w, c.y}, {c.x, c.y + c.h}, {c.x + c.w, c.y + c.h}}) {
+        const float dx = corner.first - px, dy = corner.second - py;
+        const float rx = px + dx * cs - dy * sn, ry = py + dx * sn + dy * cs;
+        minX = std::min(minX, rx), maxX = std::max(maxX, rx), minY = std::min(minY, ry), maxY = std::max(maxY, ry);
+    }
+    const int bx0 = std::max(0, Round(minX) - 1), bx1 = std::min(target.Width(), Round(maxX) + 1);
+    const int by0 = std::max(0, Round(minY) - 1), by1 = std::min(target.Height(), Round(maxY) + 1);
+    if (bx0 >= bx1 || by0 >= by1 || c.w <= 0 || c.h <= 0) return;
+    const bool tinted = !(c.tint == kWhite);
+    const Pixel tint = Bitmap::Pack(c.tint);
+    const float sw = static_cast<float>(source.Width()), sh = static_cast<float>(source.Height());
+    const float tile = c.tileHeight > 0 ? c.tileHeight : c.h;
+    for (int y = by0; y < by1; ++y) {
+        Pixel* row = target.Row(y);
+        for (int x = bx0; x < bx1; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - px, dy = static_cast<float>(y) + 0.5f - py;
+            // Back into the unrotated rectangle.
+            const float ux = px + dx * cs + dy * sn - c.x, uy = py - dx * sn + dy * cs - c.y;
+            if (ux < 0 || uy < 0 || ux >= c.w * c.fill || uy >= c.h) continue;
+            float u = ux / c.w;
+            if (c.flipX) u = 1 - u;
+            const float fromBottom = c.h - uy;
+            const float v = 1 - std::fmod(fromBottom, tile) / tile;
+            const float sx = u * sw - 0.5f, sy = std::min(v, 0.99999f) * sh - 0.5f;
+            const int ix = static_cast<int>(std::floor(sx)), iy = static_cast<int>(std::floor(sy));
+            const float fx = sx - static_cast<float>(ix), fy = sy - static_cast<float>(iy);
+            auto at = [&](int ax, int ay) {
+                return source.At(std::clamp(ax, 0, source.Width() - 1), std::clamp(ay, 0, source.Height() - 1));
+            };
+            const auto mix = [](Pixel a, Pixel b, float t) {
+                const uint32_t k = static_cast<uint32_t>(t * 255.0f + 0.5f);
+                return Bitmap::Scale(a, 255 - k) + Bitmap::Scale(b, k);
+            };
+            Pixel p = mix(mix(at(ix, iy), at(ix + 1, iy), fx), mix(at(ix, iy + 1), at(ix + 1, iy + 1), fx), fy);
+            if (tinted) p = Bitmap::Multiply(p, tint);
+            row[x] = Bitmap::Over(p, row[x]);
+        }
+    }
+}
+
+void SoftwareRasterizer::Draw(const DrawRect& c, Bitmap& target) {
+    const int x0 = std::max(0, Round(c.x)), x1 = std::min(target.Width(), Round(c.x + c.w));
+    const int y0 = std::max(0, Round(c.y)), y1 = std::min(target.Height(), Round(c.y + c.h));
+    if (x0 >= x1 || y0 >= y1) return;
+    const float r = std::clamp(c.radius, 0.0f, std::min(c.w, c.h) / 2);
+    const float left = c.x, right = c.x + c.w, top = c.y, bottom = c.y + c.h;
+    for (int y = y0; y < y1; ++y) {
+        Color color = c.color;
+        if (c.gradient) {
+            const float t = c.h > 0 ? (static_cast<float>(y) + 0.5f - c.y) / c.h : 0;
+            color = {c.color.r + (c.bottom.r - c.color.r) * t, c.color.g + (c.bottom.g - c.color.g) * t,
+                     c.color.b + (c.bottom.b - c.color.b) * t, c.color.a + (c.bottom.a - c.color.a) * t};
+        }
+        const Pixel p = Bitmap::Pack(color);
+        if (Bitmap::A(p) == 0) continue;
+        Pixel* row = target.Row(y);
+        const float cy = static_cast<float>(y) + 0.5f;
+        const bool inCornerBand = r > 0 && (cy < top + r || cy > bottom - r);
+        if (!inCornerBand && Bitmap::A(p) == 255) {
+            std::fill(row + x0, row + x1, p);
+            continue;
+        }
+        for (int x = x0; x < x1; ++x) {
+            if (inCornerBand) {
+                const float cx = static_cast<float>(x) + 0.5f;
+                if (cx < left + r || cx > right - r) {
+                    const float ox = cx < left + r ? left + r - cx : cx - (right - r);
+                    const float oy = cy < top + r ? top + r - cy : cy - (bottom - r);
+                    const float d = std::sqrt(ox * ox + oy * oy) - r;
+                    const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+                    if (cover > 0) row[x] = Bitmap::Over(Bitmap::Scale(p, static_cast<uint32_t>(cover * 255)), row[x]);
+                    continue;
+                }
+            }
+            row[x] = Bitmap::Over(p, row[x]);
+        }
+    }
+}
+
+SoftwareRasterizer::TextLayout SoftwareRasterizer::LayOut(const DrawText& text, GlyphAtlas& glyphs) {
+    TextLayout out;
+    out.size = std::max(1.0f, text.size);
+    std::vector<std::string> paragraphs;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.text.size(); ++i) {
+        if (i == text.text.size() || text.text[i] == '\n') {
+            paragraphs.push_back(text.text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (text.shrinkToFit && text.w > 0) {
+        float widest = 0;
+        for (const auto& p : paragraphs) widest = std::max(widest, glyphs.Measure(text.face, p, out.size));
+        if (widest > text.w) out.size = std::max(out.size * 0.5f, out.size * text.w / widest);
+        const float tall = glyphs.LineHeight(text.face, out.size) * static_cast<float>(paragraphs.size());
+        if (text.h > 0 && tall > text.h) out.size = std::max(out.size * 0.5f, out.size * text.h / tall);
+    }
+    for (const auto& p : paragraphs) {
+        if (!text.shrinkToFit || text.w <= 0 || glyphs.Measure(text.face, p, out.size) <= text.w) {
+            out.lines.push_back(p);
+            continue;
+        }
+        // Greedy wrap at spaces; a single word wider than the box stays whole.
+        std::string line;
+        size_t i = 0;
+        while (i < p.size()) {
+            size_t next = p.find(' ', i);
+            if (next == std::string::npos) next = p.size();
+            const std::string word = p.substr(i, next - i);
+            const std::string candidate = line.empty() ? word : line + " " + word;
+            if (!line.empty() && glyphs.Measure(text.face, candidate, out.size) > text.w) {
+                out.lines.push_back(line);
+                line = word;
+            } else {
+                line = candidate;
+            }
+            i = next + 1;
+        }
+        out.lines.push_back(line);
+    }
+    out.lineHeight = glyphs.LineHeight(text.face, out.size);
+    return out;
+}
+
+void SoftwareRasterizer::Draw(const DrawText& c, GlyphAtlas& glyphs, Bitmap& target) {
+    if (c.text.empty() || c.color.a <= 0) return;
+    const TextLayout layout = LayOut(c, glyphs);
+    const float total = layout.lineHeight * static_cast<float>(layout.lines.size());
+    const float ascent = glyphs.Ascent(c.face, layout.size);
+    float baseline = c.y + (c.h - total) / 2 + ascent;
+    const Pixel color = Bitmap::Pack(c.color);
+    const Pixel shadow = Bitmap::Pack({0, 0, 0, 0.45f * c.color.a});
+    const float offset = std::max(1.0f, std::round(layout.size / 14));
+    for (const std::string& line : layout.lines) {
+        const float width = glyphs.Measure(c.face, line, layout.size);
+        float pen = c.x;
+        if (c.align == TextAlign::Center) pen = c.x + (c.w - width) / 2;
+        else if (c.align == TextAlign::Right) pen = c.x + c.w - width;
+        if (c.shadow) DrawLine(line, pen + offset, baseline + offset, layout.size, c.face, shadow, glyphs, target);
+        DrawLine(line, pen, baseline, layout.size, c.face, color, glyphs, target);
+        baseline += layout.lineHeight;
+    }
+}
+
+void SoftwareRasterizer::DrawLine(const std::string& line, float penX, float baseline, float size, FontFace face,
+                                  Pixel color, GlyphAtlas& glyphs, Bitmap& target) {
+    uint32_t previous = 0;
+    const int base = Round(baseline);
+    for (size_t i = 0; i < line.size();) {
+        const uint32_t cp = GlyphAtlas::NextCodepoint(line, i);
+        if (previous) penX += glyphs.Kerning(face, previous, cp, size);
+        previous = cp;
+        const Glyph& g = glyphs.Get(face, cp, size);
+        const int gx = Round(penX) + g.offsetX, gy = base + g.offsetY;
+        penX += g.advance;
+        const int ya = std::max(0, gy), yb = std::min(target.Height(), gy + g.height);
+        const int xa = std::max(0, gx), xb = std::min(target.Width(), gx + g.width);
+        for (int y = ya; y < yb; ++y) {
+            const uint8_t* cov = g.coverage.data() + static_cast<size_t>(y - gy) * static_cast<size_t>(g.width);
+            Pixel* row = target.Row(y);
+            for (int x = xa; x < xb; ++x) {
+                const uint32_t k = cov[x - gx];
+                if (k) row[x] = Bitmap::Over(Bitmap::Scale(color, k), row[x]);
+            }
+        }
+    }
+}
+
+}  // namespace pt

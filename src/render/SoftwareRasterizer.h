@@ -1,0 +1,39 @@
+// Draws a DrawList into an RGBA Bitmap on the CPU: the window, screenshots and the browser share its pixels.
+#pragma once
+
+#include <span>
+
+#include "render/Bitmap.h"
+#include "render/DrawList.h"
+#include "render/GlyphAtlas.h"
+#include "render/ScaledImageCache.h"
+
+namespace pt {
+
+class SoftwareRasterizer {
+public:
+    // Draws every command in order over what `target` holds; pictures are looked up in
+    // `images` by index, and an index outside it draws nothing.
+    void Render(const DrawList& list, std::span<const Bitmap> images, GlyphAtlas& glyphs, Bitmap& target);
+
+    // Lines of a text as drawn in a box of `width`: shrunk (down to half size) and then
+    // wrapped at spaces when too wide. Also used to lay out the inspector.
+    struct TextLayout {
+        std::vector<std::string> lines;
+        float size = 0;
+        float lineHeight = 0;
+    };
+    static TextLayout LayOut(const DrawText& text, GlyphAtlas& glyphs);
+
+private:
+    void Draw(const DrawImage& c, std::span<const Bitmap> images, Bitmap& target);
+    void DrawTransformed(const DrawImage& c, const Bitmap& source, Bitmap& target);
+    void Draw(const DrawRect& c, Bitmap& target);
+    void Draw(const DrawText& c, GlyphAtlas& glyphs, Bitmap& target);
+    void DrawLine(const std::string& line, float penX, float baseline, float size, FontFace face, Pixel color,
+                  GlyphAtlas& glyphs, Bitmap& target);
+
+    ScaledImageCache cache_;
+};
+
+}  // namespace pt

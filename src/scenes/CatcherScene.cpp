@@ -1,0 +1,128 @@
+#include "scenes/CatcherScene.h"
+
+#include <string>
+
+#include "core/GoldManager.h"
+#include "minigames/catcher/Limit.h"
+#include "minigames/catcher/PizzaCatcherManager.h"
+#include "minigames/catcher/PlayerMove.h"
+#include "platform/Animator.h"
+#include "platform/Button.h"
+#include "platform/Collider2D.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/Text.h"
+#include "scenes/SceneParts.h"
+
+namespace {
+
+using pt::Engine;
+using pt::GameObject;
+using SP = SceneParts;
+
+// The cook stands near the bottom of a view 10 world units high; the line lies just below the
+// screen, so a missed pizza is seen falling out before it costs a life.
+constexpr float kCookY = -3.5f;
+constexpr float kLineY = -5.5f;
+// Colliders a falling pizza must meet are thicker than its fall in one frame (about 0.25 world
+// units at 60 frames a second from this height), as the contact layer does not sweep.
+constexpr float kLineThickness = 1.0f;
+constexpr float kPizzaRadius = 0.3f;
+
+GameObject* MakePizzaTemplate(Engine& e) {
+    GameObject* pizza = e.CreateTemplate("Pizza");
+    pizza->SetTag("Pizza");
+    SP::Sprite(pizza, "pizza", 3);
+    pizza->AddComponent<pt::Rigidbody2D>()->bodyType = pt::Rigidbody2D::Dynamic;
+    auto* body = pizza->AddComponent<pt::Collider2D>();
+    body->shape = pt::Collider2D::Circle;
+    body->radius = kPizzaRadius;
+    return pizza;
+}
+
+// A lost panel: revive (on the first panel only, so a game is revived once), new game, home.
+GameObject* MakePanel(Engine& e, GameObject* parent, const std::string& name, PizzaCatcherManager* game,
+                      bool withRevive) {
+    GameObject* panel = SP::Rect(e, name, parent, {0.1f, 0.3f}, {0.9f, 0.7f}, false);
+    panel->AddComponent<pt::Image>()->sprite = "panel";
+    SP::Label(e, name + "Title", panel, {0.1f, 0.7f}, {0.9f, 0.9f}, "Game Over");
+    if (withRevive)
+        SP::Button(e, name + "Revive", panel, {0.1f, 0.4f}, {0.9f, 0.6f}, "Revive")
+            ->onClick.push_back(SP::Call(game, &PizzaCatcherManager::Riviving));
+    SP::Button(e, name + "NewGame", panel, {0.1f, 0.1f}, {0.45f, 0.3f}, "New game")
+        ->onClick.push_back(SP::Call(game, &PizzaCatcherManager::ResetScene));
+    SP::Button(e, name + "Home", panel, {0.55f, 0.1f}, {0.9f, 0.3f}, "Home")
+        ->onClick.push_back(SP::Call(game, &PizzaCatcherManager::HomeScene));
+    return panel;
+}
+
+PlayerMove* MakeCook(Engine& e, PizzaCatcherManager* game) {
+    // The cook's origin is where the stack rests, on top of its hands.
+    GameObject* cook = SP::Make(e, "Player", nullptr, {0, kCookY, 0});
+    cook->AddComponent<pt::Animator>();
+    GameObject* body = SP::Make(e, "CookBody", cook, {0, -0.45f, 0});
+    SP::Sprite(body, "catcher_cook", 4);
+    // The cook's own area: pizzas landing on it take the trigger path.
+    auto* catchArea = cook->AddComponent<pt::Collider2D>();
+    catchArea->offset = {0, -0.45f};
+    catchArea->size = {0.9f, 0.9f};
+    catchArea->isTrigger = true;
+    // The stack's box: pizzas landing on the stack take the collision path.
+    auto* stackBox = cook->AddComponent<pt::Collider2D>();
+    stackBox->offset = {-0.35f, 0};
+    stackBox->size = {0.1f, 0};
+
+    auto* move = cook->AddComponent<PlayerMove>();
+    move->speed = 4;
+    move->collider2D = stackBox;
+    move->pizzaManager = game;
+    for (int i = 0; i < PlayerMove::kStackSize; ++i) {
+        GameObject* item =
+            SP::Make(e, "Stack" + std::to_string(i), cook, {-0.35f, 0.0375f + 0.075f * static_cast<float>(i), 0}, false);
+        SP::Sprite(item, "pizza_small", 5 + i);
+        move->Pizzas.push_back(item);
+    }
+    return move;
+}
+
+}  // namespace
+
+void CatcherScene::Build(Engine& e) {
+    // First object of the scene: the wallet's first frame runs before any catch can pay.
+    GameObject* managers = SP::Make(e, "GameManager", nullptr, {});
+    managers->AddComponent<GoldManager>()->testGold = 200;
+
+    SP::MainCamera(e);
+    SP::Sprite(SP::Make(e, "Background", nullptr, {}), "catcher_background", -10);
+
+    GameObject* gameObject = SP::Make(e, "PizzaCatcherManager", nullptr, {});
+    auto* game = gameObject->AddComponent<PizzaCatcherManager>();
+    game->PizzaPrefab = MakePizzaTemplate(e);
+    // The corner of a 9:16 screen; the first pizza drops from here before the real one is known.
+    game->worled = {2.8125f, 5};
+
+    PlayerMove* move = MakeCook(e, game);
+
+    GameObject* line = SP::Make(e, "Limit", nullptr, {0, kLineY, 0});
+    auto* lineArea = line->AddComponent<pt::Collider2D>();
+    lineArea->size = {40, kLineThickness};
+    lineArea->isTrigger = true;
+    line->AddComponent<Limit>()->pizzaManager = game;
+
+    GameObject* panel = SP::Canvas(e);
+    game->liveTXT = SP::Label(e, "LivesText", panel, {0.05f, 0.92f}, {0.3f, 0.98f}, "3");
+    move->GoldText = SP::Label(e, "GoldText", panel, {0.35f, 0.92f}, {0.65f, 0.98f}, "0");
+    move->pizzaCount = SP::Label(e, "PizzaCountText", panel, {0.7f, 0.92f}, {0.95f, 0.98f}, "0");
+
+    // Held buttons: the cook walks from press to release.
+    pt::Button* leftButton = SP::Button(e, "LeftButton", panel, {0.02f, 0.02f}, {0.3f, 0.12f}, "<");
+    leftButton->onPress.push_back(SP::Call(move, &PlayerMove::ToLeft));
+    leftButton->onRelease.push_back(SP::Call(move, &PlayerMove::ToStopLeft));
+    pt::Button* rightButton = SP::Button(e, "RightButton", panel, {0.7f, 0.02f}, {0.98f, 0.12f}, ">");
+    rightButton->onPress.push_back(SP::Call(move, &PlayerMove::ToRight));
+    rightButton->onRelease.push_back(SP::Call(move, &PlayerMove::ToStopRight));
+
+    game->GameOvePanel = MakePanel(e, panel, "GameOverPanel", game, true);
+    game->GameOvePanel2 = MakePanel(e, panel, "GameOverPanel2", game, false);
+}

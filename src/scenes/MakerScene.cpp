@@ -1,0 +1,98 @@
+#include "scenes/MakerScene.h"
+
+#include <string>
+
+#include "core/GoldManager.h"
+#include "minigames/maker/PizzaMaker.h"
+#include "minigames/maker/PozzaComponent.h"
+#include "platform/Button.h"
+#include "platform/Collider2D.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Text.h"
+#include "scenes/SceneParts.h"
+
+namespace {
+
+using pt::Engine;
+using pt::GameObject;
+using SP = SceneParts;
+
+constexpr const char* kToppings[] = {"tomato", "mushroom", "pepperoni", "olive"};
+// The pizza rests at this height; the markers lie at depth 0 and off either side of the view
+// (half-width 2.8125 world units on a 9:16 screen), since arrival compares all three coordinates.
+constexpr float kPizzaY = 0.8f;
+constexpr float kOffScreenX = 7;
+constexpr float kToppingY = -3;
+
+// A lost panel: revive (on the first panel only, so a game is revived once), new game, home.
+GameObject* MakePanel(Engine& e, GameObject* parent, const std::string& name, PizzaMaker* game, bool withRevive) {
+    GameObject* panel = SP::Rect(e, name, parent, {0.1f, 0.3f}, {0.9f, 0.7f}, false);
+    panel->AddComponent<pt::Image>()->sprite = "panel";
+    SP::Label(e, name + "Title", panel, {0.1f, 0.7f}, {0.9f, 0.9f}, "Time's up");
+    if (withRevive)
+        SP::Button(e, name + "Revive", panel, {0.1f, 0.4f}, {0.9f, 0.6f}, "Revive")
+            ->onClick.push_back(SP::Call(game, &PizzaMaker::Riviving));
+    SP::Button(e, name + "NewGame", panel, {0.1f, 0.1f}, {0.45f, 0.3f}, "New game")
+        ->onClick.push_back(SP::Call(game, &PizzaMaker::ResetScene));
+    SP::Button(e, name + "Home", panel, {0.55f, 0.1f}, {0.9f, 0.3f}, "Home")
+        ->onClick.push_back(SP::Call(game, &PizzaMaker::HomeScene));
+    return panel;
+}
+
+}  // namespace
+
+void MakerScene::Build(Engine& e) {
+    // First object of the scene: the wallet's first frame runs before any pizza can pay.
+    GameObject* managers = SP::Make(e, "GameManager", nullptr, {});
+    managers->AddComponent<GoldManager>()->testGold = 200;
+
+    SP::MainCamera(e);
+    SP::Sprite(SP::Make(e, "Background", nullptr, {}), "maker_background", -10);
+
+    GameObject* makerObject = SP::Make(e, "PizzaMaker", nullptr, {});
+    auto* game = makerObject->AddComponent<PizzaMaker>();
+    game->iniTime = 10;
+    game->levelValue = 3;
+    game->RandomNums = {0, 0, 0};
+    game->sauces = {"sauce_tomato", "sauce_cream", "sauce_pesto"};
+
+    GameObject* pizza = SP::Make(e, "Pizza", nullptr, {0, kPizzaY, 0});
+    SP::Sprite(pizza, "pizza_base", 1);
+    game->PizzaGB = pizza;
+    game->sauce = SP::Sprite(SP::Make(e, "Sauce", pizza, {}), "", 2);
+    const pt::Vec3 slots[] = {{-0.35f, 0.25f, 0}, {0.35f, 0.15f, 0}, {0, -0.35f, 0}};
+    for (int i = 0; i < 3; ++i)
+        game->PizzaSprites.push_back(SP::Sprite(SP::Make(e, "Topping" + std::to_string(i), pizza, slots[i]), "", 3));
+    game->MoveTopos = SP::Make(e, "MoveTopos", nullptr, {kOffScreenX, kPizzaY, 0});
+    game->MoveFrompos = SP::Make(e, "MoveFrompos", nullptr, {-kOffScreenX, kPizzaY, 0});
+
+    // The board: one tappable object per topping kind; kind k has icon k.
+    float x = -2.1f;
+    for (int32_t kind = 0; kind < 4; ++kind, x += 1.4f) {
+        const std::string name = kToppings[kind];
+        GameObject* topping = SP::Make(e, "Topping_" + name, nullptr, {x, kToppingY, 0});
+        SP::Sprite(topping, "topping_" + name, 4);
+        topping->AddComponent<pt::Collider2D>()->size = {1.2f, 1.2f};
+        auto* tap = topping->AddComponent<PozzaComponent>();
+        tap->sprite = "on_pizza_" + name;
+        tap->id = kind;
+        game->ResoursesPizzaSpricons.push_back("icon_" + name);
+    }
+
+    GameObject* panel = SP::Canvas(e);
+    for (int i = 0; i < 3; ++i) {
+        const float left = 0.25f + 0.175f * static_cast<float>(i);
+        game->TopSprites.push_back(
+            SP::Picture(e, "Order" + std::to_string(i), panel, {left, 0.8f}, {left + 0.15f, 0.88f}, ""));
+    }
+    game->CurrentLevelTXT = SP::Label(e, "LevelText", panel, {0.05f, 0.93f}, {0.35f, 0.98f}, "LV. 1");
+    game->HiScoreLevelTxt = SP::Label(e, "BestText", panel, {0.35f, 0.93f}, {0.65f, 0.98f}, "Best: LV.1");
+    game->CoinsTxt = SP::Label(e, "CoinsText", panel, {0.65f, 0.93f}, {0.95f, 0.98f}, "0");
+    game->LevelImage = SP::Picture(e, "LevelBar", panel, {0.05f, 0.905f}, {0.95f, 0.92f}, "bar_level");
+    game->TimeImage = SP::Picture(e, "TimeBar", panel, {0.05f, 0.75f}, {0.95f, 0.77f}, "bar_time");
+
+    game->GameOverPanel = MakePanel(e, panel, "GameOverPanel", game, true);
+    game->GameOverPanel2 = MakePanel(e, panel, "GameOverPanel2", game, false);
+}

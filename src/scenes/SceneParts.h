@@ -1,0 +1,48 @@
+// Small builders the mini-game scenes and the camera layout share: placed objects, pictures, texts, buttons.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/Ref.h"
+#include "platform/Vec.h"
+
+namespace pt {
+class Engine;
+class GameObject;
+class SpriteRenderer;
+class Text;
+class Image;
+class Button;
+}  // namespace pt
+
+class SceneParts {
+public:
+    // A world object at a local position under its parent (or the scene root).
+    static pt::GameObject* Make(pt::Engine& e, const std::string& name, pt::GameObject* parent, pt::Vec3 local,
+                                bool active = true);
+    static pt::SpriteRenderer* Sprite(pt::GameObject* o, const std::string& picture, int order = 0);
+    // An interface rectangle spanning anchors (fractions of its parent's rectangle).
+    static pt::GameObject* Rect(pt::Engine& e, const std::string& name, pt::GameObject* parent, pt::Vec2 anchorMin,
+                                pt::Vec2 anchorMax, bool active = true);
+    static pt::Text* Label(pt::Engine& e, const std::string& name, pt::GameObject* parent, pt::Vec2 anchorMin,
+                           pt::Vec2 anchorMax, const std::string& text);
+    static pt::Image* Picture(pt::Engine& e, const std::string& name, pt::GameObject* parent, pt::Vec2 anchorMin,
+                              pt::Vec2 anchorMax, const std::string& picture);
+    // A button with a caption; the caller binds what it does.
+    static pt::Button* Button(pt::Engine& e, const std::string& name, pt::GameObject* parent, pt::Vec2 anchorMin,
+                              pt::Vec2 anchorMax, const std::string& caption);
+    // The full-screen canvas with a panel fitted to the safe area, which is returned.
+    static pt::GameObject* Canvas(pt::Engine& e);
+    // The orthographic main camera, centred on the origin.
+    static pt::GameObject* MainCamera(pt::Engine& e);
+
+    // Binds a button to an operation of a behaviour that may be gone by the time it is pressed.
+    template <class T>
+    static std::function<void()> Call(T* target, void (T::*operation)()) {
+        pt::Ref<T> ref(target);
+        return [ref, operation] {
+            if (T* t = ref.Get()) (t->*operation)();
+        };
+    }
+};

@@ -1,0 +1,72 @@
+#include "upgrades/ElevatorUpgrade.h"
+
+#include <cstddef>
+
+#include "core/Deposit.h"
+#include "core/ElevatorRecord.h"
+#include "core/kTagManager.h"
+#include "platform/Engine.h"
+#include "platform/SettingsStore.h"
+#include "production/Delivery_Man.h"
+#include "production/Elevetor.h"
+#include "upgrades/UpgradeFormula.h"
+
+void ElevatorUpgrade::Reflect(pt::Fields& f) {
+    BaseUpgrade::Reflect(f);
+    f.Code("_elevator", _elevator).Method("WriteRecord", this, &ElevatorUpgrade::WriteRecord);
+}
+
+void ElevatorUpgrade::OnLoad() {
+    BaseUpgrade::OnLoad();
+    _elevator = Object().GetComponent<Elevetor>();
+}
+
+float ElevatorUpgrade::TravelSpeed(const Elevetor& elevator) {
+    return elevator.IsLoading() ? elevator.WhenStopedspeed : elevator.ElevatorSpeed();
+}
+
+void ElevatorUpgrade::UpgradeExuate() {
+    Elevetor& elevator = *_elevator;
+    const int32_t level = CurrentLevel();
+    if (UpgradeFormula::AddsDeliveryMan(level)) elevator.CreateDelivery();
+    if (level % 12 == 0) {
+        // Raising the parked 0 of a load under way would strand the elevator; the travel speed
+        // is raised instead, and the load's end puts it back.
+        if (elevator.IsLoading()) elevator.WhenStopedspeed += 0.2f;
+        else elevator.SetSpeed(elevator.ElevatorSpeed() + 0.2f);
+    }
+    SetBoostingTime(BoostingTime() + (level % 4 == 0 ? 4.0f : 0.5f));
+    SetOffLineRevenue(OffLineRevenue() + (level % 7 == 0 ? 3.0f : 1.0f));
+    elevator.SetCapacity(static_cast<float>(UpgradeFormula::ElevatorCapacityStep(level)));
+    elevator.SetGoldPerSec(elevator.InitialCapacity() * 0.5f);
+
+    const auto& men = elevator.Chefs();
+    for (size_t n = 0; n < men.size(); ++n) {
+        Delivery_Man& man = *men[n];
+        const float load = elevator.InitialCapacity() * 0.5f;
+        man.SetCollectCapacity(load);
+        man.SetCollectPerSecond(load * 0.25f);
+        const float walk = man.MoveSpeed();
+        if (level % 4 == 0 && walk > 0.8f) {
+            // The first man walks faster; the others drift slower by a random bit each.
+            if (n == 0) man.SetSpeed(walk - 0.2f);
+            else man.SetSpeed(walk + GetEngine().Rand().Range(0.05f, 0.12f));
+        }
+    }
+    WriteRecord();
+}
+
+void ElevatorUpgrade::WriteRecord() {
+    const Elevetor& elevator = *_elevator;
+    ElevatorRecord record;
+    record.boostingTime = BoostingTime();
+    record.offLineRevenue = OffLineRevenue();
+    record.deliveryManCount = static_cast<int32_t>(elevator.Chefs().size());
+    record.initialCapacity = elevator.InitialCapacity();
+    record.speed = TravelSpeed(elevator);
+    record.firstManMoveSpeed = elevator.Chefs().front()->MoveSpeed();
+    record.depositGold = elevator.ElevatorDeposit().CurrentGold();
+    record.currentLevel = CurrentLevel();
+    record.upgradeCost = UpgradeCost();
+    GetEngine().Store().SetString(kTagManager::Elevator_KEY, record.Format());
+}

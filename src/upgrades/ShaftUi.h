@@ -1,0 +1,64 @@
+// A floor's widget: its figures on screen, the purchase of the next floor, the way into the upgrade panel, and the floor record at start.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Button.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Text.h"
+#include "upgrades/UpgradeEvent.h"
+
+class Shaft;
+class ShaftUpgrade;
+struct ShaftRecord;
+
+class ShaftUi : public pt::Behaviour {
+    PT_BEHAVIOUR(ShaftUi)
+    // Raised by a floor's upgrade button; the upgrade panel listens while it is enabled.
+    static inline UpgradeEvent<Shaft&, ShaftUpgrade&> OpenCloseUpgrade;
+
+    pt::Ref<pt::Text> DepositText;
+    pt::Ref<pt::Text> LevelText;
+    pt::Ref<pt::Text> newShaftCost;
+    pt::Ref<pt::Text> ShaftUpgradeCost;
+    pt::Ref<pt::GameObject> shaftSection;
+    std::vector<pt::Ref<pt::Image>> Stars;
+    std::string OnStar;  // the picture of a lit star
+    // The floor's two buttons. Bound on load rather than in the scene, because a floor copied
+    // from the template gets its buttons' fields but not their bindings.
+    pt::Ref<pt::Button> upgradeButton;
+    pt::Ref<pt::Button> newShaftButton;
+
+    void AddShaft();
+    void OpenUpgrade();
+    void ClosePanel();
+
+    void OnLoad() override;
+    // Runs after the floor upgrade's start rule on the same object.
+    void FirstFrame() override;
+    void Update() override;
+    void Reflect(pt::Fields& f) override;
+
+private:
+    void StarsActivaiton(int lenght);
+    void RestoreRecord(const ShaftRecord& record, const std::string& key);
+
+    pt::Ref<Shaft> _shaft;
+    pt::Ref<ShaftUpgrade> _shaftUpgrade;
+
+    // What the texts show now, so each is formatted again only when its number changes. Not
+    // state of the game, so not in the field list: a copy starts with nothing shown.
+    struct Shown {
+        bool any = false;
+        uint32_t depositBits = 0;
+        uint32_t upgradeCostBits = 0;
+        int32_t shaftId = 0;
+        int32_t level = 0;
+        int64_t newFloorCost = 0;
+    };
+    Shown shown_;
+};

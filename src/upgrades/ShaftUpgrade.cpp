@@ -1,0 +1,71 @@
+#include "upgrades/ShaftUpgrade.h"
+
+#include <string>
+
+#include "core/Deposit.h"
+#include "core/ShaftRecord.h"
+#include "core/kTagManager.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SettingsStore.h"
+#include "production/Shaft.h"
+#include "production/ShaftChef.h"
+#include "upgrades/UpgradeFormula.h"
+
+void ShaftUpgrade::Reflect(pt::Fields& f) {
+    BaseUpgrade::Reflect(f);
+    f.Method("WriteRecord", this, &ShaftUpgrade::WriteRecord);
+}
+
+void ShaftUpgrade::UpgradeExuate() {
+    BaseUpgrade::UpgradeExuate();
+    Shaft& shaft = *_shaft;
+    const int32_t level = CurrentLevel();
+    const int64_t basis = shaft.OldFloorCost();
+    if (level == 10 || level == 35) shaft.createChef();
+
+    // Cheap floors grow by the level alone; dearer ones by a seventieth of their basis per level.
+    const int64_t raise = basis >= -199 && basis <= 199 ? level : UpgradeFormula::SaturatingMultiply(basis / 70, level);
+    for (const pt::Ref<ShaftChef>& chef : shaft.Chefs()) {
+        const float load = chef->CollectCapacity() + static_cast<float>(raise);
+        chef->SetCollectCapacity(load);
+        chef->SetCollectPerSecond(load * 0.25f);
+        if (level % 12 == 0) chef->setSpeed(chef->MoveSpeed() + 0.2f);
+    }
+
+    auto& store = GetEngine().Store();
+    const int32_t boosting = store.GetInt(kTagManager::TOTAL_BOOSTING_KEY, 0);
+    const int32_t boost = level % 5 == 0 ? 3 : 2;
+    SetBoostingTime(BoostingTime() + static_cast<float>(boost));
+    store.SetInt(kTagManager::TOTAL_BOOSTING_KEY, UpgradeFormula::AddToTotal(boosting, boost));
+
+    const int32_t offline = store.GetInt(kTagManager::TOTAL_OFFLINE_KEY, 0);
+    const float above = shaft.Chefs().front()->CollectCapacity() - static_cast<float>(basis / 70);
+    int64_t gain = 0;
+    if (level % 3 != 0) {
+        gain = UpgradeFormula::TruncateToInt64(above / 25.0f);
+    } else {
+        gain = UpgradeFormula::TruncateToInt64(above / 10.0f);
+        pt::Log::Game(std::to_string(offline));
+    }
+    SetOffLineRevenue(OffLineRevenue() + static_cast<float>(gain));
+    store.SetInt(kTagManager::TOTAL_OFFLINE_KEY, UpgradeFormula::AddToTotal(offline, gain));
+
+    WriteRecord();
+}
+
+void ShaftUpgrade::WriteRecord() {
+    Shaft& shaft = *_shaft;
+    const ShaftChef& first = *shaft.Chefs().front();
+    ShaftRecord record;
+    record.boostingTime = BoostingTime();
+    record.offLineRevenue = OffLineRevenue();
+    record.chefCount = static_cast<int32_t>(shaft.Chefs().size());
+    record.firstChefCapacity = first.CollectCapacity();
+    record.depositGold = shaft.ShaftDeposit().CurrentGold();
+    record.firstChefMoveSpeed = first.MoveSpeed();
+    record.currentLevel = CurrentLevel();
+    record.oldFloorCost = shaft.OldFloorCost();
+    record.upgradeCost = UpgradeCost();
+    GetEngine().Store().SetString("SHAFT" + std::to_string(shaft.ShaftID()), record.Format());
+}

@@ -1,0 +1,89 @@
+#include "upgrades/UpgradeFormula.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
+constexpr int64_t kMin64 = std::numeric_limits<int64_t>::min();
+
+}  // namespace
+
+int64_t UpgradeFormula::SaturatingAdd(int64_t a, int64_t b) {
+    int64_t out;
+    if (__builtin_add_overflow(a, b, &out)) return b > 0 ? kMax64 : kMin64;
+    return out;
+}
+
+int64_t UpgradeFormula::SaturatingMultiply(int64_t a, int64_t b) {
+    int64_t out;
+    if (__builtin_mul_overflow(a, b, &out)) return (a < 0) != (b < 0) ? kMin64 : kMax64;
+    return out;
+}
+
+int64_t UpgradeFormula::UpgradeVector(int64_t k) {
+    // k (k + 1) is even, so the halving is exact wherever the product is.
+    return SaturatingAdd(SaturatingMultiply(k, SaturatingAdd(k, 1)) / 2, 1);
+}
+
+float UpgradeFormula::FloorCost(int64_t oldFloorCost, int32_t level) {
+    const float c = static_cast<float>(oldFloorCost);
+    const float v = static_cast<float>(UpgradeVector(level));
+    const float share = c / 6.0f;
+    const float step = share * v;
+    return c + step;
+}
+
+float UpgradeFormula::FloorStartCost(int64_t oldFloorCost) {
+    return static_cast<float>(SaturatingAdd(oldFloorCost, oldFloorCost / 6));
+}
+
+int64_t UpgradeFormula::ElevatorCostStep(int32_t level) {
+    const int64_t n = level;
+    return SaturatingMultiply(UpgradeVector(n + 1), n + 19);
+}
+
+float UpgradeFormula::ElevatorCost(int32_t level) {
+    return static_cast<float>(SaturatingAdd(ElevatorCostStep(level), static_cast<int64_t>(kElevatorStartCost)));
+}
+
+int64_t UpgradeFormula::ElevatorCapacityStep(int32_t level) {
+    const int64_t n = level;
+    const int64_t t = n * (n - 1) / 2;  // exact: |n| < 2^31
+    return SaturatingAdd(SaturatingMultiply(n * (n + 25), t), 250);
+}
+
+int64_t UpgradeFormula::PanelCapacityChange(int32_t level) {
+    const int64_t n = level;
+    return n * (n + 25) + 250;  // exact: |n| < 2^31
+}
+
+int32_t UpgradeFormula::CooksAtLevel(int32_t level) { return 1 + (level >= 10 ? 1 : 0) + (level >= 35 ? 1 : 0); }
+
+bool UpgradeFormula::AddsDeliveryMan(int64_t level) {
+    return (level <= 30 && level % 10 == 0) || (level > 30 && level % 30 == 0);
+}
+
+int32_t UpgradeFormula::DeliveryMenAtLevel(int32_t level) {
+    // The elevator starts at level 1 with one man; the levels reached from there are 2, 3, ...
+    if (level < 10) return 1;
+    if (level < 30) return 1 + level / 10;
+    return 1 + 3 + (level / 30 - 1);
+}
+
+int32_t UpgradeFormula::AddToTotal(int32_t total, int64_t amount) {
+    const int64_t sum = SaturatingAdd(total, amount);
+    if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(sum);
+}
+
+int64_t UpgradeFormula::TruncateToInt64(float value) {
+    if (std::isnan(value)) return 0;
+    // 2^63 is exact as a float; anything at or above it does not fit.
+    constexpr float kTwoTo63 = 9223372036854775808.0f;
+    if (value >= kTwoTo63) return kMax64;
+    if (value < -kTwoTo63) return kMin64;
+    return static_cast<int64_t>(value);
+}

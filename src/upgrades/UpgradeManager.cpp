@@ -1,0 +1,172 @@
+#include "upgrades/UpgradeManager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "core/Currency.h"
+#include "core/GoldManager.h"
+#include "core/NumberText.h"
+#include "flow/UIManager.h"
+#include "production/Delivery_Man.h"
+#include "production/Elevetor.h"
+#include "production/Shaft.h"
+#include "production/ShaftChef.h"
+#include "upgrades/ElevatorUpgrade.h"
+#include "upgrades/ElevetorUI.h"
+#include "upgrades/ShaftUi.h"
+#include "upgrades/ShaftUpgrade.h"
+#include "upgrades/UpgradeFormula.h"
+#include "upgrades/UpgradePanelInfo.h"
+
+namespace {
+
+// The nearest whole number, halves away from zero, without decimals ("-0" never appears).
+std::string WholeNumber(float value) {
+    char buffer[64];
+    const int n = std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(std::round(value)) + 0.0);
+    return std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+const char* Change(bool big, const char* yes, const char* no) { return big ? yes : no; }
+
+}  // namespace
+
+void UpgradeManager::Reflect(pt::Fields& f) {
+    f.Scene("UpgradePanel", UpgradePanel)
+        .Scene("PanelChefImage", PanelChefImage)
+        .Scene("panelTitle", panelTitle)
+        .Scene("level", level)
+        .Scene("upgradeCostTxt", upgradeCostTxt)
+        .Scene("Stat1Icon", Stat1Icon)
+        .Scene("Stat2Icon", Stat2Icon)
+        .Scene("State1Titles", State1Titles)
+        .Scene("State2Titles", State2Titles)
+        .Scene("State1Values", State1Values)
+        .Scene("State2Values", State2Values)
+        .Scene("State1UpgradValues", State1UpgradValues)
+        .Scene("State2UpgradValues", State2UpgradValues)
+        .Scene("shaftChefInfo", shaftChefInfo)
+        .Scene("elevatorPanaelInfo", elevatorPanaelInfo)
+        .Scene("upgradeButton", upgradeButton)
+        .Scene("closeButton", closeButton)
+        .Code("_currentShaft", _currentShaft)
+        .Code("_currentPanelInfo", _currentPanelInfo)
+        .Code("_currentSelectedElevator", _currentSelectedElevator)
+        .Code("_currentUpgrade", _currentUpgrade)
+        .Code("currentIndex", currentIndex)
+        .Method("OpenElevatorURequest", this, &UpgradeManager::OpenElevatorURequest)
+        .Method("Upgrade", this, &UpgradeManager::Upgrade)
+        .Method("openCloseUpgradePanelAction", this, &UpgradeManager::openCloseUpgradePanelAction);
+}
+
+void UpgradeManager::OnEnable() {
+    const pt::Ref<UpgradeManager> self(this);
+    ShaftUi::OpenCloseUpgrade.Subscribe(*this, [self](Shaft& shaft, ShaftUpgrade& upgrade) {
+        if (UpgradeManager* panel = self.Get()) panel->OPenCloseShaftChefRequest(&shaft, &upgrade);
+    });
+    ElevetorUI::OnUpgradeRequest.Subscribe(*this, [self](ElevatorUpgrade& upgrade, Elevetor& elevator) {
+        if (UpgradeManager* panel = self.Get()) panel->OpenElevatorURequest(&upgrade, &elevator);
+    });
+}
+
+void UpgradeManager::OnDisable() { Unsubscribe(); }
+
+void UpgradeManager::OnDestroy() { Unsubscribe(); }
+
+void UpgradeManager::Unsubscribe() {
+    ShaftUi::OpenCloseUpgrade.Unsubscribe(*this);
+    ElevetorUI::OnUpgradeRequest.Unsubscribe(*this);
+}
+
+void UpgradeManager::OPenCloseShaftChefRequest(pt::Ref<Shaft> selectedShaft, pt::Ref<ShaftUpgrade> shaftUpgrade) {
+    _currentShaft = selectedShaft;
+    _currentUpgrade = shaftUpgrade;
+    _currentPanelInfo = shaftChefInfo;
+    currentIndex = kFloor;
+    UpdateUpgradeCurrentValue(kFloor);
+    UpdateUpgradeContainerInfo();
+    UpgradePanel->SetActive(true);
+}
+
+void UpgradeManager::OpenElevatorURequest(pt::Ref<ElevatorUpgrade> elevatorUpgrade, pt::Ref<Elevetor> elevetor) {
+    _currentSelectedElevator = elevetor;
+    _currentPanelInfo = elevatorPanaelInfo;
+    _currentUpgrade = elevatorUpgrade;
+    currentIndex = kElevator;
+    UpdateUpgradeCurrentValue(kElevator);
+    UpdateUpgradeContainerInfo();
+    UpgradePanel->SetActive(true);
+}
+
+void UpgradeManager::Upgrade() {
+    // Only reachable through the panel, which opens for a target first.
+    BaseUpgrade* target = _currentUpgrade.Get();
+    if (!target) return;
+    if (GoldManager::Instance().CurrentGold() >= target->UpgradeCost()) {
+        target->Upgrade();
+        UpdateUpgradeCurrentValue(currentIndex);
+        UpdateUpgradeContainerInfo();
+    } else {
+        UIManager::Instance().ShowNoEnoughMoney();
+    }
+}
+
+void UpgradeManager::openCloseUpgradePanelAction(bool state) { UpgradePanel->SetActive(state); }
+
+void UpgradeManager::UpdateUpgradeContainerInfo() {
+    const BaseUpgrade& upgrade = *_currentUpgrade;
+    upgradeCostTxt->text = Currency::ToFCurrency(upgrade.UpgradeCost());
+    const std::string next = std::to_string(int64_t{upgrade.CurrentLevel()} + 1);
+    if (currentIndex == kFloor) {
+        level->text = "Floor " + std::to_string(int64_t{_currentShaft->ShaftID()} + 1) + " - Upgrade To Level " + next;
+    } else if (currentIndex == kElevator) {
+        level->text = "Operations Floor - Upgrade To Level " + next;
+    }
+    const UpgradePanelInfo& info = *_currentPanelInfo;
+    panelTitle->text = info.PanelTitle;
+    PanelChefImage->sprite = info.PanelImage;
+    Stat1Icon->sprite = info.Stat1Icon;
+    Stat2Icon->sprite = info.Stat2Icon;
+    // The panel may have fewer title rows than the description, never more.
+    for (size_t i = 0; i < State1Titles.size(); ++i) State1Titles[i]->text = info.State1Titles.at(i);
+    for (size_t i = 0; i < State2Titles.size(); ++i) State2Titles[i]->text = info.State2Titles.at(i);
+}
+
+void UpgradeManager::UpdateUpgradeCurrentValue(int index) {
+    const BaseUpgrade& upgrade = *_currentUpgrade;
+    const int32_t current = upgrade.CurrentLevel();
+    const int64_t next = int64_t{current} + 1;  // every multiple-of test is made on the level reached next
+    auto set = [](const std::vector<pt::Ref<pt::Text>>& rows, size_t row, std::string text) {
+        rows.at(row)->text = std::move(text);
+    };
+    if (index == kFloor) {
+        const Shaft& shaft = *_currentShaft;
+        const ShaftChef& cook = *shaft.Chefs().front();
+        const int64_t basis = shaft.OldFloorCost();
+        set(State1Values, 0, Currency::ToFCurrency(upgrade.BoostingTime()) + "s");
+        set(State1UpgradValues, 0, Change(next % 5 == 0, "+3", "+2"));
+        set(State1Values, 1, Currency::ToFCurrency(upgrade.OffLineRevenue()) + " per hour");
+        set(State1UpgradValues, 1, Change(next % 3 == 0, "+3", "+1"));
+        set(State2Values, 0, std::to_string(shaft.Chefs().size()));
+        set(State2UpgradValues, 0, Change(next == 10 || next == 35, "+1", "+0"));
+        set(State2Values, 1, Currency::ToFCurrency(cook.CollectCapacity()) + " per time");
+        // The panel's figure: a hundredth of the basis per level, not the seventieth the upgrade adds.
+        const int64_t load = basis >= -199 && basis <= 199 ? next : UpgradeFormula::SaturatingMultiply(basis / 100, next);
+        set(State2UpgradValues, 1, "+" + Currency::ToLCurrency(load));
+        set(State2Values, 2, WholeNumber(cook.MoveSpeed() * 15.0f));
+        set(State2UpgradValues, 2, Change(next % 12 == 0, "+3", "+0"));
+    } else if (index == kElevator) {
+        const Elevetor& elevator = *_currentSelectedElevator;
+        set(State1Values, 0, std::to_string(elevator.Chefs().size()));
+        set(State1UpgradValues, 0, Change(UpgradeFormula::AddsDeliveryMan(next), "+1", "+0"));
+        set(State1Values, 1, WholeNumber(300.0f - 15.0f * elevator.Chefs().front()->MoveSpeed()));
+        set(State1UpgradValues, 1, Change(next % 4 == 0, "+3", "+0"));
+        set(State2Values, 0, NumberText::FormatFloat(upgrade.BoostingTime()));
+        set(State2UpgradValues, 0, Change(next % 4 == 0, "+4", "+0.5"));
+        set(State2Values, 1, Currency::ToFCurrency(elevator.InitialCapacity()));
+        set(State2UpgradValues, 1, "+" + Currency::ToLCurrency(UpgradeFormula::PanelCapacityChange(current)));
+        set(State2Values, 2, NumberText::FormatFloat(upgrade.OffLineRevenue()));
+        set(State2UpgradValues, 2, Change(next % 7 == 0, "+3", "+1"));
+    }
+}

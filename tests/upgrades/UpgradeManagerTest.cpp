@@ -1,0 +1,215 @@
+// The upgrade panel: its texts for a floor and for the elevator, buying through it, and how it listens to the widgets.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "flow/UIManager.h"
+#include "production/Delivery_Man.h"
+#include "production/ShaftChef.h"
+#include "upgrades/UpgradeTower.h"
+
+namespace {
+
+struct PanelText {
+    std::string level, price;
+    std::vector<std::string> values, changes;  // group 1 rows, then group 2 rows
+};
+
+PanelText Read(const UpgradeManager& panel) {
+    PanelText out{panel.level->text, panel.upgradeCostTxt->text, {}, {}};
+    for (const auto* group : {&panel.State1Values, &panel.State2Values})
+        for (const auto& text : *group) out.values.push_back(text->text);
+    for (const auto* group : {&panel.State1UpgradValues, &panel.State2UpgradValues})
+        for (const auto& text : *group) out.changes.push_back(text->text);
+    return out;
+}
+
+void Tap(UpgradeTower& t, const pt::Ref<pt::Button>& button) { t.engine.Tap(button->Object()); }
+
+void ExpectPanel(const UpgradeManager& panel, const PanelText& expected) {
+    const PanelText shown = Read(panel);
+    EXPECT_EQ(shown.level, expected.level);
+    EXPECT_EQ(shown.price, expected.price);
+    EXPECT_EQ(shown.values, expected.values);
+    EXPECT_EQ(shown.changes, expected.changes);
+}
+
+TEST(UpgradeManager, FloorTextsAtTheFirstLevels) {
+    {
+        UpgradeTower t;
+        Tap(t, t.FloorUi(0).upgradeButton);
+        ASSERT_TRUE(t.Panel().UpgradePanel->ActiveSelf());
+        ExpectPanel(t.Panel(), {"Floor 1 - Upgrade To Level 2",
+                                "12",
+                                {"10s", "5 per hour", "1", "12 per time", "30"},
+                                {"+2", "+1", "+0", "+2", "+0"}});
+        EXPECT_EQ(t.Panel().panelTitle->text, "Pizza Kitchen");
+        EXPECT_EQ(t.Panel().State2Titles[1]->text, "Pizza Per Trip");
+        EXPECT_EQ(t.Panel().PanelChefImage->sprite, "panel_chef");
+    }
+    struct Case {
+        int32_t level;
+        size_t row;
+        const char* change;
+    };
+    // The cooks row before level 10, the walking row before level 12, the figures at multiples of 5 and 3.
+    for (const Case c : {Case{9, 2, "+1"}, Case{34, 2, "+1"}, Case{11, 4, "+3"}, Case{14, 0, "+3"}, Case{8, 1, "+3"},
+                         Case{10, 2, "+0"}, Case{12, 4, "+0"}}) {
+        UpgradeTower t;
+        t.FloorUpgrade(0).SetCurrentLevel(c.level);
+        t.FloorUi(0).OpenUpgrade();
+        EXPECT_EQ(Read(t.Panel()).changes.at(c.row), c.change) << c.level;
+    }
+}
+
+// The panel shows a hundredth of the basis per level; the upgrade then adds a seventieth.
+TEST(UpgradeManager, ABoughtFloorShowsItsLoadChangeByItsBasis) {
+    UpgradeTower t;
+    t.BuyFloor();
+    t.FloorUi(1).OpenUpgrade();
+    ExpectPanel(t.Panel(), {"Floor 2 - Upgrade To Level 1",
+                            "1.17K",
+                            {"10s", "1 per hour", "1", "250 per time", "30"},
+                            {"+2", "+1", "+0", "+10", "+0"}});
+    t.Wallet().SetCurrentGold(1166);
+    Tap(t, t.Panel().upgradeButton);
+    EXPECT_EQ(t.Floor(1).Chefs().front()->CollectCapacity(), 264);
+}
+
+TEST(UpgradeManager, ElevatorTexts) {
+    UpgradeTower t;
+    Tap(t, t.LiftUi().upgradeButton);
+    ExpectPanel(t.Panel(), {"Operations Floor - Upgrade To Level 2",
+                            "480",
+                            {"1", "270", "0", "100", "0"},
+                            {"+0", "+0", "+0.5", "+276", "+1"}});
+    EXPECT_EQ(t.Panel().panelTitle->text, "Operations Floor");
+    EXPECT_EQ(t.Panel().State1Titles[0]->text, "Delivery Men");
+
+    t.LiftUpgrade().SetCurrentLevel(3);
+    t.LiftUi().OpenElevatorUpgrade();
+    const PanelText atThree = Read(t.Panel());
+    EXPECT_EQ(atThree.changes[1], "+3");
+    EXPECT_EQ(atThree.changes[2], "+4");
+    EXPECT_EQ(atThree.changes[3], "+334");
+
+    t.LiftUpgrade().SetCurrentLevel(9);
+    t.LiftUi().OpenElevatorUpgrade();
+    EXPECT_EQ(Read(t.Panel()).changes[0], "+1");
+    t.LiftUpgrade().SetCurrentLevel(13);
+    t.LiftUi().OpenElevatorUpgrade();
+    EXPECT_EQ(Read(t.Panel()).changes[4], "+3");
+}
+
+TEST(UpgradeManager, TheLastTargetOpenedIsTheOneShown) {
+    UpgradeTower t;
+    t.FloorUi(0).OpenUpgrade();
+    t.LiftUi().OpenElevatorUpgrade();
+    EXPECT_EQ(t.Panel().level->text, "Operations Floor - Upgrade To Level 2");
+    t.Wallet().SetCurrentGold(480);
+    t.Panel().Upgrade();
+    EXPECT_EQ(t.LiftUpgrade().CurrentLevel(), 2);
+    EXPECT_EQ(t.FloorUpgrade(0).CurrentLevel(), 1);
+}
+
+TEST(UpgradeManager, ExactlyThePriceUpgradesAndRefreshes) {
+    UpgradeTower t;
+    Tap(t, t.FloorUi(0).upgradeButton);
+    t.Wallet().SetCurrentGold(12);
+    Tap(t, t.Panel().upgradeButton);
+    EXPECT_EQ(t.FloorUpgrade(0).CurrentLevel(), 2);
+    EXPECT_EQ(t.Wallet().CurrentGold(), 0);
+    EXPECT_TRUE(t.Panel().UpgradePanel->ActiveSelf());
+    ExpectPanel(t.Panel(), {"Floor 1 - Upgrade To Level 3",
+                            "20",
+                            {"12s", "5 per hour", "1", "14 per time", "30"},
+                            {"+2", "+3", "+0", "+3", "+0"}});
+    EXPECT_EQ(*t.backend->Saved().at("Gold").FloatIf(), 0);
+}
+
+TEST(UpgradeManager, OneGoldShortShowsTheNoticeAndChangesNothing) {
+    UpgradeTower t;
+    t.FloorUi(0).OpenUpgrade();
+    const PanelText before = Read(t.Panel());
+    t.Wallet().SetCurrentGold(11);
+    const pt::StoredValues store = t.store.Values();
+    const int commits = t.backend->Commits();
+    Tap(t, t.Panel().upgradeButton);
+    EXPECT_TRUE(UIManager::Instance().NoEnoughMoneyPanel->ActiveSelf());
+    EXPECT_EQ(Sounds::Instance().NoMoney->playCount, 1);
+    EXPECT_EQ(t.UpgradeSounds(), 0);
+    EXPECT_EQ(t.FloorUpgrade(0).CurrentLevel(), 1);
+    EXPECT_EQ(t.FloorUpgrade(0).UpgradeCost(), 12);
+    EXPECT_EQ(t.Wallet().CurrentGold(), 11);
+    EXPECT_EQ(t.store.Values(), store);
+    EXPECT_EQ(t.backend->Commits(), commits);
+    const PanelText after = Read(t.Panel());
+    EXPECT_EQ(after.level, before.level);
+    EXPECT_EQ(after.values, before.values);
+}
+
+TEST(UpgradeManager, AFloorAtLevelFiftyIsOfferedLevel51AndTakesNothing) {
+    UpgradeTower t;
+    t.FloorUpgrade(0).SetCurrentLevel(50);
+    t.FloorUi(0).OpenUpgrade();
+    EXPECT_EQ(t.Panel().level->text, "Floor 1 - Upgrade To Level 51");
+    t.Wallet().SetCurrentGold(100);
+    t.Panel().Upgrade();
+    EXPECT_EQ(t.Wallet().CurrentGold(), 100);
+    EXPECT_EQ(t.FloorUpgrade(0).CurrentLevel(), 50);
+    EXPECT_EQ(t.UpgradeSounds(), 1);
+}
+
+TEST(UpgradeManager, CloseButtonHidesThePanelWithAClick) {
+    UpgradeTower t;
+    Tap(t, t.FloorUi(0).upgradeButton);
+    const int32_t clicks = Sounds::Instance().Click->playCount;
+    Tap(t, t.Panel().closeButton);
+    EXPECT_FALSE(t.Panel().UpgradePanel->ActiveSelf());
+    EXPECT_EQ(Sounds::Instance().Click->playCount, clicks + 1);
+}
+
+// A bought floor is a copy of the template: its buttons work as the first floor's do.
+TEST(UpgradeManager, ABoughtFloorsButtonsAreBound) {
+    UpgradeTower t;
+    t.Wallet().SetCurrentGold(1000);
+    Tap(t, t.FloorUi(0).newShaftButton);
+    t.Frames(1);
+    ASSERT_EQ(ShaftManager::Instance().Shafts().size(), 2u);
+    Tap(t, t.FloorUi(1).upgradeButton);
+    EXPECT_EQ(t.Panel().level->text, "Floor 2 - Upgrade To Level 1");
+    t.Wallet().SetCurrentGold(10000);
+    Tap(t, t.FloorUi(1).newShaftButton);
+    EXPECT_EQ(ShaftManager::Instance().Shafts().size(), 3u);
+}
+
+TEST(UpgradeManager, ADisabledPanelOpensForNobody) {
+    UpgradeTower t;
+    t.Panel().Object().SetActive(false);
+    t.FloorUi(0).OpenUpgrade();
+    t.LiftUi().OpenElevatorUpgrade();
+    EXPECT_EQ(t.Panel().level->text, "");
+    EXPECT_EQ(Sounds::Instance().Click->playCount, 1);  // the floor's button still clicks
+    t.Panel().Object().SetActive(true);
+    t.FloorUi(0).OpenUpgrade();
+    EXPECT_EQ(t.Panel().level->text, "Floor 1 - Upgrade To Level 2");
+}
+
+// After a reload only the new panel listens: the old one unsubscribed when it went.
+TEST(UpgradeManager, AReloadLeavesOneListenerForEachEvent) {
+    UpgradeTower t;
+    EXPECT_EQ(ShaftUi::OpenCloseUpgrade.ListenerCount(), 1u);
+    t.Restart();
+    t.Restart();
+    EXPECT_EQ(ShaftUi::OpenCloseUpgrade.ListenerCount(), 1u);
+    EXPECT_EQ(ElevetorUI::OnUpgradeRequest.ListenerCount(), 1u);
+    Tap(t, t.FloorUi(0).upgradeButton);
+    EXPECT_TRUE(t.Panel().UpgradePanel->ActiveSelf());
+    t.engine.LoadScene(1);
+    t.Frames(1);
+    EXPECT_EQ(ShaftUi::OpenCloseUpgrade.ListenerCount(), 0u);
+    EXPECT_EQ(ElevetorUI::OnUpgradeRequest.ListenerCount(), 0u);
+}
+
+}  // namespace
