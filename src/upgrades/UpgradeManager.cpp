@@ -61,6 +61,7 @@ void UpgradeManager::Reflect(pt::Fields& f) {
 }
 
 void UpgradeManager::OnEnable() {
+    Unsubscribe();  // never listening twice, whatever the order of the hooks
     const pt::Ref<UpgradeManager> self(this);
     ShaftUi::OpenCloseUpgrade.Subscribe(*this, [self](Shaft& shaft, ShaftUpgrade& upgrade) {
         if (UpgradeManager* panel = self.Get()) panel->OPenCloseShaftChefRequest(&shaft, &upgrade);
