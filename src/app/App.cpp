@@ -16,6 +16,7 @@
 #include "app/CommandLine.h"
 #include "app/Driver.h"
 #include "app/ReopenableAdService.h"
+#include "app/SimulateCommand.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
@@ -76,6 +77,7 @@ int RunWindow(const CommandLine::Options& options) {
 
 int App::Main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "simulate") return SimulateCommand::Main(std::span(args).subspan(1));
     CommandLine::Options options;
     std::string error;
     if (!CommandLine::Parse(args, options, error)) return Fail(error);

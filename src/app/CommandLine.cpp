@@ -10,6 +10,24 @@ namespace {
 // Pixels: whole and positive, and small enough that products of two stay exact in a float.
 constexpr uint64_t kMaxScreenSide = 100000;
 
+// An argument as the message shows it: control bytes written as \xNN, so a stray newline in
+// an argument cannot split the one error line in two.
+std::string Shown(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xf];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 bool ParseScreen(std::string_view text, pt::Vec2& out) {
     const size_t x = text.find('x');
     if (x == std::string_view::npos) return false;
@@ -56,7 +74,7 @@ bool CommandLine::Parse(std::span<const std::string_view> args, Options& out, st
                                 option == "--clock" || option == "--ads" || option == "--screen" ||
                                 option == "--safe-area" || option == "--script";
         if (!takesValue) {
-            error = "unknown option '" + std::string(option) + "' (see --help)";
+            error = "unknown option '" + Shown(option) + "' (see --help)";
             return false;
         }
         if (i + 1 == args.size()) {
@@ -65,7 +83,7 @@ bool CommandLine::Parse(std::span<const std::string_view> args, Options& out, st
         }
         const std::string_view value = args[++i];
         const auto bad = [&](const char* expected) {
-            error = std::string(option) + ": '" + std::string(value) + "' is not " + expected;
+            error = std::string(option) + ": '" + Shown(value) + "' is not " + expected;
             return false;
         };
         if (option == "--data-dir") {
@@ -88,7 +106,7 @@ bool CommandLine::Parse(std::span<const std::string_view> args, Options& out, st
             if (!local) return bad("a local time YYYY-MM-DDTHH:MM:SS");
             out.clockUtcSeconds = pt::Clock::LocalToUtcSeconds(*local);
             if (!out.clockUtcSeconds) {
-                error = "--clock: " + std::string(value) + " does not exist in the local time zone";
+                error = "--clock: " + Shown(value) + " does not exist in the local time zone";
                 return false;
             }
         } else if (option == "--ads") {

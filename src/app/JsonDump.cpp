@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <type_traits>
 #include <unordered_map>
 #include <variant>
@@ -24,9 +25,8 @@ using Json = nlohmann::ordered_json;
 Json Number(float value) {
     if (!std::isfinite(value)) return nullptr;
     const std::string text = ValueText::Float(value);
-    double d = 0;
-    std::from_chars(text.data(), text.data() + text.size(), d);
-    return d;
+    // strtod: the browser build's C++ library has no float from_chars.
+    return std::strtod(text.c_str(), nullptr);
 }
 
 // Invalid UTF-8 in a game text becomes U+FFFD instead of stopping the program (no exceptions).

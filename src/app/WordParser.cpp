@@ -1,8 +1,12 @@
 #include "app/WordParser.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -28,9 +32,15 @@ std::optional<T> WholeNumber(std::string_view text, bool allowMinus) {
 template <class T>
 std::optional<T> Real(std::string_view text) {
     if (!WordParser::IsNumber(text)) return std::nullopt;
-    T value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    // strtod, not from_chars: the browser build's C++ library has no float from_chars. Both
+    // round correctly; as with from_chars, a tiny number that rounds to zero is refused and a
+    // subnormal one is kept (strtod flags both ERANGE).
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    const T value = std::is_same_v<T, float> ? static_cast<T>(std::strtof(copy.c_str(), &end))
+                                             : static_cast<T>(std::strtod(copy.c_str(), &end));
+    if ((errno == ERANGE && value == 0) || end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

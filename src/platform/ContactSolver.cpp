@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "platform/Log.h"
 
@@ -145,12 +146,24 @@ std::vector<ContactEvent> ContactSolver::Step(std::span<const ContactProxy> prox
     // a few hundred proxies. Equal minX falls back to input order, so the sweep is repeatable.
     staged_.clear();
     sortKeys_.clear();
+    float loX = std::numeric_limits<float>::infinity(), hiX = -loX, loY = loX, hiY = -loX;
     for (std::size_t i = 0; i < proxies.size(); ++i) {
         if (!IsUsable(proxies[i].shape)) continue;
         const Bounds b = BoundsOf(proxies[i].shape);
-        sortKeys_.push_back((std::uint64_t{OrderedBits(b.minX)} << 32) | staged_.size());
+        loX = std::min(loX, b.minX), hiX = std::max(hiX, b.minX);
+        loY = std::min(loY, b.minY), hiY = std::max(hiY, b.minY);
         staged_.push_back({b.minX, b.maxX, b.minY, b.maxY, static_cast<std::uint32_t>(i)});
     }
+    // The sweep runs along the axis the shapes spread over most: a tower stacks its floors in
+    // one column, where a sweep on x would meet every pair. The test below checks both axes,
+    // and the pairs are put in input order afterwards, so the axis changes no result.
+    if (hiY - loY > hiX - loX)
+        for (SweepEntry& e : staged_) {
+            std::swap(e.minX, e.minY);
+            std::swap(e.maxX, e.maxY);
+        }
+    for (std::size_t k = 0; k < staged_.size(); ++k)
+        sortKeys_.push_back((std::uint64_t{OrderedBits(staged_[k].minX)} << 32) | k);
     std::sort(sortKeys_.begin(), sortKeys_.end());
     sweep_.clear();
     for (const std::uint64_t key : sortKeys_) sweep_.push_back(staged_[key & 0xffffffffu]);

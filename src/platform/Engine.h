@@ -74,7 +74,8 @@ public:
     bool HasScene(int buildNumber) const { return scenes_.count(buildNumber) != 0; }
     // Ends every live behaviour's scene (OnSceneEnd) and saves the store: the app is closing.
     void Shutdown();
-    // Destroys every object, kept ones too, without hooks: a clean slate for a restart.
+    // Destroys every object, kept ones too (their disable and destroy hooks still run, but no
+    // scene-end hook): a clean slate for a restart after Shutdown.
     void DestroyEverything();
 
     // Objects.

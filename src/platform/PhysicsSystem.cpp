@@ -45,12 +45,30 @@ void PhysicsSystem::Forget() {
     std::erase_if(colliders_, [](const Entry& e) { return e.collider->IsDestroyed(); });
 }
 
+Rigidbody2D* PhysicsSystem::BodyOf(Entry& e) {
+    // An object's behaviours are only ever added to (they go with the whole object), so only
+    // those attached since the last look need a test. Looking the body up afresh each frame
+    // (a dynamic_cast of every behaviour on the object, twice a frame per collider) was most
+    // of a grown tower's frame.
+    const auto& behaviours = e.collider->Object().Behaviours();
+    for (; e.scanned < behaviours.size() && !e.body; ++e.scanned)
+        e.body = dynamic_cast<Rigidbody2D*>(behaviours[e.scanned].get());
+    return e.body;
+}
+
 void PhysicsSystem::Step(float gameDelta) {
-    // Integrate each dynamic body once, even when it carries several colliders.
-    std::vector<Rigidbody2D*> moved;
+    // One activity test and one body lookup per collider; the falls below move only objects,
+    // never add or remove behaviours, so the lookups stay good for the proxies.
+    active_.clear();
+    bodies_.clear();
     for (auto& e : colliders_) {
         if (!e.collider->IsActive()) continue;
-        auto* body = e.collider->Object().GetComponent<Rigidbody2D>();
+        active_.push_back(&e);
+        bodies_.push_back(BodyOf(e));
+    }
+    // Integrate each dynamic body once, even when it carries several colliders.
+    std::vector<Rigidbody2D*> moved;
+    for (Rigidbody2D* body : bodies_) {
         if (!body || body->bodyType != Rigidbody2D::Dynamic || std::find(moved.begin(), moved.end(), body) != moved.end())
             continue;
         moved.push_back(body);
@@ -62,10 +80,9 @@ void PhysicsSystem::Step(float gameDelta) {
     }
     proxies_.clear();
     byProxy_.clear();
-    for (auto& e : colliders_) {
-        if (!e.collider->IsActive()) continue;
-        const auto* body = e.collider->Object().GetComponent<Rigidbody2D>();
-        proxies_.push_back({e.id, ShapeOf(*e.collider), e.collider->isTrigger, KindOf(body)});
+    for (size_t i = 0; i < active_.size(); ++i) {
+        const Entry& e = *active_[i];
+        proxies_.push_back({e.id, ShapeOf(*e.collider), e.collider->isTrigger, KindOf(bodies_[i])});
         byProxy_.push_back(e.collider);
     }
     const auto events = solver_.Step(proxies_);

@@ -1,6 +1,7 @@
 // The frame loop's side of the contact layer: moves dynamic bodies and delivers contact hooks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +11,7 @@
 namespace pt {
 
 class Collider2D;
+class Rigidbody2D;
 class GameObject;
 
 class PhysicsSystem {
@@ -28,10 +30,16 @@ private:
     struct Entry {
         Collider2D* collider;
         uint32_t id;
+        Rigidbody2D* body = nullptr;  // the first body on the collider's object, once found
+        size_t scanned = 0;           // behaviours of the object already looked at
     };
+    Rigidbody2D* BodyOf(Entry& e);
     std::vector<Entry> colliders_;
     std::vector<ContactProxy> proxies_;
     std::vector<Collider2D*> byProxy_;
+    // This frame's active colliders and their bodies (or null), kept to reuse their memory.
+    std::vector<const Entry*> active_;
+    std::vector<Rigidbody2D*> bodies_;
     ContactSolver solver_;
     uint32_t nextId_ = 1;
 };

@@ -52,14 +52,17 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
-// Errors that come from the moment (another process holds the file, memory ran out), not
-// from the file's contents: such a file must not be renamed as damaged.
+// Errors that come from the moment (another process holds the file, memory ran out, the
+// disk is full or failing), not from the file's contents: such a file must not be renamed
+// as damaged. A full disk shows as an I/O error while SQLite sizes its shared-memory file.
 bool SaysNothingAboutTheFile(int rc) {
     switch (rc & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
         case SQLITE_NOMEM:
         case SQLITE_INTERRUPT:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
             return true;
         default:
             return false;
@@ -248,7 +251,25 @@ std::string SqliteStoreBackend::DefaultDataDir() {
     return "pizza-tower/";
 }
 
-bool SqliteStoreBackend::Load(StoredValues& out, std::string& error) { return Open(out, error); }
+bool SqliteStoreBackend::Load(StoredValues& out, std::string& error) {
+    saved_.clear();
+    if (!Open(out, error)) return false;
+    saved_ = out;
+    return true;
+}
+
+void SqliteStoreBackend::RememberFile() {
+    struct stat info;
+    if (stat(dbPath_.c_str(), &info) == 0) {
+        device_ = info.st_dev;
+        inode_ = info.st_ino;
+    }
+}
+
+bool SqliteStoreBackend::FileSwapped() const {
+    struct stat info;
+    return stat(dbPath_.c_str(), &info) != 0 || info.st_dev != device_ || info.st_ino != inode_;
+}
 
 bool SqliteStoreBackend::Open(StoredValues& out, std::string& error) {
     Close();
@@ -293,6 +314,7 @@ bool SqliteStoreBackend::Open(StoredValues& out, std::string& error) {
         out.clear();
         return false;
     }
+    RememberFile();
     return true;
 }
 
@@ -382,19 +404,50 @@ bool SqliteStoreBackend::Run(sqlite3_stmt* statement, std::string& error) {
 
 bool SqliteStoreBackend::Commit(const StoredValues& changed, const StoredKeys& deleted, bool deletedAll,
                                 std::string& error) {
+    if (db_ && FileSwapped()) {
+        Log::Warn("store", "settings file " + dbPath_ +
+                               " was deleted or replaced while the game ran; saving every value into a new one");
+        Close();
+        rewritePending_ = true;
+    }
+    const bool rewrite = rewritePending_;
     if (!db_) {
         StoredValues unread;
         if (!Open(unread, error)) return false;
+        // A valid store found only now is merged under this save, as the class says; after a
+        // swap the game's own values replace whatever the new file holds.
+        if (!rewrite) saved_.merge(unread);
     }
+    // After a swap the transaction writes what the file must hold once it is through.
+    const auto apply = [&](StoredValues& values) {
+        if (deletedAll) values.clear();
+        for (const std::string& key : deleted) {
+            const auto it = values.find(key);
+            if (it != values.end()) values.erase(it);
+        }
+        for (const auto& [key, value] : changed) values.insert_or_assign(key, value);
+    };
+    StoredValues whole;
+    if (rewrite) {
+        whole = saved_;
+        apply(whole);
+    }
+
     bool ok = Run(begin_, error);
-    if (ok && deletedAll) ok = Run(deleteAll_, error);
-    for (auto it = deleted.begin(); ok && it != deleted.end(); ++it) {
+    if (ok && (deletedAll || rewrite)) ok = Run(deleteAll_, error);
+    for (auto it = deleted.begin(); ok && !rewrite && it != deleted.end(); ++it) {
         ok = Bound(deleteOne_, BindText(deleteOne_, 1, *it), error) && Run(deleteOne_, error);
     }
-    for (auto it = changed.begin(); ok && it != changed.end(); ++it) {
+    const StoredValues& written = rewrite ? whole : changed;
+    for (auto it = written.begin(); ok && it != written.end(); ++it) {
         ok = Bound(upsert_, BindValue(upsert_, it->first, it->second), error) && Run(upsert_, error);
     }
     if (ok) ok = Run(commit_, error);
+    if (ok) {
+        if (rewrite) saved_ = std::move(whole);
+        else apply(saved_);
+        rewritePending_ = false;
+    }
     // A failed COMMIT (busy, for one) leaves the transaction open; some errors have
     // already rolled it back.
     if (!ok && !sqlite3_get_autocommit(db_)) {

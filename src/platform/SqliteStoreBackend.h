@@ -1,6 +1,8 @@
 // The desktop's settings file: one SQLite database, <data dir>/settings.db, in WAL mode.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 #include "platform/StoreBackend.h"
@@ -20,6 +22,10 @@ namespace pt {
 // Problems that say nothing about the file (data dir not creatable or not writable, the
 // file locked by another process) are errors instead: nothing is renamed, and every
 // Commit retries opening, so the game's first save after the cause is gone succeeds.
+//
+// A file deleted or replaced behind the game's back (another program, the player) is
+// noticed at the next Commit: one log line, and the commit writes every value the game
+// has saved so far into the file now at the path, so nothing earlier is lost with the old one.
 class SqliteStoreBackend final : public StoreBackend {
 public:
     static constexpr const char* kFileName = "settings.db";
@@ -48,6 +54,9 @@ private:
     bool MoveAside(const std::string& reason, std::string& error);
     bool Run(sqlite3_stmt* statement, std::string& error);
     void Close();
+    // True when the file at the path is no longer the one open (gone, or another inode).
+    bool FileSwapped() const;
+    void RememberFile();
 
     std::string dataDir_;
     std::string dbPath_;
@@ -59,6 +68,12 @@ private:
     sqlite3_stmt* deleteAll_ = nullptr;
     sqlite3_stmt* deleteOne_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    // Every value the file holds after the last commit, to write again into a new file.
+    StoredValues saved_;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    // Set by a swap until a commit has written every value into the new file.
+    bool rewritePending_ = false;
 };
 
 }  // namespace pt

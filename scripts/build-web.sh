@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the browser version into build/web/ (index.html, the JavaScript module, the .wasm, the fonts):
+# the unchanged game and engine code compiled with clang-19 for wasm32-wasi as a reactor module.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=build/web
+obj=build/web-obj
+mkdir -p "$out" "$obj/include"
+# Only the header-only libraries the code uses, not the host's whole /usr/include.
+ln -sfn /usr/include/nlohmann "$obj/include/nlohmann"
+ln -sfn /usr/include/stb "$obj/stb"
+
+# Everything the desktop program has except its window, its SQLite store, its main() and the
+# offline tools (the driver's part of app/ only).
+sources=$( (ls src/platform/*.cpp src/platform/backends/web/*.cpp src/scenes/*.cpp src/render/*.cpp
+            find src/core src/production src/upgrades src/flow src/ads src/minigames src/camera -name '*.cpp'
+            for f in CommandLine Driver ExpressionResolver InstanceIndex JsonDump ReopenableAdService Tokenizer \
+                     ValueText WordParser; do echo "src/app/$f.cpp"; done
+            echo web/WebMain.cpp) |
+          grep -v -e 'src/platform/SqliteStoreBackend.cpp' | sort)
+
+# clang warns of a few things the desktop compiler (gcc) does not (-Wconversion there includes
+# sign changes); the three turned off keep the warning set the desktop's.
+flags="--target=wasm32-wasi -std=c++20 -O3 -msimd128 -fno-exceptions -DJSON_NOEXCEPTION=1 \
+ -Wall -Wextra -Wshadow -Wconversion -Werror -I$root/src -isystem $root/$obj/include -isystem $root/$obj/stb \
+ -Wno-sign-conversion -Wno-unused-const-variable -Wno-potentially-evaluated-expression"
+{
+  echo "builddir = $obj"
+  echo "cxxflags = $flags"
+  echo "rule cxx"
+  echo "  command = clang++-19 \$cxxflags -MD -MF \$out.d -c \$in -o \$out"
+  echo "  depfile = \$out.d"
+  echo "  deps = gcc"
+  echo "  description = wasm \$in"
+  echo "rule cc"
+  echo "  command = clang-19 --target=wasm32-wasi -O2 -isystem $root/$obj/stb -MD -MF \$out.d -c \$in -o \$out"
+  echo "  depfile = \$out.d"
+  echo "  deps = gcc"
+  echo "rule link"
+  echo "  command = clang++-19 --target=wasm32-wasi -mexec-model=reactor -O2 \$in -o \$out -Wl,--strip-all -Wl,--gc-sections -Wl,-z,stack-size=1048576"
+  echo "  description = link \$out"
+  objs=""
+  for s in $sources; do
+    o="$obj/${s//\//_}.o"
+    echo "build $o: cxx $root/$s"
+    objs="$objs $o"
+  done
+  echo "build $obj/StbLibrary.o: cc $root/web/StbLibrary.c"
+  echo "build $out/pizza-tower.wasm: link$objs $obj/StbLibrary.o"
+} > "$obj/build.ninja.new"
+cmp -s "$obj/build.ninja.new" "$obj/build.ninja" || mv "$obj/build.ninja.new" "$obj/build.ninja"
+rm -f "$obj/build.ninja.new"
+ninja -C . -f "$obj/build.ninja" ${PT_WEB_QUIET:+--quiet}
+
+cp web/index.html web/pizza-tower.js web/style.css "$out/"
+mkdir -p "$out/fonts"
+cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf \
+   /usr/share/doc/fonts-dejavu-core/copyright "$out/fonts/" 2>/dev/null ||
+  cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$out/fonts/"

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Runs the reliability tests and the fuzz targets, and writes their figures to docs/RELIABILITY.md.
+# usage: scripts/reliability-figures.sh [FUZZ_SECONDS_PER_TARGET]   (default 10; PT_KILLS sets the kills, default 50)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+fuzz_seconds="${1:-10}"
+cmake --preset asan >/dev/null
+cmake --build build/asan -j"$(nproc)" >/dev/null
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# One gtest run per group: its result line and wall time.
+run_group() {
+  local filter=$1 log="$tmp/$2.log" start end
+  start=$(date +%s)
+  if build/asan/tests/pt_tests --gtest_filter="$filter" >"$log" 2>&1; then echo -n "pass"; else echo -n "FAIL"; fi
+  end=$(date +%s)
+  echo -n " · $(grep -c '^\[       OK \]' "$log") passed, $(grep -c '^\[  SKIPPED \] .* ms)$' "$log" || true) skipped"
+  echo " · $((end - start)) s"
+}
+kill_result=$(run_group 'KillTest.*' kill)
+kill_line=$(grep '^kill test:' "$tmp/kill.log" || echo "kill test: no figures (see the failure)")
+faults_result=$(run_group '*FileSwapTest*:FullDiskTest.*' faults)
+bad_result=$(run_group 'BadInputTest.*' bad)
+extremes_result=$(run_group '*ExtremesTest*' extremes)
+soak_result=$(run_group 'SoakTest.*' soak)
+soak_line=$(grep '^soak:' "$tmp/soak.log" || echo "soak: no figures (see the failure)")
+
+fuzz_status=ok
+scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
+
+{
+  echo "# Reliability figures"
+  echo
+  echo "Written by \`scripts/reliability-figures.sh\` on $(date -u +%Y-%m-%d) ($(uname -m), ASan+UBSan build); rerun it to refresh."
+  echo "\`./check\` runs every test below and 10 s of each fuzz target; \`./check --long\` adds 500 kills, a 100-hour soak and 5 minutes per target."
+  echo
+  echo "## Kill test (tests/reliability/KillTest.cpp)"
+  echo
+  echo "The real binary plays (time-away collects, floor and elevator upgrades, floor purchases) and is killed with"
+  echo "SIGKILL after a seeded random 0.1 to 2.5 s, then restarted a day later on the same store. After every kill:"
+  echo "\`PRAGMA integrity_check\`, every record parses, floors, levels, cooks, delivery men and totals never go back,"
+  echo "the gold never falls by more than the dearest price of what was bought, the next start holds the stored gold,"
+  echo "and no time away is paid twice."
+  echo
+  echo "- Result: $kill_result"
+  echo "- Figures: ${kill_line#kill test: }"
+  echo "- Saves lost: the faults figure above counts every broken rule; 0 means none was lost."
+  echo
+  echo "## Storage faults (tests/reliability/StorageFaultTest.cpp)"
+  echo
+  echo "Store file deleted, replaced by another game's store, replaced by garbage while the game runs; the disk"
+  echo "filling up mid-play (file size limit, SIGXFSZ ignored, lifted again with prlimit); the disk full at start."
+  echo "A read-only data directory is covered by tests/platform/SqliteStoreBackendTest.cpp (skipped as root)."
+  echo
+  echo "- Result: $faults_result"
+  echo
+  echo "## Bad command lines and scripts (tests/reliability/BadInputTest.cpp)"
+  echo
+  echo "- Result: $bad_result"
+  echo
+  echo "## Extremes (tests/reliability/ExtremesTest.cpp)"
+  echo
+  echo "200 floors at saturated prices, an elevator at level 5000, a wallet at 3.4e38, all of them at once."
+  echo
+  echo "- Result: $extremes_result"
+  echo
+  echo "## Soak (tests/reliability/SoakTest.cpp)"
+  echo
+  echo "The binary plays for simulated hours (upgrades every minute, floors bought in the first hour, a boost every"
+  echo "10 minutes, an hour away every hour then a collect); the whole store is checked every simulated minute"
+  echo "(finite numbers, no negative gold or stock, records parse, levels within 0 to 50, nothing goes back) and"
+  echo "resident memory is sampled every 0.2 s (flat: under 16 MB growth once the tower stops growing)."
+  echo "Not checked yet: gold conservation, the frame loop's routine and tween counts, mini-game visits."
+  echo "PT_SOAK_HOURS sets the length (./check --long: 100)."
+  echo
+  echo "- Result: $soak_result"
+  echo "- Figures: ${soak_line#soak: }"
+  echo
+  echo "## Fuzzing (fuzz/, preset \`fuzz\`, clang-14 libFuzzer + ASan + UBSan)"
+  echo
+  echo "Overall: $fuzz_status, $fuzz_seconds s per target."
+  echo
+  echo "| target | result | executions | seconds |"
+  echo "|---|---|---|---|"
+  while read -r target verdict runs took; do
+    echo "| $target | $verdict | $runs | $took |"
+  done <build/fuzz/results.txt
+  echo
+  echo "## Faults these tests found, fixed with their tests"
+  echo
+  echo "- A full disk made the store take the player's valid file for a damaged one and move it aside (SQLite"
+  echo "  reports the failed sizing of its shared-memory file as an I/O error). I/O errors and a full disk now leave"
+  echo "  the file where it is (FullDiskTest.FullAtStartKeepsThePlayersFile)."
+  echo "- A store file deleted or replaced while the game ran: later saves went into the deleted file, or landed on"
+  echo "  top of the replacement. The next save now notices, logs one line and writes every value into the file at"
+  echo "  the path (FileSwapTest, three cases)."
+  echo "- A newline in an unknown option or a bad value split the one error line in two (found by CommandLineFuzz;"
+  echo "  control bytes are now shown as \\xNN; BadInputTest, seed fuzz/corpus/command_line/newline_in_option)."
+  echo
+  echo "## Known limits"
+  echo
+  echo "- Disk full at start: the store cannot be read, so the game plays from an empty store; its saves fail until"
+  echo "  there is space, and the first one after that writes the keys it changed over the player's file."
+  echo "- At 200 floors with saturated prices a floor purchase lowers TOTAL_OFFLINE (the load minus price basis / 70"
+  echo "  is negative there), and the main display shows a negative rate such as -0.27B/min."
+  echo "- The kill test catches a fault only when a kill lands in its window: with the last-play time no longer"
+  echo "  deleted at a collect, 1 run of 50 showed the double payment (2 faults reported)."
+  echo
+  echo "## Not built yet"
+  echo
+  echo "- Gold conservation in the soak (needs a produced-gold counter the game does not keep)."
+  echo "- Rolling snapshots and the \`saves\` commands."
+} >docs/RELIABILITY.md
+cat docs/RELIABILITY.md

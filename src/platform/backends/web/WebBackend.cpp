@@ -1,0 +1,109 @@
+#include "platform/backends/web/WebBackend.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "render/AdCard.h"
+
+namespace pt {
+namespace {
+
+// As on the desktop: after a stall (a tab in the background) the game goes on where it was
+// instead of running fast to catch up.
+constexpr double kMaxFrameSeconds = 0.1;
+
+}  // namespace
+
+WebBackend::WebBackend(Engine& engine, std::function<HeadlessAdService*()> adStandIn)
+    : engine_(engine), frame_(&empty_), bannerFrame_(&empty_) {
+    if (adStandIn) view_.Ads().SetStandIn(std::move(adStandIn));
+}
+
+void WebBackend::Layout(int outputW, int outputH, int insetTop, int insetRight, int insetBottom, int insetLeft) {
+    outputW_ = std::max(outputW, 9);
+    outputH_ = std::max(outputH, 16);
+    insets_[0] = std::max(insetTop, 0);
+    insets_[1] = std::max(insetRight, 0);
+    insets_[2] = std::max(insetBottom, 0);
+    insets_[3] = std::max(insetLeft, 0);
+    Relayout();
+}
+
+void WebBackend::Relayout() {
+    const int ow = outputW_, oh = outputH_;
+    if (banner_) {
+        // Room for the banner strip under the game, the two centred together.
+        const int widest = std::min(ow, oh * Letterbox::kAspectW / Letterbox::kAspectH);
+        const int reserve = static_cast<int>(AdCard::BannerHeight(static_cast<float>(widest)));
+        box_ = Letterbox::Fit(ow, std::max(1, oh - reserve));
+        bannerH_ = static_cast<int>(AdCard::BannerHeight(static_cast<float>(box_.w)));
+        box_.y = std::max(0, (oh - box_.h - bannerH_) / 2);
+    } else {
+        box_ = Letterbox::Fit(ow, oh);
+        bannerH_ = 0;
+    }
+    // The part of the game area clear of the notch and the home bar, in the game's pixels
+    // from the bottom-left.
+    const float scale = static_cast<float>(box_.renderH) / static_cast<float>(box_.h);
+    const float left = std::max(0.0f, static_cast<float>(insets_[3] - box_.x)) * scale;
+    const float right = std::max(0.0f, static_cast<float>(box_.x + box_.w - (ow - insets_[1]))) * scale;
+    const float top = std::max(0.0f, static_cast<float>(insets_[0] - box_.y)) * scale;
+    const float bottomEdge = static_cast<float>(box_.y + box_.h + bannerH_);
+    const float bottom = std::max(0.0f, bottomEdge - static_cast<float>(oh - insets_[2])) * scale;
+    const float w = static_cast<float>(box_.renderW), h = static_cast<float>(box_.renderH);
+    const SafeArea safe{left, bottom, std::max(1.0f, w - left - right), std::max(1.0f, h - top - bottom)};
+    engine_.SetScreen({w, h}, safe);
+}
+
+void WebBackend::Pointer(PointerEvent::Kind kind, float x, float y) {
+    const PointerEvent e{kind, box_.ToScreen(x, y)};
+    if (kind == PointerEvent::Kind::Down) {
+        if (!box_.Contains(x, y)) return;
+        overlayHas_ = view_.HandlePointer(engine_, e);
+        pressed_ = true;
+        if (!overlayHas_) pending_.push_back(e);
+        return;
+    }
+    if (kind == PointerEvent::Kind::Move && !pressed_) {
+        if (box_.Contains(x, y)) Queue(e);
+        return;
+    }
+    if (overlayHas_) {
+        view_.HandlePointer(engine_, e);
+    } else {
+        Queue(e);
+    }
+    if (kind == PointerEvent::Kind::Up) pressed_ = overlayHas_ = false;
+}
+
+void WebBackend::Queue(const PointerEvent& e) {
+    // The game reads positions once a frame, so moves between two other events merge.
+    if (e.kind == PointerEvent::Kind::Move && !pending_.empty() && pending_.back().kind == PointerEvent::Kind::Move)
+        pending_.back() = e;
+    else
+        pending_.push_back(e);
+}
+
+void WebBackend::Wheel(float x, float y, float steps) { view_.HandleWheel(engine_, box_.ToScreen(x, y), steps); }
+
+void WebBackend::Key(ViewKey key) { view_.HandleKey(engine_, key); }
+
+void WebBackend::Frame(double seconds) {
+    for (const PointerEvent& e : pending_) engine_.GetInput().Queue(e);
+    pending_.clear();
+    engine_.SetFrameTime(static_cast<float>(std::clamp(seconds, 0.0, kMaxFrameSeconds)));
+    engine_.RunFrame();
+    Draw();
+}
+
+void WebBackend::Draw() {
+    frame_ = &view_.Render(engine_);
+    bannerFrame_ = &view_.RenderBanner();
+    // A banner coming or going changes the room the game has, from the next frame on.
+    if (view_.Ads().BannerShown() != banner_) {
+        banner_ = !banner_;
+        Relayout();
+    }
+}
+
+}  // namespace pt

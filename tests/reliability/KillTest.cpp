@@ -1,0 +1,230 @@
+// Kills the real game with SIGKILL at seeded random moments while a scripted player plays, and checks the store after each kill.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ProcessRunner.h"
+#include "core/ElevatorRecord.h"
+#include "core/ShaftRecord.h"
+#include "flow/LastPlayTime.h"
+#include "reliability/ChildProcess.h"
+#include "reliability/StoreReader.h"
+#include "upgrades/UpgradeFormula.h"
+
+namespace {
+
+constexpr uint32_t kSeed = 20240301;
+// Every restart comes a day after the previous start, so each run has time away to collect.
+constexpr int64_t kFirstStart = 1709294400;  // 2024-03-01T12:00:00 UTC
+constexpr int64_t kDay = 86400;
+
+std::string ClockText(int64_t utcSeconds) {
+    const time_t t = static_cast<time_t>(utcSeconds);
+    tm parts{};
+    gmtime_r(&t, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &parts);
+    return text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+// The player of every run: collect the time away, then for over an hour of play upgrade the
+// first floor and the elevator and buy floors whenever the wallet allows; long enough that
+// no run ends before its kill.
+std::string PlayerScript() {
+    std::string s =
+        "until GameDataManager.GameIsStarted == true max 30\n"
+        "get GoldManager.CurrentGold\n"
+        "store get MyGame_Earnings\n"
+        "get OfflineEarningManager.TotalSecond\n"
+        "call OfflineEarningManager.CollectEarnings\n"
+        "get OfflineEarningManager.TotalSecond\n";
+    for (int i = 0; i < 2000; ++i) {
+        s += "seconds 2\n";
+        s += "call ShaftUi[0].OpenUpgrade\ncall UpgradeManager.Upgrade\n";
+        s += "call ElevetorUI.OpenElevatorUpgrade\ncall UpgradeManager.Upgrade\n";
+        if (i % 5 == 4) s += "call ShaftUi[0].AddShaft\n";
+    }
+    return s;
+}
+
+struct Progress {
+    int64_t floors = 0;
+    int64_t boosting = 0;
+    int64_t offline = 0;
+    int32_t elevatorLevel = 1;
+    int32_t deliveryMen = 0;
+    std::map<std::string, ShaftRecord> shafts;
+};
+
+class KillTest : public ::testing::Test {
+protected:
+    std::string Db() const { return dir.Path() + "/data/settings.db"; }
+
+    // Checks one file left by a killed run against the previous one; adds a line to `faults`
+    // for every broken rule.
+    Progress Check(const FileState& now, const FileState* before, const Progress& was, int run,
+                   std::vector<std::string>& faults) {
+        const auto fault = [&](const std::string& what) { faults.push_back("after kill " + std::to_string(run) + ": " + what); };
+        Progress p;
+        if (!now.opened || now.integrity != "ok") {
+            fault("store damaged: " + now.integrity);
+            return was;
+        }
+        for (const auto& [key, value] : now.values) {
+            if (value.kind == 2 && !std::isfinite(value.AsFloat())) fault(key + " is not finite");
+            if (key.starts_with("Deposit") && value.kind == 2 && value.AsFloat() < 0) fault(key + " is negative");
+            if (key.starts_with("SHAFT") && key != "SHAFTS_COUNT") {
+                const auto record = ShaftRecord::Parse(value.text);
+                if (value.kind != 0 || !record) fault(key + " does not parse: " + value.text);
+                else p.shafts[key] = *record;
+            }
+        }
+        p.floors = now.Int("SHAFTS_COUNT", 1);
+        p.boosting = now.Int("TOTAL_BOOSTING");
+        p.offline = now.Int("TOTAL_OFFLINE");
+        if (const auto text = now.Text("Elevetor")) {
+            const auto record = ElevatorRecord::Parse(*text);
+            if (!record) fault("Elevetor does not parse: " + *text);
+            else p.elevatorLevel = record->currentLevel, p.deliveryMen = record->deliveryManCount;
+        }
+        if (!before) return p;
+
+        if (p.floors < was.floors) fault("floor count went back");
+        if (p.boosting < was.boosting) fault("TOTAL_BOOSTING went back");
+        if (p.offline < was.offline) fault("TOTAL_OFFLINE went back");
+        if (p.elevatorLevel < was.elevatorLevel || p.deliveryMen < was.deliveryMen) fault("elevator went back");
+        // The most the player can have paid between the two files: every level and floor
+        // gained, each at the highest price it could have had.
+        double spent = static_cast<double>(p.floors - was.floors) * newFloorCost;
+        for (int32_t l = was.elevatorLevel; l < p.elevatorLevel; ++l)
+            spent += std::max<double>(UpgradeFormula::kElevatorStartCost, UpgradeFormula::ElevatorCost(l));
+        for (const auto& [key, record] : was.shafts) {
+            if (!p.shafts.count(key)) fault(key + " disappeared");
+        }
+        for (const auto& [key, record] : p.shafts) {
+            const auto old = was.shafts.find(key);
+            const int32_t from = old == was.shafts.end() ? 1 : old->second.currentLevel;
+            if (old != was.shafts.end() && (record.currentLevel < from || record.chefCount < old->second.chefCount))
+                fault(key + " went back");
+            for (int32_t l = from; l < record.currentLevel; ++l)
+                spent += std::max<double>(UpgradeFormula::FloorStartCost(record.oldFloorCost),
+                                          UpgradeFormula::FloorCost(record.oldFloorCost, l));
+        }
+        const double goldBefore = before->Float("Gold"), goldNow = now.Float("Gold");
+        // Float rounding of the wallet along the way: a few units in the last place.
+        const double slack = 1 + 1e-5 * std::max(goldBefore, goldNow);
+        if (goldNow + slack < goldBefore - spent)
+            fault("gold fell from " + std::to_string(goldBefore) + " to " + std::to_string(goldNow) +
+                  " with at most " + std::to_string(spent) + " bought");
+        return p;
+    }
+
+    ScratchDir dir;
+    double newFloorCost = 0;
+};
+
+// 50 kills; PT_KILLS sets another count for the long run (./check --long).
+int Kills() {
+    const char* text = std::getenv("PT_KILLS");
+    const int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : 50;
+}
+
+TEST_F(KillTest, NothingEarnedIsLostAcrossFiftyKills) {
+    const int kills = Kills();
+    const std::string data = dir.Path() + "/data";
+    const std::string script = dir.Path() + "/player.txt";
+    std::ofstream(script) << PlayerScript();
+
+    // A returning player with a little gold, so purchases start at once.
+    {
+        std::ofstream(dir.Path() + "/setup.txt") << "store set START_FIRST_TIME string 1\nstore set Gold float 2000\n"
+                                                    "store save\nrestart\nget Shaft[0].NewFloorCost\n";
+        ChildProcess setup({"--headless", "--data-dir", data, "--seed", "1", "--clock", ClockText(kFirstStart - kDay),
+                            "--script", dir.Path() + "/setup.txt"},
+                           dir.Path() + "/out", dir.Path() + "/err");
+        ASSERT_EQ(setup.Wait(), 0) << ProcessRunner::ReadFile(dir.Path() + "/err");
+        newFloorCost = std::strtod(ProcessRunner::ReadFile(dir.Path() + "/out").c_str(), nullptr);
+        ASSERT_GT(newFloorCost, 0);
+    }
+
+    std::mt19937 random(kSeed);
+    std::uniform_int_distribution<int> delayMs(100, 2500);
+    std::vector<std::string> faults;
+    FileState last = ReadStoreFile(Db());
+    Progress progress = Check(last, nullptr, {}, 0, faults);
+    int killed = 0, paidRuns = 0;
+    int64_t lastPaidEndTicks = 0;
+    double durableGoldMax = 0;
+    for (int run = 1; run <= kills; ++run) {
+        const int64_t start = kFirstStart + (run - 1) * kDay;
+        const std::string out = dir.Path() + "/out", err = dir.Path() + "/err";
+        ChildProcess game({"--headless", "--data-dir", data, "--seed", std::to_string(run), "--dt", "0.05", "--clock",
+                           ClockText(start), "--script", script},
+                          out, err);
+        ASSERT_TRUE(game.Started());
+        const int delay = delayMs(random);
+        if (!game.WaitFor(delay)) ++killed;
+        const int status = game.Kill();
+        EXPECT_TRUE(status == 128 + 9 || status == 0) << "run " << run << " ended with " << status << ": "
+                                                       << ProcessRunner::ReadFile(err);
+
+        const std::vector<std::string> lines = Lines(ProcessRunner::ReadFile(out));
+        // The wallet this run started with is the gold of the last save before it.
+        if (lines.size() >= 2) {
+            const float started = std::strtof(lines[1].c_str(), nullptr);
+            if (started < last.Float("Gold"))
+                faults.push_back("run " + std::to_string(run) + " started with " + lines[1] + " gold, the store held " +
+                                 std::to_string(last.Float("Gold")));
+        }
+        const FileState now = ReadStoreFile(Db());
+        progress = Check(now, &last, progress, run, faults);
+
+        // The collect returned (and with it its save) when the line after it was printed.
+        if (lines.size() >= 5 && lines[2] != "<absent>" && std::strtof(lines[3].c_str(), nullptr) > 0) {
+            const auto then = LastPlayTime::Parse(lines[2]);
+            if (!then) {
+                faults.push_back("run " + std::to_string(run) + " read a bad last-play time " + lines[2]);
+            } else {
+                if (then->utcTicks < lastPaidEndTicks)
+                    faults.push_back("run " + std::to_string(run) + " paid time away already paid");
+                lastPaidEndTicks = *LastPlayTime::Encode(start * 1'000'000) & static_cast<int64_t>(LastPlayTime::kTicksMask);
+                ++paidRuns;
+                if (now.Text("MyGame_Earnings") == lines[2])
+                    faults.push_back("run " + std::to_string(run) + " collected but left the same last-play time");
+            }
+        }
+        durableGoldMax = std::max<double>(durableGoldMax, now.Float("Gold"));
+        last = now;
+    }
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+    // The player really played: gold came in, floors and levels were bought, time away was paid.
+    EXPECT_GE(killed, kills * 9 / 10);
+    EXPECT_GT(paidRuns, kills / 2);
+    EXPECT_GT(progress.elevatorLevel, 1);
+    EXPECT_GT(progress.floors, 1);
+    std::printf("kill test: %d runs, %d killed mid-play, %zu faults, %d time-away collects, %lld floors, "
+                "elevator level %d, first floor level %d\n",
+                kills, killed, faults.size(), paidRuns, static_cast<long long>(progress.floors), progress.elevatorLevel,
+                progress.shafts.count("SHAFT0") ? progress.shafts["SHAFT0"].currentLevel : 1);
+    RecordProperty("kills", killed);
+    RecordProperty("faults", static_cast<int>(faults.size()));
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// pizza-tower.wasm: the browser build's entry points, called by the page's JavaScript glue (pizza-tower.js).
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Driver.h"
+#include "app/ReopenableAdService.h"
+#include "platform/Clock.h"
+#include "platform/Engine.h"
+#include "platform/SettingsStore.h"
+#include "platform/backends/web/WebBackend.h"
+#include "platform/backends/web/WebStoreBackend.h"
+#include "render/SoundSynth.h"
+#include "scenes/SceneCatalog.h"
+
+#define PT_EXPORT(name) extern "C" __attribute__((export_name(#name)))
+#define PT_IMPORT(name) extern "C" __attribute__((import_module("pizza"), import_name(#name)))
+
+// What the page provides.
+PT_IMPORT(store_read) int32_t js_store_read();  // byte length of the stored text, -1 when unreadable
+PT_IMPORT(store_copy) void js_store_copy(char* into);
+PT_IMPORT(store_write) int32_t js_store_write(const char* text, int32_t length);
+PT_IMPORT(play_sound) void js_play_sound(const char* clip, int32_t length);
+
+// The compiler runtime of this toolchain is built with stack protection.
+extern "C" {
+uintptr_t __stack_chk_guard = 0x5a17c0de;
+[[noreturn]] void __stack_chk_fail() { std::abort(); }
+}
+
+namespace {
+
+struct Game {
+    CommandLine::Options options;
+    std::unique_ptr<pt::Clock> clock;
+    std::unique_ptr<pt::SettingsStore> store;
+    std::unique_ptr<ReopenableAdService> ads;
+    std::unique_ptr<pt::Engine> engine;
+    std::unique_ptr<pt::WebBackend> backend;
+    std::unique_ptr<Driver> driver;
+    std::FILE* driverOut = nullptr;
+    char* driverText = nullptr;
+    size_t driverSize = 0;
+    bool stopped = false;
+};
+
+Game* game = nullptr;
+std::string result;
+std::vector<int16_t> clip;
+
+std::unique_ptr<pt::StoreBackend> BrowserStore() {
+    return std::make_unique<pt::WebStoreBackend>(
+        [](std::string& text) {
+            const int32_t n = js_store_read();
+            if (n < 0) return false;
+            text.assign(static_cast<size_t>(n), '\0');
+            if (n > 0) js_store_copy(text.data());
+            return true;
+        },
+        [](const std::string& text) { return js_store_write(text.data(), static_cast<int32_t>(text.size())) != 0; });
+}
+
+}  // namespace
+
+PT_EXPORT(pt_alloc) char* pt_alloc(int32_t size) { return static_cast<char*>(std::malloc(static_cast<size_t>(size) + 1)); }
+PT_EXPORT(pt_free) void pt_free(char* p) { std::free(p); }
+
+// Starts the game with the desktop program's command line (`--seed 7 --clock ...`); with
+// --headless it runs on a simulated clock and only moves with driver commands, as the
+// native driver does, so scripts print the same in both. 0, or 2 with the message in the
+// result text.
+PT_EXPORT(pt_start) int32_t pt_start(const char* argsText, int32_t length, double nowMicros, uint32_t seedLo, uint32_t seedHi) {
+    if (game) return 0;
+    const std::string text(argsText, static_cast<size_t>(length));
+    std::vector<std::string> words;
+    for (size_t i = 0; i < text.size();) {
+        const size_t end = std::min(text.find(' ', i), text.size());
+        if (end > i) words.push_back(text.substr(i, end - i));
+        i = end + 1;
+    }
+    std::vector<std::string_view> args(words.begin(), words.end());
+    auto g = std::make_unique<Game>();
+    if (!CommandLine::Parse(args, g->options, result)) return 2;
+    const CommandLine::Options& o = g->options;
+    const auto now = static_cast<int64_t>(nowMicros);
+    if (o.headless) {
+        g->clock = std::make_unique<pt::SimulatedClock>(o.clockUtcSeconds ? *o.clockUtcSeconds * 1'000'000 : now);
+    } else {
+        g->clock = std::make_unique<pt::SystemClock>();
+    }
+    g->store = std::make_unique<pt::SettingsStore>(BrowserStore());
+    g->ads = std::make_unique<ReopenableAdService>(o.ads);
+    const uint64_t seed = o.seed ? *o.seed
+                          : o.headless ? static_cast<uint64_t>(g->clock->NowUtcMicros())
+                                       : (static_cast<uint64_t>(seedHi) << 32 | seedLo);
+    g->engine = std::make_unique<pt::Engine>(*g->store, *g->clock, *g->ads, seed);
+    g->engine->SetDevKeys(o.devKeys);
+    SceneCatalog::RegisterAll(*g->engine);
+    ReopenableAdService* ads = g->ads.get();
+    g->backend = std::make_unique<pt::WebBackend>(*g->engine, [ads] { return &ads->Current(); });
+    if (o.headless) {
+        g->engine->SetFrameTime(static_cast<float>(o.frameSeconds));
+        g->engine->SetScreen(o.screen, o.safeArea ? *o.safeArea : pt::SafeArea{0, 0, o.screen.x, o.screen.y});
+        g->engine->LoadSceneNow(0);
+    } else {
+        g->engine->onPlaySound = [](const std::string& name) {
+            js_play_sound(name.data(), static_cast<int32_t>(name.size()));
+        };
+    }
+    g->driverOut = open_memstream(&g->driverText, &g->driverSize);
+    g->driver = std::make_unique<Driver>(*g->engine, *g->ads, o.frameSeconds, g->driverOut);
+    game = g.release();
+    return 0;
+}
+
+// The canvas size and safe-area insets in device pixels; the first call loads the first
+// scene of a played game, laid out for that screen.
+PT_EXPORT(pt_layout) void pt_layout(int32_t w, int32_t h, int32_t top, int32_t right, int32_t bottom, int32_t left) {
+    if (!game || game->options.headless) return;
+    game->backend->Layout(w, h, top, right, bottom, left);
+    if (game->engine->ActiveScene() < 0) game->engine->LoadSceneNow(0);
+}
+
+PT_EXPORT(pt_headless) int32_t pt_headless() { return game && game->options.headless ? 1 : 0; }
+
+// kind: 0 down, 1 move, 2 up; canvas pixels from the top-left.
+PT_EXPORT(pt_pointer) void pt_pointer(int32_t kind, float x, float y) {
+    if (!game || game->stopped || kind < 0 || kind > 2) return;
+    game->backend->Pointer(static_cast<pt::PointerEvent::Kind>(kind), x, y);
+}
+PT_EXPORT(pt_wheel) void pt_wheel(float x, float y, float steps) {
+    if (game && !game->stopped) game->backend->Wheel(x, y, steps);
+}
+// The view's keys, in ViewKey's order.
+PT_EXPORT(pt_key) void pt_key(int32_t key) {
+    if (game && !game->stopped && key >= 0 && key <= static_cast<int32_t>(pt::ViewKey::PageDown))
+        game->backend->Key(static_cast<pt::ViewKey>(key));
+}
+PT_EXPORT(pt_toggle_inspector) void pt_toggle_inspector() {
+    if (game) game->backend->View().ToggleInspector();
+}
+
+// One frame of `seconds` of real time (a played game) or a redraw only (a headless one).
+PT_EXPORT(pt_frame) void pt_frame(double seconds) {
+    if (!game || game->stopped) return;
+    if (game->options.headless)
+        game->backend->Draw();
+    else
+        game->backend->Frame(seconds);
+}
+PT_EXPORT(pt_frame_pixels) const void* pt_frame_pixels() { return game ? game->backend->GameFrame().Pixels().data() : nullptr; }
+PT_EXPORT(pt_frame_width) int32_t pt_frame_width() { return game ? game->backend->GameFrame().Width() : 0; }
+PT_EXPORT(pt_frame_height) int32_t pt_frame_height() { return game ? game->backend->GameFrame().Height() : 0; }
+PT_EXPORT(pt_banner_pixels) const void* pt_banner_pixels() { return game ? game->backend->BannerFrame().Pixels().data() : nullptr; }
+PT_EXPORT(pt_banner_width) int32_t pt_banner_width() { return game ? game->backend->BannerFrame().Width() : 0; }
+PT_EXPORT(pt_banner_height) int32_t pt_banner_height() { return game ? game->backend->BannerFrame().Height() : 0; }
+// The game area in canvas pixels: 0 x, 1 y, 2 width, 3 height, 4 the banner strip's height.
+PT_EXPORT(pt_box) int32_t pt_box(int32_t i) {
+    if (!game) return 0;
+    const pt::Letterbox& b = game->backend->Box();
+    const int32_t v[] = {b.x, b.y, b.w, b.h, game->backend->BannerHeight()};
+    return i >= 0 && i < 5 ? v[i] : 0;
+}
+
+// Runs driver lines; the result text is what they printed, and `error: line N: ...` for the
+// first that failed (the lines after it do not run). 0 when all ran, 2 on an error.
+PT_EXPORT(pt_run) int32_t pt_run(const char* text, int32_t length) {
+    result.clear();
+    if (!game || game->stopped) {
+        result = "error: the game is not running\n";
+        return 2;
+    }
+    const std::string_view script(text, static_cast<size_t>(length));
+    int32_t code = 0;
+    std::string error;
+    size_t number = 1;
+    for (size_t i = 0; i <= script.size() && !game->driver->QuitRequested(); ++number) {
+        size_t end = script.find('\n', i);
+        if (end == std::string_view::npos) end = script.size();
+        std::string_view line = script.substr(i, end - i);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        i = end + 1;
+        if (end == script.size() && line.empty()) break;
+        if (!game->driver->Run(line, error)) {
+            std::fflush(game->driverOut);
+            result.assign(game->driverText, game->driverSize);
+            result += "error: line " + std::to_string(number) + ": " + error + "\n";
+            code = 2;
+            break;
+        }
+    }
+    if (code == 0) {
+        std::fflush(game->driverOut);
+        result.assign(game->driverText, game->driverSize);
+    }
+    std::rewind(game->driverOut);
+    game->driverSize = 0;
+    return code;
+}
+PT_EXPORT(pt_result) const char* pt_result() { return result.data(); }
+PT_EXPORT(pt_result_length) int32_t pt_result_length() { return static_cast<int32_t>(result.size()); }
+
+// The synthesized samples of clip `index` (44.1 kHz mono 16-bit); names come from pt_clip_name.
+PT_EXPORT(pt_clip_count) int32_t pt_clip_count() { return static_cast<int32_t>(pt::SoundSynth::kClips.size()); }
+PT_EXPORT(pt_clip_name) int32_t pt_clip_name(int32_t index) {
+    if (index < 0 || index >= pt_clip_count()) return 0;
+    result = std::string(pt::SoundSynth::kClips[static_cast<size_t>(index)]);
+    clip = pt::SoundSynth::Clip(result);
+    return static_cast<int32_t>(result.size());
+}
+PT_EXPORT(pt_clip_samples) const int16_t* pt_clip_samples() { return clip.data(); }
+PT_EXPORT(pt_clip_length) int32_t pt_clip_length() { return static_cast<int32_t>(clip.size()); }
+
+// The page is going away: end the scene and save, as closing the app does.
+PT_EXPORT(pt_shutdown) void pt_shutdown() {
+    if (!game || game->stopped) return;
+    game->stopped = true;
+    game->engine->Shutdown();
+}

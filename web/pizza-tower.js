@@ -1,0 +1,319 @@
+// The browser page's glue: loads pizza-tower.wasm, gives it the WASI calls, storage and sound it uses,
+// runs its frames on requestAnimationFrame, shows its pixels on the canvas and passes the pointer.
+
+const FONT_FILES = {
+  "usr/share/fonts/truetype/dejavu/DejaVuSans.ttf": "fonts/DejaVuSans.ttf",
+  "usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf": "fonts/DejaVuSans-Bold.ttf",
+};
+const STORE_VERSION_KEY = "pizza-tower.store.v1";
+const SAMPLE_RATE = 44100;
+const ERRNO = { SUCCESS: 0, BADF: 8, INVAL: 28, IO: 29, NOENT: 44, NOSYS: 52, SPIPE: 70, NOTCAPABLE: 76 };
+const VIEW_KEYS = { Enter: 0, Escape: 1, Backspace: 2, ArrowUp: 3, ArrowDown: 4, PageUp: 5, PageDown: 6 };
+
+const utf8 = new TextEncoder();
+const fromUtf8 = new TextDecoder();
+
+// The few WASI calls the C++ library makes: the console for stdout and stderr, the fonts as
+// read-only files under a "/" that holds nothing else, the clocks, and exit.
+class Wasi {
+  constructor(files) {
+    this.files = files;  // path -> Uint8Array
+    this.open = new Map();  // fd -> { data, pos }
+    this.nextFd = 4;
+    this.lines = ["", "", ""];
+    this.log = [];
+    this.memory = null;
+  }
+  view() { return new DataView(this.memory.buffer); }
+  bytes(ptr, len) { return new Uint8Array(this.memory.buffer, ptr, len); }
+  imports() {
+    const w = this;
+    return {
+      clock_time_get(id, _precision, out) {
+        const ns = id === 0 ? BigInt(Math.round((performance.timeOrigin + performance.now()) * 1000)) * 1000n
+                            : BigInt(Math.round(performance.now() * 1e6));
+        w.view().setBigUint64(out, ns, true);
+        return ERRNO.SUCCESS;
+      },
+      fd_write(fd, iovs, count, written) {
+        const v = w.view();
+        let total = 0;
+        for (let i = 0; i < count; i++) {
+          const ptr = v.getUint32(iovs + i * 8, true), len = v.getUint32(iovs + i * 8 + 4, true);
+          if (fd === 1 || fd === 2) w.print(fd, fromUtf8.decode(w.bytes(ptr, len)));
+          total += len;
+        }
+        if (fd !== 1 && fd !== 2) return ERRNO.BADF;
+        v.setUint32(written, total, true);
+        return ERRNO.SUCCESS;
+      },
+      fd_read(fd, iovs, count, read) {
+        const v = w.view();
+        const file = w.open.get(fd);
+        if (fd === 0) { v.setUint32(read, 0, true); return ERRNO.SUCCESS; }
+        if (!file) return ERRNO.BADF;
+        let total = 0;
+        for (let i = 0; i < count; i++) {
+          const ptr = v.getUint32(iovs + i * 8, true), len = v.getUint32(iovs + i * 8 + 4, true);
+          const n = Math.min(len, file.data.length - file.pos);
+          w.bytes(ptr, n).set(file.data.subarray(file.pos, file.pos + n));
+          file.pos += n;
+          total += n;
+          if (n < len) break;
+        }
+        v.setUint32(read, total, true);
+        return ERRNO.SUCCESS;
+      },
+      fd_seek(fd, offset, whence, out) {
+        const file = w.open.get(fd);
+        if (!file) return fd <= 2 ? ERRNO.SPIPE : ERRNO.BADF;
+        const base = whence === 0 ? 0 : whence === 1 ? file.pos : file.data.length;
+        const pos = base + Number(offset);
+        if (pos < 0) return ERRNO.INVAL;
+        file.pos = pos;
+        w.view().setBigUint64(out, BigInt(pos), true);
+        return ERRNO.SUCCESS;
+      },
+      fd_close(fd) { return w.open.delete(fd) ? ERRNO.SUCCESS : ERRNO.BADF; },
+      fd_fdstat_get(fd, out) {
+        const v = w.view();
+        const type = fd <= 2 ? 2 : fd === 3 ? 3 : w.open.has(fd) ? 4 : -1;
+        if (type < 0) return ERRNO.BADF;
+        v.setUint8(out, type);
+        v.setUint16(out + 2, 0, true);
+        v.setBigUint64(out + 8, 0xffffffffffffffffn, true);
+        v.setBigUint64(out + 16, 0xffffffffffffffffn, true);
+        return ERRNO.SUCCESS;
+      },
+      fd_fdstat_set_flags() { return ERRNO.SUCCESS; },
+      fd_prestat_get(fd, out) {
+        if (fd !== 3) return ERRNO.BADF;
+        const v = w.view();
+        v.setUint32(out, 0, true);
+        v.setUint32(out + 4, 1, true);
+        return ERRNO.SUCCESS;
+      },
+      fd_prestat_dir_name(fd, ptr, len) {
+        if (fd !== 3 || len < 1) return ERRNO.BADF;
+        w.bytes(ptr, 1)[0] = 0x2f;
+        return ERRNO.SUCCESS;
+      },
+      path_open(dirFd, _dirFlags, pathPtr, pathLen, oflags, _rights, _inherited, _fdFlags, out) {
+        if (dirFd !== 3) return ERRNO.BADF;
+        const path = fromUtf8.decode(w.bytes(pathPtr, pathLen)).replace(/^\/+/, "");
+        // Read only: a screenshot or any other file the game would write has nowhere to go.
+        if (oflags & 1) return ERRNO.NOTCAPABLE;
+        const data = w.files[path];
+        if (!data) return ERRNO.NOENT;
+        const fd = w.nextFd++;
+        w.open.set(fd, { data, pos: 0 });
+        w.view().setUint32(out, fd, true);
+        return ERRNO.SUCCESS;
+      },
+      proc_exit(code) { throw new Error(`pizza-tower exited with ${code}`); },
+    };
+  }
+  print(fd, text) {
+    const parts = (this.lines[fd] + text).split("\n");
+    this.lines[fd] = parts.pop();
+    for (const line of parts) {
+      this.log.push(line);
+      (fd === 2 ? console.error : console.log)(line);
+    }
+  }
+}
+
+// Sounds: the synthesized clips as AudioBuffers, made once the player touched the page (the
+// browser allows no sound before). A clip asked for while it plays starts again.
+class Sound {
+  constructor(clips) { this.clips = clips; this.context = null; this.buffers = new Map(); this.playing = new Map(); this.muted = false; }
+  unlock() {
+    if (this.context) { if (this.context.state === "suspended") this.context.resume(); return; }
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    this.context = new Context();
+    for (const [name, samples] of this.clips) {
+      const buffer = this.context.createBuffer(1, Math.max(1, samples.length), SAMPLE_RATE);
+      const channel = buffer.getChannelData(0);
+      for (let i = 0; i < samples.length; i++) channel[i] = samples[i] / 32768;
+      this.buffers.set(name, buffer);
+    }
+  }
+  play(name) {
+    const buffer = this.buffers.get(name);
+    if (!this.context || !buffer || this.muted) return;
+    const old = this.playing.get(name);
+    if (old) { try { old.stop(); } catch { /* already ended */ } }
+    const source = this.context.createBufferSource();
+    source.buffer = buffer;
+    source.connect(this.context.destination);
+    source.start();
+    this.playing.set(name, source);
+  }
+}
+
+function storeKey(params) { return STORE_VERSION_KEY + (params.get("store") ? "." + params.get("store") : ""); }
+
+export async function start(canvas, params = new URLSearchParams(location.search)) {
+  // When each start-up step ended, in ms since the page began loading (pizzaTower.startup).
+  const startup = { module: performance.now() };
+  const fontEntries = await Promise.all(Object.entries(FONT_FILES).map(async ([path, url]) => {
+    const r = await fetch(url);
+    return [path, new Uint8Array(r.ok ? await r.arrayBuffer() : new ArrayBuffer(0))];
+  }));
+  startup.fonts = performance.now();
+  const wasi = new Wasi(Object.fromEntries(fontEntries.filter(([, d]) => d.length > 0)));
+  const key = storeKey(params);
+  let pendingStore = null;
+  let exports = null;
+  let sound = null;
+  const env = {
+    store_read() {
+      let text;
+      try { text = localStorage.getItem(key); } catch { return -1; }
+      pendingStore = utf8.encode(text ?? "");
+      return pendingStore.length;
+    },
+    store_copy(ptr) { new Uint8Array(exports.memory.buffer, ptr, pendingStore.length).set(pendingStore); pendingStore = null; },
+    store_write(ptr, len) {
+      // One setItem: the browser keeps the old text or the new one, never a part.
+      try { localStorage.setItem(key, fromUtf8.decode(new Uint8Array(exports.memory.buffer, ptr, len))); return 1; } catch { return 0; }
+    },
+    play_sound(ptr, len) { if (sound) sound.play(fromUtf8.decode(new Uint8Array(exports.memory.buffer, ptr, len))); },
+  };
+  const imports = { wasi_snapshot_preview1: wasi.imports(), pizza: env };
+  const response = fetch("pizza-tower.wasm");
+  const { instance } = WebAssembly.instantiateStreaming
+    ? await WebAssembly.instantiateStreaming(response, imports)
+    : await WebAssembly.instantiate(await (await response).arrayBuffer(), imports);
+  exports = instance.exports;
+  wasi.memory = exports.memory;
+  exports._initialize();
+  startup.wasm = performance.now();
+
+  const passString = (text, fn) => {
+    const bytes = utf8.encode(text);
+    const ptr = exports.pt_alloc(bytes.length);
+    new Uint8Array(exports.memory.buffer, ptr, bytes.length).set(bytes);
+    const r = fn(ptr, bytes.length);
+    exports.pt_free(ptr);
+    return r;
+  };
+  const resultText = () => fromUtf8.decode(new Uint8Array(exports.memory.buffer, exports.pt_result(), exports.pt_result_length()));
+
+  const clips = [];
+  for (let i = 0; i < exports.pt_clip_count(); i++) {
+    exports.pt_clip_name(i);
+    const name = resultText();
+    clips.push([name, new Int16Array(exports.memory.buffer, exports.pt_clip_samples(), exports.pt_clip_length()).slice()]);
+  }
+  sound = new Sound(clips);
+
+  const seed = new Uint32Array(2);
+  crypto.getRandomValues(seed);
+  const args = params.get("args") ?? "";
+  if (passString(args, (p, n) => exports.pt_start(p, n, (performance.timeOrigin + performance.now()) * 1000, seed[0], seed[1])) !== 0)
+    throw new Error(resultText());
+  const headless = exports.pt_headless() === 1;
+  startup.engine = performance.now();
+
+  // Layout: the canvas covers the page in device pixels; the insets come from the CSS
+  // safe-area environment (a phone's notch and home bar).
+  const context = canvas.getContext("2d", { alpha: false });
+  const probe = document.createElement("div");
+  probe.className = "safe-probe";
+  document.body.appendChild(probe);
+  const gameCanvas = document.createElement("canvas");
+  const gameContext = gameCanvas.getContext("2d");
+  const bannerCanvas = document.createElement("canvas");
+  const bannerContext = bannerCanvas.getContext("2d");
+  let dpr = 1;
+  const layout = () => {
+    dpr = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.round(canvas.clientWidth * dpr)), h = Math.max(1, Math.round(canvas.clientHeight * dpr));
+    if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
+    const s = getComputedStyle(probe);
+    const inset = (side) => Math.round(parseFloat(s[side]) * dpr) || 0;
+    exports.pt_layout(w, h, inset("paddingTop"), inset("paddingRight"), inset("paddingBottom"), inset("paddingLeft"));
+  };
+  layout();
+  startup.scene = performance.now();
+  window.addEventListener("resize", layout);
+
+  const blit = (ctx, off, offCtx, ptr, w, h, x, y, dw, dh) => {
+    if (w <= 0 || h <= 0) return;
+    if (off.width !== w || off.height !== h) { off.width = w; off.height = h; }
+    offCtx.putImageData(new ImageData(new Uint8ClampedArray(exports.memory.buffer, ptr, w * h * 4), w, h), 0, 0);
+    ctx.drawImage(off, 0, 0, w, h, x, y, dw, dh);
+  };
+  const draw = () => {
+    context.fillStyle = "rgb(18,12,10)";
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    const x = exports.pt_box(0), y = exports.pt_box(1), w = exports.pt_box(2), h = exports.pt_box(3), bh = exports.pt_box(4);
+    const fw = exports.pt_frame_width(), fh = exports.pt_frame_height();
+    if (headless) {
+      // A driven game draws at its own screen size, fitted to the page.
+      const scale = Math.min(canvas.width / fw, canvas.height / fh);
+      blit(context, gameCanvas, gameContext, exports.pt_frame_pixels(), fw, fh,
+           (canvas.width - fw * scale) / 2, (canvas.height - fh * scale) / 2, fw * scale, fh * scale);
+      return;
+    }
+    context.imageSmoothingEnabled = fw !== w;
+    blit(context, gameCanvas, gameContext, exports.pt_frame_pixels(), fw, fh, x, y, w, h);
+    if (bh > 0) blit(context, bannerCanvas, bannerContext, exports.pt_banner_pixels(), exports.pt_banner_width(), exports.pt_banner_height(), x, y + h, w, bh);
+  };
+
+  // The primary pointer (the first finger, or the mouse) plays; the page neither scrolls nor zooms.
+  const at = (e) => { const r = canvas.getBoundingClientRect(); return [(e.clientX - r.left) * dpr, (e.clientY - r.top) * dpr]; };
+  const pointer = (kind) => (e) => {
+    if (!e.isPrimary) return;
+    e.preventDefault();
+    if (kind === 0) { sound.unlock(); canvas.setPointerCapture?.(e.pointerId); }
+    const [px, py] = at(e);
+    exports.pt_pointer(kind, px, py);
+  };
+  canvas.addEventListener("pointerdown", pointer(0));
+  canvas.addEventListener("pointermove", pointer(1));
+  canvas.addEventListener("pointerup", pointer(2));
+  canvas.addEventListener("pointercancel", pointer(2));
+  canvas.addEventListener("wheel", (e) => {
+    e.preventDefault();
+    const [px, py] = at(e);
+    exports.pt_wheel(px, py, -e.deltaY / (e.deltaMode === 0 ? 100 : 3));
+  }, { passive: false });
+  window.addEventListener("keydown", (e) => {
+    if (e.key in VIEW_KEYS) { exports.pt_key(VIEW_KEYS[e.key]); e.preventDefault(); }
+    else if (e.key === "F1") { exports.pt_toggle_inspector(); e.preventDefault(); }
+    else if (e.key === "m" || e.key === "M") sound.muted = !sound.muted;
+  });
+
+  // Frames: real time between animation frames; the time each frame took is kept for the
+  // figures (pizzaTower.frameTimes()).
+  const frameTimes = [];
+  let last = null, firstFrameMs = null, stopped = false;
+  const frame = (now) => {
+    if (stopped) return;
+    const begin = performance.now();
+    exports.pt_frame(last === null ? 1 / 60 : (now - last) / 1000);
+    draw();
+    last = now;
+    const spent = performance.now() - begin;
+    frameTimes.push(spent);
+    if (frameTimes.length > 2000) frameTimes.shift();
+    if (firstFrameMs === null) startup.firstFrame = firstFrameMs = performance.now();
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  window.addEventListener("pagehide", () => { exports.pt_shutdown(); stopped = true; });
+  window.addEventListener("pageshow", (e) => { if (e.persisted) location.reload(); });
+
+  return {
+    headless,
+    // Runs driver lines and gives back what they printed (and `error: line N: ...`).
+    run(text) { passString(String(text), (p, n) => exports.pt_run(p, n)); return resultText(); },
+    frameTimes: () => frameTimes.slice(),
+    firstFrameMs: () => firstFrameMs,
+    startup,
+    log: wasi.log,
+  };
+}

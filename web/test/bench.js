@@ -1,0 +1,55 @@
+// Size and speed of the browser build in headless Chromium: the .wasm's size, how soon a page is
+// interactive, and frame times of a 30-floor tower. Run with `node bench.js` after scripts/build-web.sh.
+import { readFileSync } from "node:fs";
+import { gzipSync } from "node:zlib";
+import { join } from "node:path";
+import { serve, launch, open, webRoot } from "./browser.js";
+
+const percentile = (values, p) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
+};
+const ms = (v) => v.toFixed(2);
+
+const wasm = readFileSync(join(webRoot, "pizza-tower.wasm"));
+console.log(`pizza-tower.wasm: ${wasm.length} bytes, ${gzipSync(wasm, { level: 9 }).length} gzipped`);
+
+const server = await serve();
+const browser = await launch();
+try {
+  // Start-up: a fresh store each time (a first run), the page's own marks.
+  const loads = [];
+  for (let i = 0; i < 7; i++) {
+    const { page } = await open(browser.context, `${server.url}?store=bench-start-${i}`);
+    await page.waitForFunction(() => window.pizzaTower.firstFrameMs() !== null);
+    loads.push(await page.evaluate(() => ({ ...window.pizzaTower.startup })));
+  }
+  const steps = Object.keys(loads[0]);
+  console.log("start-up, ms since navigation (median of 7 loads):");
+  for (const s of steps) console.log(`  ${s}: ${ms(percentile(loads.map((l) => l[s]), 50))}`);
+
+  // Thirty floors, three cooks each, as the desktop's window benchmark builds them.
+  const { page } = await open(browser.context, `${server.url}?store=bench-tower&args=--seed%201`);
+  const run = (t) => page.evaluate((text) => window.pizzaTower.run(text), t);
+  let script = "until GameDataManager.GameIsStarted == true max 5\n" + "call ShaftManager.AddShaft\n".repeat(29);
+  for (let f = 0; f < 30; f++) script += `call ShaftManager.Shafts[${f}].createChef\n`.repeat(2);
+  const out = await run(script + "seconds 2\nget ShaftManager.Shafts.Count");
+  console.log(`floors: ${out.trim().split("\n").pop()}`);
+  for (const view of ["foot of the tower", "whole tower"]) {
+    if (view === "whole tower") {
+      const top = Number((await run("get ShaftManager.Shafts[29].position")).match(/, ([-\d.]+),/)[1]) + 2;
+      const size = (top + 5) / 2;
+      console.log(await run(`set Camera.orthographicSize ${size}\nset Camera.position \"(0, ${(top - 5) / 2}, -10)\"\nget Camera.orthographicSize`));
+    }
+    await page.waitForTimeout(500);
+    const before = (await page.evaluate(() => window.pizzaTower.frameTimes().length));
+    await page.waitForTimeout(10000);
+    const times = (await page.evaluate(() => window.pizzaTower.frameTimes())).slice(-600);
+    console.log(`${view}, ${times.length} frames (${before} before): p50 ${ms(percentile(times, 50))} ms, ` +
+                `p99 ${ms(percentile(times, 99))} ms, max ${ms(Math.max(...times))} ms`);
+  }
+  await page.screenshot({ path: "/tmp/pt-bench-tower.png" });
+} finally {
+  await browser.close();
+  server.stop();
+}
