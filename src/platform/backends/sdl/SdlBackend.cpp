@@ -11,6 +11,7 @@
 #include "platform/backends/sdl/SdlAudio.h"
 #include "render/GameView.h"
 #include "render/Letterbox.h"
+#include "render/PointerRouter.h"
 #include "render/PngWriter.h"
 
 namespace pt {
@@ -163,40 +164,10 @@ private:
 
     // Window points to the game's screen pixels; events off the game area only end a press.
     void Pointer(PointerEvent::Kind kind, float pointX, float pointY) {
-        const float ox = pointX * pixelsPerPointX_, oy = pointY * pixelsPerPointY_;
-        const PointerEvent e{kind, box_.ToScreen(ox, oy)};
-        if (kind == PointerEvent::Kind::Down) {
-            if (!box_.Contains(ox, oy)) return;
-            overlayHas_ = view_.HandlePointer(engine_, e);
-            pressed_ = true;
-            if (!overlayHas_) pending_.push_back(e);
-            return;
-        }
-        if (kind == PointerEvent::Kind::Move && !pressed_) {
-            // Hovering only matters to the game as the pointer's position.
-            if (box_.Contains(ox, oy)) Queue(e);
-            return;
-        }
-        if (overlayHas_) {
-            view_.HandlePointer(engine_, e);
-        } else {
-            Queue(e);
-        }
-        if (kind == PointerEvent::Kind::Up) pressed_ = overlayHas_ = false;
+        pointer_.Route(engine_, view_, box_, kind, pointX * pixelsPerPointX_, pointY * pixelsPerPointY_);
     }
 
-    void Queue(const PointerEvent& e) {
-        // Moves between two other events are merged: the game reads positions once a frame.
-        if (e.kind == PointerEvent::Kind::Move && !pending_.empty() && pending_.back().kind == PointerEvent::Kind::Move)
-            pending_.back() = e;
-        else
-            pending_.push_back(e);
-    }
-
-    void FlushPointer() {
-        for (const PointerEvent& e : pending_) engine_.GetInput().Queue(e);
-        pending_.clear();
-    }
+    void FlushPointer() { pointer_.Flush(engine_); }
 
     void Key(const SDL_KeyboardEvent& k, bool down) {
         const SDL_Keycode key = k.keysym.sym;
@@ -315,10 +286,9 @@ private:
     float pixelsPerPointX_ = 1, pixelsPerPointY_ = 1;
     GameView view_;
     SdlAudio audio_;
-    std::vector<PointerEvent> pending_;
+    PointerRouter pointer_;
     bool running_ = true;
     bool minimised_ = false;
-    bool pressed_ = false, overlayHas_ = false;
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;
     int shots_ = 0;

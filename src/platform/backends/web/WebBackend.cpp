@@ -56,32 +56,7 @@ void WebBackend::Relayout() {
 }
 
 void WebBackend::Pointer(PointerEvent::Kind kind, float x, float y) {
-    const PointerEvent e{kind, box_.ToScreen(x, y)};
-    if (kind == PointerEvent::Kind::Down) {
-        if (!box_.Contains(x, y)) return;
-        overlayHas_ = view_.HandlePointer(engine_, e);
-        pressed_ = true;
-        if (!overlayHas_) pending_.push_back(e);
-        return;
-    }
-    if (kind == PointerEvent::Kind::Move && !pressed_) {
-        if (box_.Contains(x, y)) Queue(e);
-        return;
-    }
-    if (overlayHas_) {
-        view_.HandlePointer(engine_, e);
-    } else {
-        Queue(e);
-    }
-    if (kind == PointerEvent::Kind::Up) pressed_ = overlayHas_ = false;
-}
-
-void WebBackend::Queue(const PointerEvent& e) {
-    // The game reads positions once a frame, so moves between two other events merge.
-    if (e.kind == PointerEvent::Kind::Move && !pending_.empty() && pending_.back().kind == PointerEvent::Kind::Move)
-        pending_.back() = e;
-    else
-        pending_.push_back(e);
+    pointer_.Route(engine_, view_, box_, kind, x, y);
 }
 
 void WebBackend::Wheel(float x, float y, float steps) { view_.HandleWheel(engine_, box_.ToScreen(x, y), steps); }
@@ -89,8 +64,7 @@ void WebBackend::Wheel(float x, float y, float steps) { view_.HandleWheel(engine
 void WebBackend::Key(ViewKey key) { view_.HandleKey(engine_, key); }
 
 void WebBackend::Frame(double seconds) {
-    for (const PointerEvent& e : pending_) engine_.GetInput().Queue(e);
-    pending_.clear();
+    pointer_.Flush(engine_);
     engine_.SetFrameTime(static_cast<float>(std::clamp(seconds, 0.0, kMaxFrameSeconds)));
     engine_.RunFrame();
     Draw();

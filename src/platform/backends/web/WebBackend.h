@@ -7,6 +7,7 @@
 #include "platform/Input.h"
 #include "render/GameView.h"
 #include "render/Letterbox.h"
+#include "render/PointerRouter.h"
 
 namespace pt {
 
@@ -42,7 +43,6 @@ public:
 
 private:
     void Relayout();
-    void Queue(const PointerEvent& e);
 
     Engine& engine_;
     GameView view_;
@@ -54,8 +54,7 @@ private:
     const Bitmap* frame_;
     const Bitmap* bannerFrame_;
     Bitmap empty_;
-    std::vector<PointerEvent> pending_;
-    bool pressed_ = false, overlayHas_ = false;
+    PointerRouter pointer_;
 };
 
 }  // namespace pt
