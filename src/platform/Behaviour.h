@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Reflection.h"
@@ -20,7 +21,10 @@ class Collider2D;
 public:                                                                                   \
     static constexpr const char* kTypeName = #Type;                                       \
     const char* TypeName() const override { return kTypeName; }                           \
-    std::unique_ptr<::pt::Behaviour> MakeEmpty() const override { return std::make_unique<Type>(); }
+    std::unique_ptr<::pt::Behaviour> MakeEmpty() const override { return std::make_unique<Type>(); } \
+    bool HasUpdate() const override {                                                     \
+        return !std::is_same_v<decltype(&Type::Update), void (::pt::Behaviour::*)()>;     \
+    }
 
 class Behaviour {
 public:
@@ -32,6 +36,10 @@ public:
     virtual const char* TypeName() const = 0;
     // A fresh instance of the same class with its construction values (template copies).
     virtual std::unique_ptr<Behaviour> MakeEmpty() const = 0;
+    // False when neither the class nor a base between it and Behaviour declares Update: the
+    // frame loop then leaves it out of the per-frame pass (most components draw, collide or
+    // hold data and never update, and calling their empty hook was a large part of a frame).
+    virtual bool HasUpdate() const { return true; }
     // Declares the fields, once, in declaration order.
     virtual void Reflect(Fields&) {}
 

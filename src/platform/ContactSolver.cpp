@@ -123,6 +123,63 @@ void ContactSolver::Integrate(Vec2& position, Vec2& velocity, float gravityScale
     position.y += velocity.y * dt;
 }
 
+void ContactSolver::AddIfOverlapping(std::span<const ContactProxy> proxies, const SweepEntry& ea,
+                                     const SweepEntry& eb) {
+    const ContactProxy& pa = proxies[ea.index];
+    const ContactProxy& pb = proxies[eb.index];
+    if (!CanMove(pa.body) && !CanMove(pb.body)) return;
+    if (!ShapesOverlap(pa.shape, pb.shape)) return;
+    overlaps_.push_back({std::min(ea.index, eb.index), std::max(ea.index, eb.index), PairKey(pa.id, pb.id)});
+}
+
+void ContactSolver::FindPairsDirect(std::span<const ContactProxy> proxies) {
+    // The same strict bounds test as the sweep, on both axes, so both searches find the same pairs.
+    for (std::size_t m = 0; m < movers_.size(); ++m) {
+        const SweepEntry& ea = staged_[movers_[m]];
+        for (std::size_t k = 0; k < staged_.size(); ++k) {
+            const SweepEntry& eb = staged_[k];
+            // A pair of two movers is met from both; keep it once, from its earlier side.
+            if (k == movers_[m] || (CanMove(proxies[eb.index].body) && k < movers_[m])) continue;
+            if (!(eb.minX < ea.maxX && ea.minX < eb.maxX && eb.minY < ea.maxY && ea.minY < eb.maxY)) continue;
+            AddIfOverlapping(proxies, ea, eb);
+        }
+    }
+}
+
+void ContactSolver::FindPairsBySweep(std::span<const ContactProxy> proxies, bool alongY) {
+    // The sweep runs along the axis the shapes spread over most: a tower stacks its floors in
+    // one column, where a sweep on x would meet every pair. The test below checks both axes,
+    // and the pairs are put in input order afterwards, so the axis changes no result.
+    if (alongY)
+        for (SweepEntry& e : staged_) {
+            std::swap(e.minX, e.minY);
+            std::swap(e.maxX, e.maxY);
+        }
+    // The sort runs on 64-bit keys (ordered bits of minX, then position in staged_) rather
+    // than on the entries themselves: moving 8 bytes instead of 20 roughly halves a step at
+    // a few hundred proxies. Equal minX falls back to input order, so the sweep is repeatable.
+    sortKeys_.clear();
+    for (std::size_t k = 0; k < staged_.size(); ++k)
+        sortKeys_.push_back((std::uint64_t{OrderedBits(staged_[k].minX)} << 32) | k);
+    std::sort(sortKeys_.begin(), sortKeys_.end());
+    sweep_.clear();
+    for (const std::uint64_t key : sortKeys_) sweep_.push_back(staged_[key & 0xffffffffu]);
+
+    // Each entry meets only the entries that start before it ends, so a field of bodies
+    // spread across the level costs close to n log n rather than n squared.
+    // Locals, so the compiler need not reload the sweep after every push into overlaps_.
+    const SweepEntry* const entries = sweep_.data();
+    const std::size_t count = sweep_.size();
+    for (std::size_t a = 0; a < count; ++a) {
+        const SweepEntry& ea = entries[a];
+        for (std::size_t b = a + 1; b < count && entries[b].minX < ea.maxX; ++b) {
+            const SweepEntry& eb = entries[b];
+            if (!(eb.minY < ea.maxY && ea.minY < eb.maxY)) continue;
+            AddIfOverlapping(proxies, ea, eb);
+        }
+    }
+}
+
 std::vector<ContactEvent> ContactSolver::Step(std::span<const ContactProxy> proxies) {
     assert(proxies.size() <= std::numeric_limits<std::uint32_t>::max() &&
            "contacts: more proxies than a 32-bit index can address");
@@ -139,54 +196,25 @@ std::vector<ContactEvent> ContactSolver::Step(std::span<const ContactProxy> prox
     }
 #endif
 
-    // Unusable shapes stay out of the sweep: an infinite or inverted box would meet everything,
+    // Unusable shapes stay out of the search: an infinite or inverted box would meet everything,
     // and a NaN bound has no place in the x order.
-    // The sort runs on 64-bit keys (ordered bits of minX, then position in staged_) rather
-    // than on the entries themselves: moving 8 bytes instead of 20 roughly halves a step at
-    // a few hundred proxies. Equal minX falls back to input order, so the sweep is repeatable.
     staged_.clear();
-    sortKeys_.clear();
+    movers_.clear();
     float loX = std::numeric_limits<float>::infinity(), hiX = -loX, loY = loX, hiY = -loX;
     for (std::size_t i = 0; i < proxies.size(); ++i) {
         if (!IsUsable(proxies[i].shape)) continue;
         const Bounds b = BoundsOf(proxies[i].shape);
         loX = std::min(loX, b.minX), hiX = std::max(hiX, b.minX);
         loY = std::min(loY, b.minY), hiY = std::max(hiY, b.minY);
+        if (CanMove(proxies[i].body)) movers_.push_back(static_cast<std::uint32_t>(staged_.size()));
         staged_.push_back({b.minX, b.maxX, b.minY, b.maxY, static_cast<std::uint32_t>(i)});
     }
-    // The sweep runs along the axis the shapes spread over most: a tower stacks its floors in
-    // one column, where a sweep on x would meet every pair. The test below checks both axes,
-    // and the pairs are put in input order afterwards, so the axis changes no result.
-    if (hiY - loY > hiX - loX)
-        for (SweepEntry& e : staged_) {
-            std::swap(e.minX, e.minY);
-            std::swap(e.maxX, e.maxY);
-        }
-    for (std::size_t k = 0; k < staged_.size(); ++k)
-        sortKeys_.push_back((std::uint64_t{OrderedBits(staged_[k].minX)} << 32) | k);
-    std::sort(sortKeys_.begin(), sortKeys_.end());
-    sweep_.clear();
-    for (const std::uint64_t key : sortKeys_) sweep_.push_back(staged_[key & 0xffffffffu]);
-
-    // Sort and sweep on x: each entry meets only the entries that start before it ends, so a
-    // field of bodies spread across the level costs close to n log n rather than n squared.
     overlaps_.clear();
-    // Locals, so the compiler need not reload the sweep after every push into overlaps_.
-    const SweepEntry* const entries = sweep_.data();
-    const std::size_t count = sweep_.size();
-    for (std::size_t a = 0; a < count; ++a) {
-        const SweepEntry& ea = entries[a];
-        const ContactProxy& pa = proxies[ea.index];
-        for (std::size_t b = a + 1; b < count && entries[b].minX < ea.maxX; ++b) {
-            const SweepEntry& eb = entries[b];
-            if (!(eb.minY < ea.maxY && ea.minY < eb.maxY)) continue;
-            const ContactProxy& pb = proxies[eb.index];
-            if (!CanMove(pa.body) && !CanMove(pb.body)) continue;
-            if (!ShapesOverlap(pa.shape, pb.shape)) continue;
-            overlaps_.push_back({std::min(ea.index, eb.index), std::max(ea.index, eb.index),
-                                 PairKey(pa.id, pb.id)});
-        }
-    }
+    // Every pair needs a side that moves, and a scene has few of those (the tower has one
+    // cabin among a few hundred cooks, men and counters): testing each mover against every
+    // entry is then far cheaper than sorting them all each step.
+    if (movers_.size() <= kDirectMovers) FindPairsDirect(proxies);
+    else FindPairsBySweep(proxies, hiY - loY > hiX - loX);
 
     std::sort(overlaps_.begin(), overlaps_.end(), [](const OverlapPair& l, const OverlapPair& r) {
         return l.lower != r.lower ? l.lower < r.lower : l.higher < r.higher;

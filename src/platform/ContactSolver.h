@@ -1,6 +1,7 @@
 // The engine's 2D contact layer: collider pairs that began to overlap, shape tests, a small integrator.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -52,8 +53,16 @@ private:
         std::uint64_t key;            // the two ids, smaller first: stable across steps
     };
 
+    // At most this many moving proxies are each tested against every entry; more are swept.
+    static constexpr std::size_t kDirectMovers = 8;
+
+    void FindPairsDirect(std::span<const ContactProxy> proxies);
+    void FindPairsBySweep(std::span<const ContactProxy> proxies, bool alongY);
+    void AddIfOverlapping(std::span<const ContactProxy> proxies, const SweepEntry& ea, const SweepEntry& eb);
+
     // Kept as members so a steady frame loop reuses their storage instead of allocating.
     std::vector<SweepEntry> staged_;  // usable proxies in input order
+    std::vector<std::uint32_t> movers_;  // positions in staged_ of the proxies that can move
     std::vector<std::uint64_t> sortKeys_;
     std::vector<SweepEntry> sweep_;  // staged_ sorted by minX
     std::vector<OverlapPair> overlaps_;

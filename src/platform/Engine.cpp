@@ -393,7 +393,7 @@ void Engine::RunFirstFrames() {
         if (b->destroyed_ || b->startQueued_) continue;
         if (b->startRan_ || !b->IsActive()) continue;  // queued again when next activated
         b->startRan_ = true;
-        updateList_.push_back(b);
+        if (b->HasUpdate()) updateList_.push_back(b);
         b->FirstFrame();
     }
 }

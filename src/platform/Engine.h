@@ -172,7 +172,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; owns every object
     std::vector<Behaviour*> behaviours_;                 // creation order
     std::vector<Behaviour*> startQueue_;
-    std::vector<Behaviour*> updateList_;  // started behaviours in start order
+    std::vector<Behaviour*> updateList_;  // started behaviours that update, in start order
     std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
     bool anyDestroyed_ = false;
     uint64_t nextCreation_ = 1;

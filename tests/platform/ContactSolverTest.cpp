@@ -311,7 +311,12 @@ private:
     std::set<std::pair<std::uint32_t, std::uint32_t>> previous_;
 };
 
-TEST(ContactSolverSweep, MatchesAllPairsReferenceOverManySteps) {
+// The number of moving bodies, or 0 for kinds drawn at random (about half of them move). A few
+// movers take the direct search, many the sweep; both must agree with the reference.
+class ContactSolverSearch : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(ContactSolverSearch, MatchesAllPairsReferenceOverManySteps) {
+    const std::uint32_t movers = GetParam();
     std::uint32_t state = 12345;
     const auto next = [&state](std::uint32_t range) {
         state = state * 1664525u + 1013904223u;
@@ -332,7 +337,10 @@ TEST(ContactSolverSweep, MatchesAllPairsReferenceOverManySteps) {
         const float y = quarter(next(80)) - 10;
         const Shape shape = next(3) == 0 ? MakeCircle(x, y, quarter(next(6)))
                                          : MakeBox(x, y, quarter(next(6)), quarter(next(6)));
-        const BodyKind kind = static_cast<BodyKind>(next(4));
+        const std::uint32_t drawn = next(4);
+        const BodyKind kind = movers == 0 ? static_cast<BodyKind>(drawn)
+                              : i < movers ? (drawn % 2 ? BodyKind::Kinematic : BodyKind::Dynamic)
+                                           : (drawn % 2 ? BodyKind::Static : BodyKind::None);
         bodies.push_back({Proxy(1000 - i * 3, shape, kind, next(3) == 0),
                           static_cast<int>(next(5)) - 2, static_cast<int>(next(5)) - 2, true});
     }
@@ -363,8 +371,10 @@ TEST(ContactSolverSweep, MatchesAllPairsReferenceOverManySteps) {
         ASSERT_EQ(solver.Step(input), expected) << "step " << step;
         totalEvents += expected.size();
     }
-    EXPECT_GT(totalEvents, 500u) << "the scene should produce plenty of contacts to compare";
+    EXPECT_GT(totalEvents, movers == 0 ? 500u : 5u * movers) << "the scene should produce plenty of contacts to compare";
 }
+
+INSTANTIATE_TEST_SUITE_P(Movers, ContactSolverSearch, ::testing::Values(0u, 1u, 3u, 8u, 9u, 40u));
 
 }  // namespace
 }  // namespace pt
