@@ -18,9 +18,9 @@ BodyKind KindOf(const Rigidbody2D* body) {
     }
 }
 
-Shape ShapeOf(const Collider2D& c) {
-    if (c.shape == Collider2D::Circle) return Circle{c.WorldCenter(), c.WorldRadius()};
-    return Box{c.WorldCenter(), c.WorldHalfExtents()};
+void SetShape(Shape& out, const Collider2D& c) {
+    if (c.shape == Collider2D::Circle) out.emplace<Circle>(Circle{c.WorldCenter(), c.WorldRadius()});
+    else out.emplace<Box>(Box{c.WorldCenter(), c.WorldHalfExtents()});
 }
 
 void Deliver(Collider2D& self, Collider2D& other, bool trigger) {
@@ -78,12 +78,19 @@ void PhysicsSystem::Step(float gameDelta) {
         ContactSolver::Integrate(pos, body->velocity, body->gravityScale, gravity, gameDelta);
         o.SetPosition({pos.x, pos.y, p.z});
     }
-    proxies_.clear();
-    byProxy_.clear();
+    // Filled in place: building each proxy as a temporary and copying it in made the compiler
+    // write it in narrow pieces and read it back wide, a store-forwarding stall per collider
+    // that cost more than the shapes themselves.
+    proxies_.resize(active_.size());
+    byProxy_.resize(active_.size());
     for (size_t i = 0; i < active_.size(); ++i) {
         const Entry& e = *active_[i];
-        proxies_.push_back({e.id, ShapeOf(*e.collider), e.collider->isTrigger, KindOf(bodies_[i])});
-        byProxy_.push_back(e.collider);
+        ContactProxy& p = proxies_[i];
+        p.id = e.id;
+        SetShape(p.shape, *e.collider);
+        p.isTrigger = e.collider->isTrigger;
+        p.body = KindOf(bodies_[i]);
+        byProxy_[i] = e.collider;
     }
     const auto events = solver_.Step(proxies_);
     if (events.empty()) return;
