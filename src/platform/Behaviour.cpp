@@ -14,8 +14,6 @@ Behaviour::~Behaviour() { anchor_->behaviour = nullptr; }
 
 Engine& Behaviour::GetEngine() const { return object_->GetEngine(); }
 
-bool Behaviour::IsActive() const { return !destroyed_ && object_ && object_->ActiveInHierarchy(); }
-
 RoutineHandle Behaviour::StartRoutine(Routine routine) { return GetEngine().StartRoutine(*this, std::move(routine)); }
 
 void Behaviour::StopRoutine(RoutineHandle handle) { GetEngine().StopRoutine(handle); }

@@ -60,7 +60,9 @@ public:
     GameObject& Object() const { return *object_; }
     Engine& GetEngine() const;
     bool IsDestroyed() const { return destroyed_; }
-    bool IsActive() const;  // the object is active in the hierarchy and not destroyed
+    // The object is active in the hierarchy and not destroyed. Defined inline in GameObject.h:
+    // every frame asks it of hundreds of behaviours.
+    inline bool IsActive() const;
 
     // Starts a timed routine owned by this behaviour; its first step has already run.
     RoutineHandle StartRoutine(Routine routine);

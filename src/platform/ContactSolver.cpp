@@ -136,11 +136,13 @@ void ContactSolver::FindPairsDirect(std::span<const ContactProxy> proxies) {
     // The same strict bounds test as the sweep, on both axes, so both searches find the same pairs.
     for (std::size_t m = 0; m < movers_.size(); ++m) {
         const SweepEntry& ea = staged_[movers_[m]];
-        for (std::size_t k = 0; k < staged_.size(); ++k) {
-            const SweepEntry& eb = staged_[k];
+        const SweepEntry* const entries = staged_.data();
+        const std::size_t count = staged_.size();
+        for (std::size_t k = 0; k < count; ++k) {
+            const SweepEntry& eb = entries[k];
+            if (!(eb.minX < ea.maxX && ea.minX < eb.maxX && eb.minY < ea.maxY && ea.minY < eb.maxY)) continue;
             // A pair of two movers is met from both; keep it once, from its earlier side.
             if (k == movers_[m] || (CanMove(proxies[eb.index].body) && k < movers_[m])) continue;
-            if (!(eb.minX < ea.maxX && ea.minX < eb.maxX && eb.minY < ea.maxY && ea.minY < eb.maxY)) continue;
             AddIfOverlapping(proxies, ea, eb);
         }
     }

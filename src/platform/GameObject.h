@@ -111,4 +111,6 @@ T* GameObject::GetComponentInChildren() const {
     return nullptr;
 }
 
+inline bool Behaviour::IsActive() const { return !destroyed_ && object_ && object_->ActiveInHierarchy(); }
+
 }  // namespace pt

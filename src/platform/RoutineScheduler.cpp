@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
 
 namespace pt {
 
