@@ -15,8 +15,12 @@
 
 #include "app/CommandLine.h"
 #include "app/Driver.h"
+#include "app/PlayClock.h"
 #include "app/ReopenableAdService.h"
+#include "app/SavesCommand.h"
 #include "app/SimulateCommand.h"
+#include "app/SnapshotScheduler.h"
+#include "app/StoreLock.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
@@ -25,6 +29,9 @@
 #include "scenes/SceneCatalog.h"
 
 namespace {
+
+// A restore or import holds the store for milliseconds; a game starting meanwhile waits this long.
+constexpr double kLockWaitSeconds = 5;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "pizza-tower: %s\n", message.c_str());
@@ -59,8 +66,12 @@ int RunWindow(const CommandLine::Options& options) {
     std::string error;
     const std::string dataDir = options.dataDir.empty() ? pt::SqliteStoreBackend::DefaultDataDir() : options.dataDir;
     if (!PrepareDataDir(dataDir, error)) return Fail(error);
-    pt::SystemClock clock;
+    StoreLock lock(dataDir);
+    if (!lock.HoldForGame(kLockWaitSeconds, error)) return Fail(error);
+    pt::SystemClock systemClock;
     pt::SettingsStore store(std::make_unique<pt::SqliteStoreBackend>(dataDir));
+    SnapshotScheduler snapshots(store, dataDir);
+    PlayClock clock(systemClock, [&snapshots](double seconds) { snapshots.OnFrame(seconds); });
     ReopenableAdService ads(options.ads);
     const uint64_t seed = options.seed ? *options.seed : static_cast<uint64_t>(clock.NowUtcMicros());
     pt::Engine engine(store, clock, ads, seed);
@@ -70,7 +81,9 @@ int RunWindow(const CommandLine::Options& options) {
     window.simulateNotch = options.safeArea.has_value();
     window.adStandIn = [&ads] { return &ads.Current(); };
     // The window loads scene 0 itself once it knows its size.
-    return pt::SdlBackend::Run(engine, window);
+    const int exitCode = pt::SdlBackend::Run(engine, window);
+    snapshots.Finish();
+    return exitCode;
 }
 
 }  // namespace
@@ -78,6 +91,7 @@ int RunWindow(const CommandLine::Options& options) {
 int App::Main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "simulate") return SimulateCommand::Main(std::span(args).subspan(1));
+    if (!args.empty() && args[0] == "saves") return SavesCommand::Main(std::span(args).subspan(1));
     CommandLine::Options options;
     std::string error;
     if (!CommandLine::Parse(args, options, error)) return Fail(error);
@@ -102,8 +116,12 @@ int App::Main(int argc, char** argv) {
 
     const int64_t startMicros = options.clockUtcSeconds ? *options.clockUtcSeconds * 1'000'000
                                                         : pt::SystemClock().NowUtcMicros();
-    pt::SimulatedClock clock(startMicros);
+    StoreLock lock(dataDir);
+    if (!lock.HoldForGame(kLockWaitSeconds, error)) return Fail(error);
+    pt::SimulatedClock simulatedClock(startMicros);
     pt::SettingsStore store(std::make_unique<pt::SqliteStoreBackend>(dataDir));
+    SnapshotScheduler snapshots(store, dataDir);
+    PlayClock clock(simulatedClock, [&snapshots](double seconds) { snapshots.OnFrame(seconds); });
     ReopenableAdService ads(options.ads);
     pt::Engine engine(store, clock, ads, options.seed ? *options.seed : static_cast<uint64_t>(startMicros));
     engine.SetFrameTime(static_cast<float>(options.frameSeconds));
@@ -119,9 +137,11 @@ int App::Main(int argc, char** argv) {
         if (!driver.Run(line, error)) {
             std::fprintf(stderr, "error: line %zu: %s\n", number, error.c_str());
             engine.Shutdown();
+            snapshots.Finish();
             return 2;
         }
     }
     engine.Shutdown();
+    snapshots.Finish();
     return 0;
 }

@@ -251,6 +251,26 @@ std::string SqliteStoreBackend::DefaultDataDir() {
     return "pizza-tower/";
 }
 
+SqliteStoreBackend::FileState SqliteStoreBackend::ReadFile(const std::string& path, StoredValues& out,
+                                                           std::string& detail) {
+    out.clear();
+    if (!Exists(path)) return FileState::Missing;
+    switch (CheckFile(path, out, detail)) {
+        case FileCheck::Valid:
+            return FileState::Valid;
+        case FileCheck::Empty:
+            out.clear();
+            return FileState::Empty;
+        case FileCheck::Damaged:
+            out.clear();
+            return FileState::Damaged;
+        case FileCheck::Unavailable:
+            break;
+    }
+    out.clear();
+    return FileState::Unavailable;
+}
+
 bool SqliteStoreBackend::Load(StoredValues& out, std::string& error) {
     saved_.clear();
     if (!Open(out, error)) return false;

@@ -44,6 +44,19 @@ public:
 
     const std::string& DatabasePath() const { return dbPath_; }
 
+    // What a store file at a path holds, read without changing it or anything beside it:
+    // a damaged file stays where it is, with its journals.
+    enum class FileState {
+        Valid,        // a store; `out` has its values
+        Missing,      // no file at the path
+        Empty,        // a file SQLite made but no store was ever written into
+        Damaged,      // not a store of ours, or one that fails its checks; `detail` says why
+        Unavailable,  // could not be read just now (locked, out of memory, I/O); `detail` says why
+    };
+    // For copies of the store (snapshots) and for reading the store beside a running game:
+    // the values all come from one read, so they are one consistent state of the file.
+    static FileState ReadFile(const std::string& path, StoredValues& out, std::string& detail);
+
     // $XDG_DATA_HOME/pizza-tower/ when that is set to an absolute path, else
     // $HOME/.local/share/pizza-tower/, else pizza-tower/ under the working directory.
     static std::string DefaultDataDir();

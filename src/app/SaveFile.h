@@ -1,0 +1,34 @@
+// The exported save: every key of the store as plain, versioned text that reads back to exactly the same values.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/StoredValue.h"
+
+// pizza-tower-save 1
+// float "Gold" 1234.5
+// int "SHAFTS_COUNT" 3
+// string "SHAFT0" "10_5_1_12_0_2_1_12_12"
+// end 3
+//
+// One key a line, in key order: its type, the key and the value, one space apart. Keys and
+// texts are quoted; inside the quotes \\ \" \n \t \r and \xHH (one byte) are the only escapes,
+// other control bytes are always escaped, and UTF-8 text is written as it is (bytes that are
+// not UTF-8 are escaped, so any text comes back byte for byte). Floats are the shortest
+// decimal that reads back to the same 32-bit float ("-0", "1e-45", "3.4028235e+38"), "inf" or
+// "-inf"; a NaN keeps its exact bits as nan(0x7fc00000). The last line counts the keys, so a
+// file cut short anywhere is told from a whole one; every line ends with a newline.
+//
+// The count is no checksum: the file is meant to be readable and can be edited by hand.
+class SaveFile {
+public:
+    static constexpr std::string_view kMagic = "pizza-tower-save";
+    static constexpr int kVersion = 1;
+
+    static std::string Write(const pt::StoredValues& values);
+
+    // Checks the whole text before it gives anything: on false `out` is empty and `error` is
+    // one line, "line N: what is wrong" (or about the file as a whole).
+    static bool Parse(std::string_view text, pt::StoredValues& out, std::string& error);
+};
