@@ -135,13 +135,15 @@ bool CommandLine::Parse(std::span<const std::string_view> args, Options& out, st
 }
 
 std::string CommandLine::Usage() {
-    return R"(usage: pizza-tower --headless [options]
+    return R"(usage: pizza-tower [--headless] [options]
+       pizza-tower simulate --hours H [...]    (see pizza-tower simulate --help)
+       pizza-tower saves list|restore N|export FILE|import FILE    (see pizza-tower saves --help)
 
-Runs the game without a window and reads driver commands, one per line, from
---script FILE or standard input. The desktop window is not built yet.
+Opens the game's window, or with --headless runs the game without one and reads
+driver commands, one per line, from --script FILE or standard input.
 
 options:
-  --headless             run without a window (required for now)
+  --headless             run without a window, driven by commands
   --data-dir DIR         where the settings store lives (created if missing);
                          default: the player's data directory
   --seed N               seed of every random draw; default: from the clock
