@@ -30,7 +30,7 @@ protected:
 TEST_F(ProgramTest, HelpPrintsUsageAndNothingElse) {
     const ProcessResult r = Run({"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.out.starts_with("usage: pizza-tower --headless")) << r.out;
+    EXPECT_TRUE(r.out.starts_with("usage: pizza-tower [--headless]")) << r.out;
     EXPECT_NE(r.out.find("--safe-area X,Y,W,H"), std::string::npos);
     EXPECT_EQ(r.err, "");
 }
