@@ -85,19 +85,22 @@ private:
     void Attach(std::unique_ptr<Behaviour> behaviour);
     void RefreshActiveInHierarchy(std::vector<GameObject*>& becameActive, std::vector<GameObject*>& becameInactive);
 
+    // What every frame reads (activity, the chain of transforms) comes first, within one
+    // cache line: a grown tower's frame reads hundreds of objects, and most of its time goes
+    // in fetching them rather than in the arithmetic.
     Engine* engine_;
-    std::string name_;
-    std::string tag_;
+    GameObject* parent_ = nullptr;
+    Vec3 localPosition_{};
+    Vec3 localScale_{1, 1, 1};
+    float rotationZ_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool keptAcrossLoads_ = false;
     bool isTemplate_ = false;  // a pattern for copies: never runs, never found
-    GameObject* parent_ = nullptr;
+    std::string name_;
+    std::string tag_;
     std::vector<GameObject*> children_;
-    Vec3 localPosition_{};
-    Vec3 localScale_{1, 1, 1};
-    float rotationZ_ = 0;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     std::shared_ptr<Anchor> anchor_;
     uint64_t creationIndex_ = 0;
