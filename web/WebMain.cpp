@@ -26,6 +26,9 @@ PT_IMPORT(store_read) int32_t js_store_read();  // byte length of the stored tex
 PT_IMPORT(store_copy) void js_store_copy(char* into);
 PT_IMPORT(store_write) int32_t js_store_write(const char* text, int32_t length);
 PT_IMPORT(play_sound) void js_play_sound(const char* clip, int32_t length);
+// Local time minus UTC in seconds at a UTC instant, from the page's Date (its time zone and
+// daylight saving rules); the C library here knows only UTC.
+PT_IMPORT(zone_offset) int32_t js_zone_offset(double utcSeconds);
 
 // The compiler runtime of this toolchain is built with stack protection.
 extern "C" {
@@ -76,6 +79,9 @@ PT_EXPORT(pt_free) void pt_free(char* p) { std::free(p); }
 // result text.
 PT_EXPORT(pt_start) int32_t pt_start(const char* argsText, int32_t length, double nowMicros, uint32_t seedLo, uint32_t seedHi) {
     if (game) return 0;
+    // Before the command line: --clock is a local time.
+    pt::Clock::SetZone(
+        [](int64_t utcSeconds) { return static_cast<int>(js_zone_offset(static_cast<double>(utcSeconds))); });
     const std::string text(argsText, static_cast<size_t>(length));
     std::vector<std::string> words;
     for (size_t i = 0; i < text.size();) {
@@ -165,6 +171,27 @@ PT_EXPORT(pt_box) int32_t pt_box(int32_t i) {
     const pt::Letterbox& b = game->backend->Box();
     const int32_t v[] = {b.x, b.y, b.w, b.h, game->backend->BannerHeight()};
     return i >= 0 && i < 5 ? v[i] : 0;
+}
+
+// The full-screen ad card the page shows as HTML over the canvas: 0 when none is up; else 1,
+// with the result text holding its lines: slot, title, body, reward (may be empty), count,
+// progress (0 to 1), button kind (wait, skip or close) and the button's text.
+PT_EXPORT(pt_ad_card) int32_t pt_ad_card() {
+    if (!game) return 0;
+    const pt::AdCard& card = game->backend->View().Ads();
+    if (!card.Showing()) return 0;
+    const pt::AdCard::Content c = card.Describe(*game->engine);
+    using B = pt::AdCard::Content::Button;
+    const char* kind = c.kind == B::Wait ? "wait" : c.kind == B::Skip ? "skip" : "close";
+    char progress[16];
+    std::snprintf(progress, sizeof progress, "%.4f", static_cast<double>(c.progress));
+    result = card.Slot() + "\n" + c.title + "\n" + c.body + "\n" + c.reward + "\n" + c.count + "\n" + progress + "\n" +
+             kind + "\n" + c.button;
+    return 1;
+}
+// The card's button was pressed: 1 when that closed it (a waiting interstitial stays).
+PT_EXPORT(pt_ad_press) int32_t pt_ad_press() {
+    return game && !game->stopped && game->backend->PressAdButton() ? 1 : 0;
 }
 
 // Runs driver lines; the result text is what they printed, and `error: line N: ...` for the

@@ -1,5 +1,5 @@
-// The browser page's glue: loads pizza-tower.wasm, gives it the WASI calls, storage and sound it uses,
-// runs its frames on requestAnimationFrame, shows its pixels on the canvas and passes the pointer.
+// The browser page's glue: loads pizza-tower.wasm, gives it the WASI calls, storage, sound and time zone it
+// uses, runs its frames on requestAnimationFrame, shows its pixels on the canvas and its ad card as HTML.
 
 const FONT_FILES = {
   "usr/share/fonts/truetype/dejavu/DejaVuSans.ttf": "fonts/DejaVuSans.ttf",
@@ -124,13 +124,17 @@ class Wasi {
 }
 
 // Sounds: the synthesized clips as AudioBuffers, made once the player touched the page (the
-// browser allows no sound before). A clip asked for while it plays starts again.
+// browser allows no sound before). A clip asked for while it plays starts again. Synthesizing
+// the clips takes a while, so it waits for a quiet moment after the first frame (prepare), or
+// for the first touch if that comes sooner.
 class Sound {
-  constructor(clips) { this.clips = clips; this.context = null; this.buffers = new Map(); this.playing = new Map(); this.muted = false; }
+  constructor(makeClips) { this.makeClips = makeClips; this.clips = null; this.context = null; this.buffers = new Map(); this.playing = new Map(); this.muted = false; }
+  prepare() { this.clips ??= this.makeClips(); }
   unlock() {
     if (this.context) { if (this.context.state === "suspended") this.context.resume(); return; }
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
+    this.prepare();
     this.context = new Context();
     for (const [name, samples] of this.clips) {
       const buffer = this.context.createBuffer(1, Math.max(1, samples.length), SAMPLE_RATE);
@@ -152,11 +156,78 @@ class Sound {
   }
 }
 
+// The full-screen advertisement stand-in as HTML over the game area: the engine decides what
+// it says and when it may be closed (pt_ad_card), the page only shows it and passes the press.
+class AdCardView {
+  constructor(onPress) {
+    const part = (tag, className, parent) => { const e = document.createElement(tag); e.className = className; parent?.appendChild(e); return e; };
+    this.cover = part("div", "ad-cover");
+    this.cover.hidden = true;
+    this.cover.setAttribute("role", "dialog");
+    this.cover.setAttribute("aria-modal", "true");
+    const card = part("div", "ad-card", this.cover);
+    this.title = part("div", "ad-title", card);
+    this.body = part("p", "ad-body", card);
+    this.reward = part("p", "ad-reward", card);
+    this.ring = part("div", "ad-ring", card);
+    this.count = part("span", "ad-count", this.ring);
+    this.bar = part("div", "ad-bar", part("div", "ad-track", card));
+    this.button = part("button", "ad-button", card);
+    this.button.type = "button";
+    this.wait = part("p", "ad-wait", card);
+    this.button.addEventListener("click", onPress);
+    // The game under the card gets nothing, as under the desktop's card.
+    for (const kind of ["pointerdown", "pointermove", "pointerup", "wheel", "contextmenu"])
+      this.cover.addEventListener(kind, (e) => { if (e.target !== this.button) e.preventDefault(); e.stopPropagation(); }, { passive: false });
+    document.body.appendChild(this.cover);
+    this.lines = "";
+    this.area = "";
+  }
+  // `lines`: pt_ad_card's result text, or null when no card is up. `area`: the game's rectangle in CSS pixels.
+  show(lines, area) {
+    const key = area.map((v) => v.toFixed(1)).join();
+    if (key !== this.area) {
+      this.area = key;
+      Object.assign(this.cover.style, { left: `${area[0]}px`, top: `${area[1]}px`, width: `${area[2]}px`, height: `${area[3]}px` });
+    }
+    if (lines === null) { if (!this.cover.hidden) { this.cover.hidden = true; this.lines = ""; } return; }
+    if (lines === this.lines) return;
+    const [slot, title, body, reward, count, progress, kind, button] = lines.split("\n");
+    this.lines = lines;
+    this.cover.hidden = false;
+    // Only what changed is touched: the countdown's bar moves every frame, the rest seldom.
+    const text = (e, t) => { if (e.textContent !== t) e.textContent = t; };
+    if (this.cover.dataset.slot !== slot) this.cover.dataset.slot = slot;
+    if (this.cover.dataset.button !== kind) this.cover.dataset.button = kind;
+    this.cover.setAttribute("aria-label", title);
+    text(this.title, title);
+    text(this.body, body);
+    text(this.reward, reward);
+    this.reward.hidden = reward === "";
+    text(this.count, count);
+    this.bar.style.width = `${(Number(progress) * 100).toFixed(2)}%`;
+    this.button.hidden = kind === "wait";
+    text(this.button, kind === "wait" ? "" : button);
+    this.wait.hidden = kind !== "wait";
+    text(this.wait, kind === "wait" ? button : "");
+  }
+}
+
 function storeKey(params) { return STORE_VERSION_KEY + (params.get("store") ? "." + params.get("store") : ""); }
 
+// The module compiles while the fonts download: neither waits for the other. (index.html
+// asks for all three early with preload links.)
+function compileGame() {
+  return WebAssembly.compileStreaming(fetch("pizza-tower.wasm"))
+    // A server that does not say application/wasm: compiled from the bytes instead.
+    .catch(() => fetch("pizza-tower.wasm").then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+}
+
 export async function start(canvas, params = new URLSearchParams(location.search)) {
-  // When each start-up step ended, in ms since the page began loading (pizzaTower.startup).
+  // When each start-up step ended, in ms since the page began loading (pizzaTower.startup);
+  // frameStart is when the first animation frame began, firstFrame when it was on the canvas.
   const startup = { module: performance.now() };
+  const compiling = compileGame();
   const fontEntries = await Promise.all(Object.entries(FONT_FILES).map(async ([path, url]) => {
     const r = await fetch(url);
     return [path, new Uint8Array(r.ok ? await r.arrayBuffer() : new ArrayBuffer(0))];
@@ -180,12 +251,15 @@ export async function start(canvas, params = new URLSearchParams(location.search
       try { localStorage.setItem(key, fromUtf8.decode(new Uint8Array(exports.memory.buffer, ptr, len))); return 1; } catch { return 0; }
     },
     play_sound(ptr, len) { if (sound) sound.play(fromUtf8.decode(new Uint8Array(exports.memory.buffer, ptr, len))); },
+    // getTimezoneOffset is UTC minus local in minutes, for the instant asked about (so with the
+    // daylight saving of that day); a moment beyond Date's range reads as UTC.
+    zone_offset(utcSeconds) {
+      const minutes = new Date(utcSeconds * 1000).getTimezoneOffset();
+      return Number.isFinite(minutes) ? Math.round(-minutes * 60) : 0;
+    },
   };
   const imports = { wasi_snapshot_preview1: wasi.imports(), pizza: env };
-  const response = fetch("pizza-tower.wasm");
-  const { instance } = WebAssembly.instantiateStreaming
-    ? await WebAssembly.instantiateStreaming(response, imports)
-    : await WebAssembly.instantiate(await (await response).arrayBuffer(), imports);
+  const instance = await WebAssembly.instantiate(await compiling, imports);
   exports = instance.exports;
   wasi.memory = exports.memory;
   exports._initialize();
@@ -201,13 +275,15 @@ export async function start(canvas, params = new URLSearchParams(location.search
   };
   const resultText = () => fromUtf8.decode(new Uint8Array(exports.memory.buffer, exports.pt_result(), exports.pt_result_length()));
 
-  const clips = [];
-  for (let i = 0; i < exports.pt_clip_count(); i++) {
-    exports.pt_clip_name(i);
-    const name = resultText();
-    clips.push([name, new Int16Array(exports.memory.buffer, exports.pt_clip_samples(), exports.pt_clip_length()).slice()]);
-  }
-  sound = new Sound(clips);
+  sound = new Sound(() => {
+    const clips = [];
+    for (let i = 0; i < exports.pt_clip_count(); i++) {
+      exports.pt_clip_name(i);
+      const name = resultText();
+      clips.push([name, new Int16Array(exports.memory.buffer, exports.pt_clip_samples(), exports.pt_clip_length()).slice()]);
+    }
+    return clips;
+  });
 
   const seed = new Uint32Array(2);
   crypto.getRandomValues(seed);
@@ -227,9 +303,11 @@ export async function start(canvas, params = new URLSearchParams(location.search
   const gameContext = gameCanvas.getContext("2d");
   const bannerCanvas = document.createElement("canvas");
   const bannerContext = bannerCanvas.getContext("2d");
-  let dpr = 1;
+  let dpr = 1, canvasAt = [0, 0];
   const layout = () => {
     dpr = window.devicePixelRatio || 1;
+    const box = canvas.getBoundingClientRect();
+    canvasAt = [box.left, box.top];
     const w = Math.max(1, Math.round(canvas.clientWidth * dpr)), h = Math.max(1, Math.round(canvas.clientHeight * dpr));
     if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
     const s = getComputedStyle(probe);
@@ -246,21 +324,30 @@ export async function start(canvas, params = new URLSearchParams(location.search
     offCtx.putImageData(new ImageData(new Uint8ClampedArray(exports.memory.buffer, ptr, w * h * 4), w, h), 0, 0);
     ctx.drawImage(off, 0, 0, w, h, x, y, dw, dh);
   };
+  const adCard = new AdCardView(() => {
+    sound.unlock();
+    if (exports.pt_ad_press()) adCard.show(null, area);
+  });
+  // The game area in CSS pixels, for the ad card.
+  let area = [0, 0, 0, 0];
   const draw = () => {
     context.fillStyle = "rgb(18,12,10)";
     context.fillRect(0, 0, canvas.width, canvas.height);
-    const x = exports.pt_box(0), y = exports.pt_box(1), w = exports.pt_box(2), h = exports.pt_box(3), bh = exports.pt_box(4);
+    let x = exports.pt_box(0), y = exports.pt_box(1), w = exports.pt_box(2), h = exports.pt_box(3);
+    const bh = exports.pt_box(4);
     const fw = exports.pt_frame_width(), fh = exports.pt_frame_height();
     if (headless) {
       // A driven game draws at its own screen size, fitted to the page.
       const scale = Math.min(canvas.width / fw, canvas.height / fh);
-      blit(context, gameCanvas, gameContext, exports.pt_frame_pixels(), fw, fh,
-           (canvas.width - fw * scale) / 2, (canvas.height - fh * scale) / 2, fw * scale, fh * scale);
-      return;
+      [x, y, w, h] = [(canvas.width - fw * scale) / 2, (canvas.height - fh * scale) / 2, fw * scale, fh * scale];
+      blit(context, gameCanvas, gameContext, exports.pt_frame_pixels(), fw, fh, x, y, w, h);
+    } else {
+      context.imageSmoothingEnabled = fw !== w;
+      blit(context, gameCanvas, gameContext, exports.pt_frame_pixels(), fw, fh, x, y, w, h);
+      if (bh > 0) blit(context, bannerCanvas, bannerContext, exports.pt_banner_pixels(), exports.pt_banner_width(), exports.pt_banner_height(), x, y + h, w, bh);
     }
-    context.imageSmoothingEnabled = fw !== w;
-    blit(context, gameCanvas, gameContext, exports.pt_frame_pixels(), fw, fh, x, y, w, h);
-    if (bh > 0) blit(context, bannerCanvas, bannerContext, exports.pt_banner_pixels(), exports.pt_banner_width(), exports.pt_banner_height(), x, y + h, w, bh);
+    area = [canvasAt[0] + x / dpr, canvasAt[1] + y / dpr, w / dpr, h / dpr];
+    adCard.show(exports.pt_ad_card() ? resultText() : null, area);
   };
 
   // The primary pointer (the first finger, or the mouse) plays; the page neither scrolls nor zooms.
@@ -294,13 +381,18 @@ export async function start(canvas, params = new URLSearchParams(location.search
   const frame = (now) => {
     if (stopped) return;
     const begin = performance.now();
+    startup.frameStart ??= begin;
     exports.pt_frame(last === null ? 1 / 60 : (now - last) / 1000);
     draw();
     last = now;
     const spent = performance.now() - begin;
     frameTimes.push(spent);
     if (frameTimes.length > 2000) frameTimes.shift();
-    if (firstFrameMs === null) startup.firstFrame = firstFrameMs = performance.now();
+    if (firstFrameMs === null) {
+      startup.firstFrame = firstFrameMs = performance.now();
+      if (window.requestIdleCallback) requestIdleCallback(() => sound.prepare());
+      else setTimeout(() => sound.prepare(), 100);
+    }
     requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);

@@ -6,6 +6,40 @@
 #include <ctime>
 
 namespace pt {
+namespace {
+
+Clock::ZoneOffsetAt zoneOffsetAt = nullptr;
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar, and back (the
+// calendar's 400-year cycle, so no table and no loop).
+int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+LocalDateTime CivilFromSeconds(int64_t seconds) {
+    int64_t days = seconds / 86400, rest = seconds % 86400;
+    if (rest < 0) rest += 86400, --days;
+    days += 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const int64_t doe = days - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
+    const int64_t m = mp < 10 ? mp + 3 : mp - 9;
+    const int64_t y = yoe + era * 400 + (m <= 2);
+    return {static_cast<int>(y), static_cast<int>(m), static_cast<int>(d), static_cast<int>(rest / 3600),
+            static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60)};
+}
+
+}  // namespace
+
+void Clock::SetZone(ZoneOffsetAt offsetAt) { zoneOffsetAt = offsetAt; }
 
 LocalDateTime Clock::LocalNow() const {
     const int64_t micros = NowUtcMicros();
@@ -15,6 +49,21 @@ LocalDateTime Clock::LocalNow() const {
 }
 
 std::optional<int64_t> Clock::LocalToUtcSeconds(const LocalDateTime& local) {
+    if (zoneOffsetAt) {
+        // The wall-clock fields read as if they were UTC, less the offset in force around
+        // them: a day before, at, or a day after (no zone changes twice within two days).
+        // An offset fits when the instant it gives reads back as the same fields; none fits
+        // a skipped time or a field out of range. Of two (the repeated hour when the clocks
+        // go back) the earlier instant is taken; glibc's mktime picks either, by zone.
+        const int64_t wall = DaysFromCivil(local.year, local.month, local.day) * 86400 + local.hour * 3600 +
+                             local.minute * 60 + local.second;
+        std::optional<int64_t> best;
+        for (const int64_t probe : {wall - 86400, wall, wall + 86400}) {
+            const int64_t utc = wall - zoneOffsetAt(probe);
+            if (UtcSecondsToLocal(utc) == local && (!best || utc < *best)) best = utc;
+        }
+        return best;
+    }
     std::tm tm{};
     tm.tm_year = local.year - 1900;
     tm.tm_mon = local.month - 1;
@@ -36,6 +85,14 @@ std::optional<int64_t> Clock::LocalToUtcSeconds(const LocalDateTime& local) {
 }
 
 LocalDateTime Clock::UtcSecondsToLocal(int64_t utcSeconds, int* utcOffsetSeconds) {
+    if (zoneOffsetAt) {
+        int offset = zoneOffsetAt(utcSeconds);
+        int64_t wall = 0;
+        // Only a moment some 292 billion years away overflows; it reads as UTC.
+        if (__builtin_add_overflow(utcSeconds, static_cast<int64_t>(offset), &wall)) wall = utcSeconds, offset = 0;
+        if (utcOffsetSeconds) *utcOffsetSeconds = offset;
+        return CivilFromSeconds(wall);
+    }
     const std::time_t t = static_cast<std::time_t>(utcSeconds);
     std::tm tm{};
     localtime_r(&t, &tm);

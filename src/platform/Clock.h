@@ -28,6 +28,11 @@ public:
     // Conversions through the device's time zone (TZ). A local time that does not exist
     // (skipped by a DST change) or cannot be represented gives nothing.
     static std::optional<int64_t> LocalToUtcSeconds(const LocalDateTime& local);
+    // For a platform whose C library has no time zones (the browser build): the device's
+    // zone as local time minus UTC, in seconds, at a UTC instant (DST changes it), used by
+    // the conversions instead of TZ. Null goes back to TZ.
+    using ZoneOffsetAt = int (*)(int64_t utcSeconds);
+    static void SetZone(ZoneOffsetAt offsetAt);
     static LocalDateTime UtcSecondsToLocal(int64_t utcSeconds, int* utcOffsetSeconds = nullptr);
     static std::optional<LocalDateTime> ParseLocal(std::string_view text);  // YYYY-MM-DDTHH:MM:SS
     static std::string FormatLocal(const LocalDateTime& local);

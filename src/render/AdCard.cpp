@@ -78,6 +78,7 @@ bool AdCard::HandlePointer(Engine& engine, const PointerEvent& e) {
     const Vec2 screen = engine.ScreenSize();
     const Vec2 top{e.position.x, screen.y - e.position.y};
     const Layout l = LayoutFor(screen);
+    if (Showing() && !drawn_) return true;
     if (Showing()) {
         const bool onClose = Inside(l.closeX, l.closeY, l.closeW, l.closeH, top);
         if (e.kind == PointerEvent::Kind::Down) pressedClose_ = onClose;
@@ -111,10 +112,32 @@ void AdCard::DrawBanner(float width, DrawList& out) const {
     out.Add(line);
 }
 
+AdCard::Content AdCard::Describe(const Engine& engine) const {
+    Content c;
+    c.title = "Advertisement";
+    c.body = Rewarded() ? "A rewarded advertisement" : "A short break from the kitchen";
+    c.reward = RewardLine(slot_, engine.ActiveScene());
+    const double left = SecondsLeft(engine);
+    const std::string whole = std::to_string(static_cast<int>(std::ceil(left)));
+    c.count = left > 0 ? whole : "\u2713";
+    c.progress = static_cast<float>(1 - left / kCountdownSeconds);
+    if (left <= 0) {
+        c.kind = Content::Button::Close;
+        c.button = Rewarded() ? "Collect \u00D7" : "Close \u00D7";
+    } else if (Rewarded()) {
+        c.kind = Content::Button::Skip;
+        c.button = "Skip (no reward)";
+    } else {
+        c.button = "Close in " + whole + " s";
+    }
+    return c;
+}
+
 void AdCard::Draw(Engine& engine, DrawList& out) const {
     const Vec2 screen = engine.ScreenSize();
     const Layout l = LayoutFor(screen);
-    if (!Showing()) return;
+    if (!Showing() || !drawn_) return;
+    const Content c = Describe(engine);
 
     out.Add(DrawRect{0, 0, screen.x, screen.y, Hex(0x000000, 0.82f)});
     out.Add(DrawRect{l.cardX, l.cardY, l.cardW, l.cardH, Hex(0xFFF4DC), l.cardW * 0.05f});
@@ -122,7 +145,7 @@ void AdCard::Draw(Engine& engine, DrawList& out) const {
     out.Add(header);
     out.Add(DrawRect{l.cardX, l.cardY + l.cardH * 0.1f, l.cardW, l.cardH * 0.06f, Hex(0xD83A33)});
     DrawText title;
-    title.text = "Advertisement";
+    title.text = c.title;
     title.x = l.cardX, title.y = l.cardY, title.w = l.cardW, title.h = l.cardH * 0.16f;
     title.size = l.cardH * 0.07f;
     title.color = Hex(0xFFFFFF);
@@ -130,17 +153,16 @@ void AdCard::Draw(Engine& engine, DrawList& out) const {
     out.Add(title);
 
     DrawText body;
-    body.text = Rewarded() ? "A rewarded advertisement" : "A short break from the kitchen";
+    body.text = c.body;
     body.x = l.cardX + l.cardW * 0.06f, body.y = l.cardY + l.cardH * 0.2f, body.w = l.cardW * 0.88f;
     body.h = l.cardH * 0.1f;
     body.size = l.cardH * 0.045f;
     body.color = Hex(0x3B2A20);
     body.face = FontFace::Regular;
     out.Add(body);
-    const std::string reward = RewardLine(slot_, engine.ActiveScene());
-    if (!reward.empty()) {
+    if (!c.reward.empty()) {
         DrawText pays = body;
-        pays.text = reward;
+        pays.text = c.reward;
         pays.y = l.cardY + l.cardH * 0.3f;
         pays.h = l.cardH * 0.14f;
         pays.face = FontFace::Bold;
@@ -148,28 +170,26 @@ void AdCard::Draw(Engine& engine, DrawList& out) const {
         out.Add(pays);
     }
 
-    const double left = SecondsLeft(engine);
+    const bool over = c.kind == Content::Button::Close;
     // The countdown in a ring, its arc shown as a bar under it.
     const float cx = l.cardX + l.cardW / 2, cy = l.cardY + l.cardH * 0.6f, r = l.cardH * 0.12f;
     out.Add(DrawRect{cx - r, cy - r, 2 * r, 2 * r, Hex(0x3B2A20), r});
-    out.Add(DrawRect{cx - r * 0.85f, cy - r * 0.85f, 1.7f * r, 1.7f * r, Hex(left > 0 ? 0xFFC42E : 0x5CC44A), r * 0.85f});
+    out.Add(DrawRect{cx - r * 0.85f, cy - r * 0.85f, 1.7f * r, 1.7f * r, Hex(over ? 0x5CC44A : 0xFFC42E), r * 0.85f});
     DrawText count;
-    count.text = left > 0 ? std::to_string(static_cast<int>(std::ceil(left))) : "\u2713";
+    count.text = c.count;
     count.x = cx - r, count.y = cy - r, count.w = 2 * r, count.h = 2 * r, count.size = r * 1.1f;
     count.color = Hex(0x3B2A20);
     out.Add(count);
     const float barW = l.cardW * 0.6f;
     out.Add(DrawRect{cx - barW / 2, cy + r * 1.3f, barW, 6, Hex(0xD9C7A8), 3});
-    out.Add(DrawRect{cx - barW / 2, cy + r * 1.3f, barW * static_cast<float>(1 - left / kCountdownSeconds), 6,
-                     Hex(0xD83A33), 3});
+    out.Add(DrawRect{cx - barW / 2, cy + r * 1.3f, barW * c.progress, 6, Hex(0xD83A33), 3});
 
-    const bool canClose = left <= 0;
-    if (canClose || Rewarded()) {
-        const Color fill = canClose ? Hex(0x5CC44A) : Hex(0xB0B0B0);
+    if (c.kind != Content::Button::Wait) {
+        const Color fill = over ? Hex(0x5CC44A) : Hex(0xB0B0B0);
         out.Add(DrawRect{l.closeX, l.closeY, l.closeW, l.closeH, Hex(0x3B2A20), l.closeH * 0.3f});
         out.Add(DrawRect{l.closeX + 3, l.closeY + 3, l.closeW - 6, l.closeH - 6, fill, l.closeH * 0.3f - 3});
         DrawText label;
-        label.text = canClose ? (Rewarded() ? "Collect \u00D7" : "Close \u00D7") : "Skip (no reward)";
+        label.text = c.button;
         label.x = l.closeX, label.y = l.closeY, label.w = l.closeW, label.h = l.closeH;
         label.size = l.closeH * 0.45f;
         label.color = Hex(0xFFFFFF);
@@ -177,7 +197,7 @@ void AdCard::Draw(Engine& engine, DrawList& out) const {
         out.Add(label);
     } else {
         DrawText wait;
-        wait.text = "Close in " + std::to_string(static_cast<int>(std::ceil(left))) + " s";
+        wait.text = c.button;
         wait.x = l.closeX, wait.y = l.closeY, wait.w = l.closeW, wait.h = l.closeH;
         wait.size = l.closeH * 0.4f;
         wait.color = Hex(0x8E7A60);

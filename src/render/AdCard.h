@@ -27,9 +27,29 @@ public:
     // to reopen it on restart); by default the engine's own service, if it is the stand-in.
     void SetStandIn(std::function<HeadlessAdService*()> find) { find_ = std::move(find); }
 
+    // What the card says at this moment. The pixel card draws it; the browser shows the same
+    // words in an HTML card of its own.
+    struct Content {
+        std::string title, body;
+        std::string reward;  // what watching to the end pays; empty for an interstitial
+        std::string count;   // whole seconds left, or a tick once the countdown is over
+        float progress = 0;  // 0 to 1, how much of the countdown has passed
+        // Wait: the button's place holds `button` as a plain text ("Close in 3 s") and nothing
+        // can be pressed; Skip: closes unpaid; Close: the countdown is over.
+        enum class Button { Wait, Skip, Close };
+        Button kind = Button::Wait;
+        std::string button;
+    };
+    // Meaningful while Showing().
+    Content Describe(const Engine& engine) const;
+
     // Reads the service's state; call once per drawn frame.
     void Update(Engine& engine);
     void Draw(Engine& engine, DrawList& out) const;
+    // False when the backend shows the card itself (the browser's HTML card over the canvas):
+    // Draw then adds nothing, and pointer events on the game are still held back while a
+    // card shows, but nothing here presses its button; the backend calls Close instead.
+    void SetDrawn(bool drawn) { drawn_ = drawn; }
     // The banner's strip, `width` × BannerHeight(width) pixels.
     void DrawBanner(float width, DrawList& out) const;
     // The standard 320 × 50 banner on a 360-wide phone.
@@ -58,6 +78,7 @@ private:
     double shownAt_ = 0;
     bool banner_ = false;
     bool pressedClose_ = false;
+    bool drawn_ = true;
 };
 
 }  // namespace pt

@@ -27,10 +27,30 @@ void PixelPainter::Rect(float x0, float y0, float x1, float y1, const Color& c) 
     RoundRect(x0, y0, x1, y1, 0, c);
 }
 
+namespace {
+
+// Columns whose centres lie at least one pixel inside a rounded box, on the row through y:
+// off the corner bands the box is as wide as its sides, in them only its straight part is
+// (the rounded corners are left to the distance).
+void BoxSolidSpan(float y, float cx, float cy, float hx, float hy, float r, int& solidFirst, int& solidEnd) {
+    const float dy = std::fabs(y - cy);
+    if (dy > hy - 1) return;
+    const float half = (dy <= hy - r ? hx : hx - r) - 1;
+    if (half <= 0) return;
+    // Centres x + 0.5 within cx ± half, one more pixel off each end for rounding.
+    solidFirst = static_cast<int>(std::ceil(cx - half - 0.5f)) + 1;
+    solidEnd = static_cast<int>(std::floor(cx + half - 0.5f));
+}
+
+}  // namespace
+
 void PixelPainter::RoundRect(float x0, float y0, float x1, float y1, float radius, const Color& c) {
     const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2, hy = (y1 - y0) / 2;
     const float r = std::clamp(radius, 0.0f, std::min(hx, hy));
-    Shape(x0, y0, x1, y1, c, [=](float x, float y) { return BoxDistance(x, y, cx, cy, hx, hy, r); });
+    Shape(x0, y0, x1, y1, c, [=](float x, float y) { return BoxDistance(x, y, cx, cy, hx, hy, r); },
+          [=](float y, int&, int&, int& solidFirst, int& solidEnd) {
+              BoxSolidSpan(y, cx, cy, hx, hy, r, solidFirst, solidEnd);
+          });
 }
 
 void PixelPainter::RoundRectOutline(float x0, float y0, float x1, float y1, float radius, float width,
@@ -48,10 +68,23 @@ void PixelPainter::Circle(float cx, float cy, float r, const Color& c) { Ellipse
 void PixelPainter::Ellipse(float cx, float cy, float rx, float ry, const Color& c) {
     if (rx <= 0 || ry <= 0) return;
     const float m = std::min(rx, ry);
-    Shape(cx - rx, cy - ry, cx + rx, cy + ry, c, [=](float x, float y) {
+    const auto distance = [=](float x, float y) {
         const float nx = (x - cx) / rx, ny = (y - cy) / ry;
         return (std::sqrt(nx * nx + ny * ny) - 1.0f) * m;
-    });
+    };
+    // The distance is the normalised radius less one, times the shorter radius: a centre is
+    // solid (distance -1 or less) inside the ellipse shrunk to 1 - 1/m of its radii. That row
+    // of it, less a pixel off each end for rounding.
+    const float k = 1.0f - 1.0f / m;
+    const auto span = [=](float y, int&, int&, int& solidFirst, int& solidEnd) {
+        if (k <= 0) return;
+        const float ny = (y - cy) / (ry * k);
+        if (ny * ny >= 1) return;
+        const float half = rx * k * std::sqrt(1 - ny * ny);
+        solidFirst = static_cast<int>(std::ceil(cx - half - 0.5f)) + 1;
+        solidEnd = static_cast<int>(std::floor(cx + half - 0.5f));
+    };
+    Shape(cx - rx, cy - ry, cx + rx, cy + ry, c, distance, span);
 }
 
 void PixelPainter::Ring(float cx, float cy, float r, float width, const Color& c) {
@@ -73,7 +106,7 @@ void PixelPainter::Polygon(const std::vector<Vec2>& points, const Color& c) {
     for (const Vec2& p : points) {
         x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     }
-    Shape(x0, y0, x1, y1, c, [&points](float x, float y) {
+    const auto distance = [&points](float x, float y) {
         float best = 1e30f;
         bool inside = false;
         for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
@@ -82,7 +115,34 @@ void PixelPainter::Polygon(const std::vector<Vec2>& points, const Color& c) {
             if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
         }
         return inside ? -best : best;
-    });
+    };
+    // Every point of the polygon within a pixel of the row lies on or between its edges' parts
+    // in the band y ± 1, so the columns more than a pixel beyond them have no coverage.
+    const auto span = [&points](float y, int& first, int& end, int&, int&) {
+        const float top = y - 1.0f, bottom = y + 1.0f;
+        float lo = 1e30f, hi = -1e30f;
+        for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+            Vec2 a = points[i], b = points[j];
+            if (a.y > b.y) std::swap(a, b);
+            if (b.y < top || a.y > bottom) continue;
+            float xa = a.x, xb = b.x;
+            if (b.y > a.y) {
+                const float slope = (b.x - a.x) / (b.y - a.y);
+                if (a.y < top) xa = a.x + (top - a.y) * slope;
+                if (b.y > bottom) xb = a.x + (bottom - a.y) * slope;
+            }
+            lo = std::min({lo, xa, xb});
+            hi = std::max({hi, xa, xb});
+        }
+        if (lo > hi) {
+            end = first;
+            return;
+        }
+        // Two pixels of margin: one for the distance, one for rounding in the clipping.
+        first = std::max(first, static_cast<int>(std::floor(lo - 2.0f)));
+        end = std::min(end, static_cast<int>(std::ceil(hi + 2.0f)) + 1);
+    };
+    Shape(x0, y0, x1, y1, c, distance, span);
 }
 
 void PixelPainter::VerticalGradient(float x0, float y0, float x1, float y1, const Color& top, const Color& bottom) {

@@ -38,20 +38,47 @@ public:
     // The general form: `distance(x, y)` in pixels, negative inside, over a bounding box.
     template <class Distance>
     void Shape(float x0, float y0, float x1, float y1, const Color& c, Distance distance) {
+        Shape(x0, y0, x1, y1, c, distance, [](float, int&, int&, int&, int&) {});
+    }
+    // The same, with `span(centreY, first, end, solidFirst, solidEnd)` narrowing a row's
+    // columns [first, end) to those that can lie within a pixel of the shape, and naming
+    // columns [solidFirst, solidEnd) (empty unless set) whose centres lie a pixel or more
+    // inside it. Columns left out have no coverage and solid ones full coverage, so the
+    // picture is the same as with `distance` alone; a large shape (a sun ray across the
+    // splash, a wall) then costs its outline, not its bounding box.
+    template <class Distance, class Span>
+    void Shape(float x0, float y0, float x1, float y1, const Color& c, Distance distance, Span span) {
         const int ix0 = std::max(0, static_cast<int>(std::floor(x0 - 1)));
         const int iy0 = std::max(0, static_cast<int>(std::floor(y0 - 1)));
         const int ix1 = std::min(target_.Width(), static_cast<int>(std::ceil(x1 + 1)));
         const int iy1 = std::min(target_.Height(), static_cast<int>(std::ceil(y1 + 1)));
+        // Fully covered pixels all get this one colour (cover 1 leaves it as it is).
+        const Pixel solid = Bitmap::Pack(c);
+        const auto edge = [&](Pixel* row, int x, float centreY) {
+            const float d = distance(static_cast<float>(x) + 0.5f, centreY);
+            const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+            if (cover <= 0) return;
+            if (cover >= 1) {
+                row[x] = Bitmap::Over(solid, row[x]);
+                return;
+            }
+            Color k = c;
+            k.a *= cover;
+            row[x] = Bitmap::Over(Bitmap::Pack(k), row[x]);
+        };
         for (int y = iy0; y < iy1; ++y) {
             Pixel* row = target_.Row(y);
-            for (int x = ix0; x < ix1; ++x) {
-                const float d = distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-                const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
-                if (cover <= 0) continue;
-                Color k = c;
-                k.a *= cover;
-                row[x] = Bitmap::Over(Bitmap::Pack(k), row[x]);
-            }
+            const float centreY = static_cast<float>(y) + 0.5f;
+            int first = ix0, end = ix1, solidFirst = 0, solidEnd = 0;
+            span(centreY, first, end, solidFirst, solidEnd);
+            first = std::max(first, ix0);
+            end = std::min(end, ix1);
+            solidFirst = std::max(solidFirst, first);
+            solidEnd = std::min(solidEnd, end);
+            if (solidFirst >= solidEnd) solidFirst = solidEnd = end;
+            for (int x = first; x < solidFirst; ++x) edge(row, x, centreY);
+            for (int x = solidFirst; x < solidEnd; ++x) row[x] = Bitmap::Over(solid, row[x]);
+            for (int x = solidEnd; x < end; ++x) edge(row, x, centreY);
         }
     }
 

@@ -24,39 +24,63 @@ SpriteArt Sized(const Bitmap& b, float pixelsPerUnit, float pivotX, float pivotY
 ProceduralArt::ProceduralArt(GlyphAtlas& glyphs) : glyphs_(glyphs) {
     white_ = Add(Bitmap(4, 4, Bitmap::Rgba(255, 255, 255)));
     sprites_["white"] = SpriteArt{white_, 1, 1, 0.5f, 0.5f};
+    AddWorld();
+    AddCharacters();
+    AddInterface();
+}
+
+void ProceduralArt::LaterSprite(std::string name, SpritePainter paint) {
+    pendingSprites_[std::move(name)] = std::move(paint);
+}
+
+void ProceduralArt::LaterPanel(std::string name, PicturePainter paint, PanelArt::Mode mode) {
+    pendingPanels_[std::move(name)] = PendingPanel{mode, std::move(paint)};
+}
+
+void ProceduralArt::AddWorld() {
+    // A picture drawn with fixed proportions, whatever its pixel size.
+    auto fixed = [&](std::string name, SpriteArt art, PicturePainter paint) {
+        LaterSprite(std::move(name), [paint = std::move(paint), art](ProceduralArt& self) {
+            SpriteArt a = art;
+            a.image = self.Add(paint(self.glyphs_));
+            return a;
+        });
+    };
+    // A world prop, as large as its pixels at PropArt's scale.
+    auto prop = [&](std::string name, float pivotX, float pivotY, Bitmap (*paint)(), bool bob = false) {
+        LaterSprite(std::move(name), [paint, pivotX, pivotY, bob](ProceduralArt& self) {
+            Bitmap b = paint();
+            SpriteArt a = Sized(b, PropArt::kScale, pivotX, pivotY);
+            a.bob = bob;
+            a.image = self.Add(std::move(b));
+            return a;
+        });
+    };
+    auto square = [&](std::string name, float size, std::function<Bitmap()> paint) {
+        fixed(std::move(name), SpriteArt{-1, size, size, 0.5f, 0.5f},
+              [paint = std::move(paint)](GlyphAtlas&) { return paint(); });
+    };
 
     // The tower, in units of its layout root (one unit is half the screen's width). Pivots put
     // the feet of people and furniture on a kitchen's floor line, 0.02 above the floor's origin.
-    {
-        Bitmap sky = KitchenArt::Backdrop(glyphs_);
-        AddSprite("sky", std::move(sky), SpriteArt{-1, 2.3f, 6.8f, 1.15f / 2.3f, 4.0f / 6.8f});
-    }
+    fixed("sky", SpriteArt{-1, 2.3f, 6.8f, 1.15f / 2.3f, 4.0f / 6.8f},
+          [](GlyphAtlas& g) { return KitchenArt::Backdrop(g); });
     for (int band = 0; band <= 5; ++band)
-        AddSprite("kitchen_" + std::to_string(band), KitchenArt::Kitchen(band),
-                  SpriteArt{-1, 1.66f, 0.53333f, 0.76f / 1.66f, 0.18f / 0.53333f});
-    {
-        Bitmap roof = KitchenArt::Roof(glyphs_);
+        fixed("kitchen_" + std::to_string(band), SpriteArt{-1, 1.66f, 0.53333f, 0.76f / 1.66f, 0.18f / 0.53333f},
+              [band](GlyphAtlas&) { return KitchenArt::Kitchen(band); });
+    LaterSprite("roof", [](ProceduralArt& self) {
+        Bitmap roof = KitchenArt::Roof(self.glyphs_);
         SpriteArt a = Sized(roof, KitchenArt::kScale, 0.84f / 1.84f, 0.06f / 0.42f);
-        AddSprite("roof", std::move(roof), a);
-    }
-    const float s = PropArt::kScale;
-    auto prop = [&](const char* name, Bitmap b, float pivotX, float pivotY) {
-        SpriteArt a = Sized(b, s, pivotX, pivotY);
-        AddSprite(name, std::move(b), a);
-    };
-    prop("counter", PropArt::Counter(), 0.5f, 0.03f / 0.14f);
-    prop("stove", PropArt::Stove(), 0.5f, 0);
-    prop("table", PropArt::Table(), 0.5f, -0.2f);
-    {
-        Bitmap arrow = PropArt::Arrow();
-        SpriteArt a = Sized(arrow, s, 0.5f, -1.0f);
-        a.bob = true;
-        AddSprite("arrow", std::move(arrow), a);
-    }
+        a.image = self.Add(std::move(roof));
+        return a;
+    });
+    prop("counter", 0.5f, 0.03f / 0.14f, PropArt::Counter);
+    prop("stove", 0.5f, 0, PropArt::Stove);
+    prop("table", 0.5f, -0.2f, PropArt::Table);
+    prop("arrow", 0.5f, -1.0f, PropArt::Arrow, true);
     {
         // The shaft grows by its object's y scale (ten per floor bought, so 0.0533 units per
         // scale step is one floor) and reaches from the street to above the top counter.
-        Bitmap tile = PropArt::ShaftTile();
         SpriteArt a;
         a.width = 0.17f;
         a.height = 0.053333f;
@@ -65,33 +89,32 @@ ProceduralArt::ProceduralArt(GlyphAtlas& glyphs) : glyphs_(glyphs) {
         a.tile = 0.53333f;
         a.padBottom = 0.6f;
         a.padTop = 0.3967f;
-        AddSprite("elevator_shaft", std::move(tile), a);
+        fixed("elevator_shaft", a, [](GlyphAtlas&) { return PropArt::ShaftTile(); });
     }
-    prop("elevator_cabin", PropArt::Cabin(), 0.5f, 0.3f);
-    prop("upgrade_button", PropArt::WorldButton(true), 0.5f, 0.5f);
-    prop("new_floor_button", PropArt::WorldButton(false), 0.5f, 0.5f);
-    prop("gold_pile", PropArt::GoldPile(), 0.5f, 0.1f);
-    prop("pizza_box", PropArt::PizzaBox(), 0.5f, 0.5f);
-    prop("cloud", PropArt::Cloud(), 0.5f, 0.5f);
-    auto square = [&](const std::string& name, Bitmap b, float size) {
-        AddSprite(name, std::move(b), SpriteArt{-1, size, size, 0.5f, 0.5f});
-    };
-    square("coin", PropArt::Coin(64), 0.08f);
-    square("star_on", PropArt::Star(true, 64), 0.065f);
-    square("star_off", PropArt::Star(false, 64), 0.065f);
-    square("heart", PropArt::Heart(64), 0.08f);
+    prop("elevator_cabin", 0.5f, 0.3f, PropArt::Cabin);
+    prop("upgrade_button", 0.5f, 0.5f, [] { return PropArt::WorldButton(true); });
+    prop("new_floor_button", 0.5f, 0.5f, [] { return PropArt::WorldButton(false); });
+    prop("gold_pile", 0.5f, 0.1f, PropArt::GoldPile);
+    prop("pizza_box", 0.5f, 0.5f, PropArt::PizzaBox);
+    prop("cloud", 0.5f, 0.5f, PropArt::Cloud);
+    square("coin", 0.08f, [] { return PropArt::Coin(64); });
+    square("star_on", 0.065f, [] { return PropArt::Star(true, 64); });
+    square("star_off", 0.065f, [] { return PropArt::Star(false, 64); });
+    square("heart", 0.08f, [] { return PropArt::Heart(64); });
 
     // The mini-games, in world units: backdrops fill the 9:16 view of a camera with half-height 5.
-    AddSprite("catcher_background", PropArt::CatcherBackground(), SpriteArt{-1, 5.7f, 10.2f, 0.5f, 0.5f});
-    AddSprite("maker_background", PropArt::MakerBackground(), SpriteArt{-1, 5.7f, 10.2f, 0.5f, 0.5f});
-    AddSprite("catcher_line", PropArt::CatcherLine(), SpriteArt{-1, 6.0f, 0.1f, 0.5f, 0.5f});
-    square("pizza", PropArt::Pizza(true, 160), 0.66f);
-    square("pizza_base", PropArt::Pizza(false, 360), 3.0f);
-    AddSprite("pizza_small", PropArt::PizzaEdge(), SpriteArt{-1, 0.55f, 0.11f, 0.5f, 0.5f});
-    square("sauce_tomato", PropArt::SauceDisc(PropArt::Sauce::Tomato, 300), 2.5f);
-    square("sauce_cream", PropArt::SauceDisc(PropArt::Sauce::Cheese, 300), 2.5f);
-    square("sauce_cheese", PropArt::SauceDisc(PropArt::Sauce::Cheese, 300), 2.5f);
-    square("sauce_pesto", PropArt::SauceDisc(PropArt::Sauce::Pesto, 300), 2.5f);
+    fixed("catcher_background", SpriteArt{-1, 5.7f, 10.2f, 0.5f, 0.5f},
+          [](GlyphAtlas&) { return PropArt::CatcherBackground(); });
+    fixed("maker_background", SpriteArt{-1, 5.7f, 10.2f, 0.5f, 0.5f},
+          [](GlyphAtlas&) { return PropArt::MakerBackground(); });
+    fixed("catcher_line", SpriteArt{-1, 6.0f, 0.1f, 0.5f, 0.5f}, [](GlyphAtlas&) { return PropArt::CatcherLine(); });
+    square("pizza", 0.66f, [] { return PropArt::Pizza(true, 160); });
+    square("pizza_base", 3.0f, [] { return PropArt::Pizza(false, 360); });
+    fixed("pizza_small", SpriteArt{-1, 0.55f, 0.11f, 0.5f, 0.5f}, [](GlyphAtlas&) { return PropArt::PizzaEdge(); });
+    square("sauce_tomato", 2.5f, [] { return PropArt::SauceDisc(PropArt::Sauce::Tomato, 300); });
+    square("sauce_cream", 2.5f, [] { return PropArt::SauceDisc(PropArt::Sauce::Cheese, 300); });
+    square("sauce_cheese", 2.5f, [] { return PropArt::SauceDisc(PropArt::Sauce::Cheese, 300); });
+    square("sauce_pesto", 2.5f, [] { return PropArt::SauceDisc(PropArt::Sauce::Pesto, 300); });
     const std::pair<const char*, PropArt::Topping> toppings[] = {
         {"tomato", PropArt::Topping::Tomato},       {"pepperoni", PropArt::Topping::Pepperoni},
         {"mushroom", PropArt::Topping::Mushroom},   {"olive", PropArt::Topping::Olive},
@@ -99,16 +122,10 @@ ProceduralArt::ProceduralArt(GlyphAtlas& glyphs) : glyphs_(glyphs) {
         {"basil", PropArt::Topping::Basil},         {"ham", PropArt::Topping::Ham},
         {"pineapple", PropArt::Topping::Pineapple}, {"cheese", PropArt::Topping::Cheese}};
     for (const auto& [name, kind] : toppings) {
-        square(std::string("topping_") + name, PropArt::ToppingBowl(kind, 160), 1.3f);
-        square(std::string("on_pizza_") + name, PropArt::ToppingScatter(kind, 140), 0.9f);
-        PanelArt icon;
-        icon.mode = PanelArt::Mode::Picture;
-        icon.image = Add(PropArt::ToppingPiece(kind, 96));
-        panels_[std::string("icon_") + name] = icon;
+        square(std::string("topping_") + name, 1.3f, [kind] { return PropArt::ToppingBowl(kind, 160); });
+        square(std::string("on_pizza_") + name, 0.9f, [kind] { return PropArt::ToppingScatter(kind, 140); });
+        LaterPanel(std::string("icon_") + name, [kind](GlyphAtlas&) { return PropArt::ToppingPiece(kind, 96); });
     }
-
-    AddCharacters();
-    AddInterface();
 }
 
 void ProceduralArt::AddCharacters() {
@@ -116,33 +133,35 @@ void ProceduralArt::AddCharacters() {
                                                                 {"delivery_man", CharacterArt::Kind::DeliveryMan},
                                                                 {"catcher_cook", CharacterArt::Kind::CatcherCook}};
     for (const auto& [name, kind] : kinds) {
-        SpriteArt a;
-        const bool catcher = kind == CharacterArt::Kind::CatcherCook;
-        a.poseFirst[static_cast<int>(Pose::Idle)] = Add(CharacterArt::Paint(kind, Pose::Idle, 0));
-        a.poseFirst[static_cast<int>(Pose::CarryIdle)] = Add(CharacterArt::Paint(kind, Pose::CarryIdle, 0));
-        a.walkFrames = CharacterArt::kWalkFrames;
-        a.cookFrames = CharacterArt::kCookFrames;
-        a.poseFirst[static_cast<int>(Pose::Walk)] = static_cast<int>(images_.size());
-        for (int i = 0; i < a.walkFrames; ++i) Add(CharacterArt::Paint(kind, Pose::Walk, i));
-        a.poseFirst[static_cast<int>(Pose::Carry)] = static_cast<int>(images_.size());
-        for (int i = 0; i < a.walkFrames; ++i) Add(CharacterArt::Paint(kind, Pose::Carry, i));
-        a.poseFirst[static_cast<int>(Pose::Cook)] = static_cast<int>(images_.size());
-        for (int i = 0; i < a.cookFrames; ++i) Add(CharacterArt::Paint(kind, Pose::Cook, i));
-        a.image = a.poseFirst[static_cast<int>(Pose::Idle)];
-        const Bitmap& idle = images_[static_cast<size_t>(a.image)];
-        // Tower workers: a fifth of a layout unit wide, feet on the floor line. The catcher is
-        // in world units.
-        const float unit = catcher ? 100.0f : PropArt::kScale;
-        a.width = static_cast<float>(idle.Width()) / unit;
-        a.height = static_cast<float>(idle.Height()) / unit;
-        a.pivotX = 0.5f;
-        // The catcher's object sits 0.45 under his tray (100 pixels a unit).
-        a.pivotY = catcher ? 1.0f - (CharacterArt::kCatcherTrayY + 45.0f) / static_cast<float>(idle.Height())
-                           : 4.0f / static_cast<float>(idle.Height());
-        a.character = true;
-        // The catcher's stack is fixed on his left, so he always faces it.
-        a.facesMotion = !catcher;
-        sprites_[name] = a;
+        LaterSprite(name, [kind](ProceduralArt& self) {
+            SpriteArt a;
+            const bool catcher = kind == CharacterArt::Kind::CatcherCook;
+            a.poseFirst[static_cast<int>(Pose::Idle)] = self.Add(CharacterArt::Paint(kind, Pose::Idle, 0));
+            a.poseFirst[static_cast<int>(Pose::CarryIdle)] = self.Add(CharacterArt::Paint(kind, Pose::CarryIdle, 0));
+            a.walkFrames = CharacterArt::kWalkFrames;
+            a.cookFrames = CharacterArt::kCookFrames;
+            a.poseFirst[static_cast<int>(Pose::Walk)] = static_cast<int>(self.images_.size());
+            for (int i = 0; i < a.walkFrames; ++i) self.Add(CharacterArt::Paint(kind, Pose::Walk, i));
+            a.poseFirst[static_cast<int>(Pose::Carry)] = static_cast<int>(self.images_.size());
+            for (int i = 0; i < a.walkFrames; ++i) self.Add(CharacterArt::Paint(kind, Pose::Carry, i));
+            a.poseFirst[static_cast<int>(Pose::Cook)] = static_cast<int>(self.images_.size());
+            for (int i = 0; i < a.cookFrames; ++i) self.Add(CharacterArt::Paint(kind, Pose::Cook, i));
+            a.image = a.poseFirst[static_cast<int>(Pose::Idle)];
+            const Bitmap& idle = self.images_[static_cast<size_t>(a.image)];
+            // Tower workers: a fifth of a layout unit wide, feet on the floor line. The catcher is
+            // in world units.
+            const float unit = catcher ? 100.0f : PropArt::kScale;
+            a.width = static_cast<float>(idle.Width()) / unit;
+            a.height = static_cast<float>(idle.Height()) / unit;
+            a.pivotX = 0.5f;
+            // The catcher's object sits 0.45 under his tray (100 pixels a unit).
+            a.pivotY = catcher ? 1.0f - (CharacterArt::kCatcherTrayY + 45.0f) / static_cast<float>(idle.Height())
+                               : 4.0f / static_cast<float>(idle.Height());
+            a.character = true;
+            // The catcher's stack is fixed on his left, so he always faces it.
+            a.facesMotion = !catcher;
+            return a;
+        });
     }
 }
 
@@ -176,35 +195,28 @@ void ProceduralArt::AddInterface() {
     shape("bar_level", M::Bar, 0xFFC42E, 0x1E140E, 0.5f, 0.15f);
     shape("bar_time", M::Bar, 0x5CC44A, 0x1E140E, 0.5f, 0.15f);
     shape("loading_bar", M::Bar, 0xFFC42E, 0x1E140E, 0.5f, 0.12f);
-    auto picture = [&](const char* name, Bitmap b, M mode = M::Picture) {
-        PanelArt p;
-        p.mode = mode;
-        p.image = Add(std::move(b));
-        panels_[name] = p;
+    auto icon = [&](const char* name, PropArt::Icon kind) {
+        LaterPanel(name, [kind](GlyphAtlas&) { return PropArt::IconPicture(kind, 96); });
     };
-    picture("loading_background", PropArt::Splash(glyphs_), M::Cover);
-    picture("panel_chef", CharacterArt::Paint(CharacterArt::Kind::Cook, Pose::Carry, 1));
-    picture("panel_elevator", PropArt::Cabin());
-    picture("stat_boost", PropArt::IconPicture(PropArt::Icon::Boost, 96));
-    picture("stat_production", PropArt::Pizza(true, 96));
-    picture("icon_gold", PropArt::Coin(96));
-    picture("icon_star", PropArt::Star(true, 96));
-    picture("icon_chef", PropArt::IconPicture(PropArt::Icon::Chef, 96));
-    picture("icon_elevator", PropArt::IconPicture(PropArt::Icon::Elevator, 96));
-    picture("icon_delivery", PropArt::IconPicture(PropArt::Icon::Delivery, 96));
-    picture("icon_speed", PropArt::IconPicture(PropArt::Icon::Speed, 96));
-    picture("icon_capacity", PropArt::IconPicture(PropArt::Icon::Capacity, 96));
-    picture("icon_boost", PropArt::IconPicture(PropArt::Icon::Boost, 96));
+    const PicturePainter splash = [](GlyphAtlas& g) { return PropArt::Splash(g); };
+    LaterPanel("loading_background", splash, M::Cover);
+    LaterPanel("panel_chef", [](GlyphAtlas&) { return CharacterArt::Paint(CharacterArt::Kind::Cook, Pose::Carry, 1); });
+    LaterPanel("panel_elevator", [](GlyphAtlas&) { return PropArt::Cabin(); });
+    icon("stat_boost", PropArt::Icon::Boost);
+    LaterPanel("stat_production", [](GlyphAtlas&) { return PropArt::Pizza(true, 96); });
+    LaterPanel("icon_gold", [](GlyphAtlas&) { return PropArt::Coin(96); });
+    LaterPanel("icon_star", [](GlyphAtlas&) { return PropArt::Star(true, 96); });
+    icon("icon_chef", PropArt::Icon::Chef);
+    icon("icon_elevator", PropArt::Icon::Elevator);
+    icon("icon_delivery", PropArt::Icon::Delivery);
+    icon("icon_speed", PropArt::Icon::Speed);
+    icon("icon_capacity", PropArt::Icon::Capacity);
+    icon("icon_boost", PropArt::Icon::Boost);
 }
 
 int ProceduralArt::Add(Bitmap bitmap) {
     images_.push_back(std::move(bitmap));
     return static_cast<int>(images_.size()) - 1;
-}
-
-void ProceduralArt::AddSprite(std::string_view name, Bitmap bitmap, SpriteArt art) {
-    art.image = Add(std::move(bitmap));
-    sprites_[std::string(name)] = art;
 }
 
 SpriteArt ProceduralArt::Fallback(std::string_view name) {
@@ -217,9 +229,15 @@ SpriteArt ProceduralArt::Fallback(std::string_view name) {
 }
 
 const SpriteArt& ProceduralArt::Sprite(std::string_view name) {
-    const std::string key(name);
+    std::string key(name);
     if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
-    // Painted once, the first time the name is drawn.
+    // Painted once, the first time the name is drawn; out of the pending list first, so the
+    // painter is gone whatever it does to the maps.
+    if (auto it = pendingSprites_.find(key); it != pendingSprites_.end()) {
+        const SpritePainter paint = std::move(it->second);
+        pendingSprites_.erase(it);
+        return sprites_.emplace(std::move(key), paint(*this)).first->second;
+    }
     return sprites_.emplace(key, Fallback(name)).first->second;
 }
 
@@ -237,22 +255,30 @@ int ProceduralArt::PoseImage(const SpriteArt& art, Pose pose, int frame) const {
     }
 }
 
-const PanelArt* ProceduralArt::Panel(std::string_view name) const {
-    auto it = panels_.find(std::string(name));
-    return it == panels_.end() ? nullptr : &it->second;
+const PanelArt* ProceduralArt::Panel(std::string_view name) {
+    std::string key(name);
+    if (auto it = panels_.find(key); it != panels_.end()) return &it->second;
+    auto it = pendingPanels_.find(key);
+    if (it == pendingPanels_.end()) return nullptr;
+    const PendingPanel pending = std::move(it->second);
+    pendingPanels_.erase(it);
+    PanelArt p;
+    p.mode = pending.mode;
+    p.image = Add(pending.paint(glyphs_));
+    return &panels_.emplace(std::move(key), p).first->second;
 }
 
 bool ProceduralArt::Knows(std::string_view name) const {
     const std::string key(name);
-    if (panels_.count(key) != 0) return true;
+    if (panels_.count(key) != 0 || pendingPanels_.count(key) != 0 || pendingSprites_.count(key) != 0) return true;
     auto it = sprites_.find(key);
     return it != sprites_.end() && !it->second.fallback;
 }
 
-int ProceduralArt::ImageNamed(std::string_view name) const {
+int ProceduralArt::ImageNamed(std::string_view name) {
     const std::string key(name);
-    if (auto it = sprites_.find(key); it != sprites_.end()) return it->second.image;
-    if (auto it = panels_.find(key); it != panels_.end()) return it->second.image;
+    if (sprites_.count(key) != 0 || pendingSprites_.count(key) != 0) return Sprite(name).image;
+    if (const PanelArt* panel = Panel(name)) return panel->image;
     return -1;
 }
 

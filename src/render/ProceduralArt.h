@@ -1,7 +1,8 @@
-// Every picture of the game, painted by code at start, and how large each named sprite is drawn.
+// Every picture of the game, painted by code the first time it is drawn, and how large each named sprite is drawn.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -70,31 +71,52 @@ public:
         "icon_capacity", "icon_boost", "icon_tomato", "icon_pepperoni", "icon_mushroom", "icon_olive",
         "icon_star"};
 
-    // Paints everything (about a third of a second in a release build); the glyphs write the signs.
+    // Paints nothing yet: painting all of it takes over a tenth of a second natively and
+    // more in the browser, most of it pictures a session never shows (the mini-games', the
+    // higher kitchens). Each picture is painted the first time its name is asked for; its
+    // pixels do not depend on when that is. The glyphs write the signs.
     explicit ProceduralArt(GlyphAtlas& glyphs);
+    ProceduralArt(const ProceduralArt&) = delete;
+    ProceduralArt& operator=(const ProceduralArt&) = delete;
 
+    // The pictures painted so far. An index handed out by Sprite, PoseImage or Panel stays
+    // valid, but the vector grows, so take it again after asking for another name.
     const std::vector<Bitmap>& Images() const { return images_; }
     // The world drawing of a sprite name; unknown names get their labelled tile.
     const SpriteArt& Sprite(std::string_view name);
     // The picture for a pose: `frame` counts up with time and wraps.
     int PoseImage(const SpriteArt& art, Pose pose, int frame) const;
     // An interface picture; unknown names are drawn like world pictures.
-    const PanelArt* Panel(std::string_view name) const;
+    const PanelArt* Panel(std::string_view name);
+    // Whether a name has a picture of its own; paints nothing.
     bool Knows(std::string_view name) const;
-    int ImageNamed(std::string_view name) const;  // -1 when none
+    int ImageNamed(std::string_view name);  // -1 when none
     int White() const { return white_; }
 
 private:
+    // Paints a sprite's pictures into images_ and says how the sprite is drawn.
+    using SpritePainter = std::function<SpriteArt(ProceduralArt&)>;
+    using PicturePainter = std::function<Bitmap(GlyphAtlas&)>;
+    struct PendingPanel {
+        PanelArt::Mode mode;
+        PicturePainter paint;
+    };
+
     int Add(Bitmap bitmap);
-    void AddSprite(std::string_view name, Bitmap bitmap, SpriteArt art);
+    void AddWorld();
     void AddCharacters();
     void AddInterface();
+    void LaterSprite(std::string name, SpritePainter paint);
+    void LaterPanel(std::string name, PicturePainter paint, PanelArt::Mode mode = PanelArt::Mode::Picture);
     SpriteArt Fallback(std::string_view name);
 
     GlyphAtlas& glyphs_;
     std::vector<Bitmap> images_;
     std::unordered_map<std::string, SpriteArt> sprites_;
     std::unordered_map<std::string, PanelArt> panels_;
+    // Names known but not asked for yet; each leaves its map when painted.
+    std::unordered_map<std::string, SpritePainter> pendingSprites_;
+    std::unordered_map<std::string, PendingPanel> pendingPanels_;
     int white_ = -1;
 };
 

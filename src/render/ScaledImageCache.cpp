@@ -41,6 +41,17 @@ std::vector<std::vector<Tap>> Weights(int sourceSize, int destSize) {
 }  // namespace
 
 Bitmap ScaledImageCache::Resample(const Bitmap& source, int width, int height) {
+    if (width == source.Width() && height == source.Height() && !source.Empty()) {
+        // At its own size every pixel is its one tap of weight 1, so the filter below would
+        // only copy it (and clamp colour to alpha); the backdrops drawn at their painted size
+        // (the sky, the splash) are the largest pictures, and this spares their first frame.
+        Bitmap out = source;
+        for (Pixel& p : out.Pixels()) {
+            const uint8_t a = Bitmap::A(p);
+            p = Bitmap::Rgba(std::min(Bitmap::R(p), a), std::min(Bitmap::G(p), a), std::min(Bitmap::B(p), a), a);
+        }
+        return out;
+    }
     Bitmap out(width, height);
     if (source.Empty() || out.Empty()) return out;
     const auto wx = Weights(source.Width(), width);

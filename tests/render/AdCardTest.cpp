@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/EngineFixture.h"
 #include "render/AdCard.h"
 
@@ -74,6 +76,66 @@ TEST_F(AdCardTest, TakesThePointerWhileShownAndClosesFromItsButton) {
     EXPECT_TRUE(card.HandlePointer(engine, {PointerEvent::Kind::Up, button}));
     Frames(1);
     EXPECT_EQ(rewards, 1);
+}
+
+// The words both cards show (the pixel one and the browser's HTML one) follow the countdown.
+TEST_F(AdCardTest, ContentFollowsTheCountdown) {
+    using B = AdCard::Content::Button;
+    struct Case {
+        bool rewarded;
+        const char* slot;
+        double seconds;
+        B kind;
+        const char* button;
+        const char* count;
+        bool paysSomething;
+    };
+    const Case cases[] = {
+        {true, "rewardBoost", 0.5, B::Skip, "Skip (no reward)", "5", true},
+        {true, "reward2X", AdCard::kCountdownSeconds + 0.1, B::Close, "Collect \u00D7", "\u2713", true},
+        {false, "interstitial", 1.5, B::Wait, "Close in 4 s", "4", false},
+        {false, "interstitial", AdCard::kCountdownSeconds + 0.1, B::Close, "Close \u00D7", "\u2713", false},
+    };
+    for (const Case& c : cases) {
+        Shown(c.rewarded, c.slot);
+        Seconds(c.seconds);
+        const AdCard::Content content = card.Describe(engine);
+        EXPECT_EQ(content.kind, c.kind) << c.slot << " after " << c.seconds << " s";
+        EXPECT_EQ(content.button, c.button) << c.slot;
+        EXPECT_EQ(content.count, c.count) << c.slot;
+        EXPECT_EQ(!content.reward.empty(), c.paysSomething) << c.slot;
+        EXPECT_NEAR(content.progress, std::min(1.0, c.seconds / AdCard::kCountdownSeconds), 0.02) << c.slot;
+        // Closed as the player would once the button may be pressed, so the next case starts clear.
+        Seconds(AdCard::kCountdownSeconds);
+        ASSERT_TRUE(card.Close(engine));
+        Frames(1);
+    }
+    EXPECT_EQ(rewards, 2);
+}
+
+// A backend that shows the card itself (the browser) gets no pixels and no button presses
+// from it, but the game still sees no pointer while the card is up; Close is the way out.
+TEST_F(AdCardTest, CardShownByTheBackendStillHoldsThePointerBack) {
+    engine.SetScreen({540, 960}, {0, 0, 540, 960});
+    card.SetDrawn(false);
+    Shown(true, "reward");
+    Seconds(AdCard::kCountdownSeconds + 0.1);
+    DrawList list;
+    card.Draw(engine, list);
+    EXPECT_EQ(list.Size(), 0u);
+    const AdCard::Layout l = AdCard::LayoutFor({540, 960});
+    const Vec2 button{l.closeX + l.closeW / 2, 960 - (l.closeY + l.closeH / 2)};
+    EXPECT_TRUE(card.HandlePointer(engine, {PointerEvent::Kind::Down, button}));
+    EXPECT_TRUE(card.HandlePointer(engine, {PointerEvent::Kind::Up, button}));
+    Frames(1);
+    card.Update(engine);
+    EXPECT_TRUE(card.Showing());
+    EXPECT_EQ(rewards, 0);
+    EXPECT_TRUE(card.Close(engine));
+    Frames(1);
+    EXPECT_EQ(rewards, 1);
+    card.Update(engine);
+    EXPECT_FALSE(card.HandlePointer(engine, {PointerEvent::Kind::Down, button}));
 }
 
 TEST_F(AdCardTest, ShowsALoadedBanner) {

@@ -17,6 +17,8 @@ constexpr double kMaxFrameSeconds = 0.1;
 WebBackend::WebBackend(Engine& engine, std::function<HeadlessAdService*()> adStandIn)
     : engine_(engine), frame_(&empty_), bannerFrame_(&empty_) {
     if (adStandIn) view_.Ads().SetStandIn(std::move(adStandIn));
+    // The page shows the full-screen card as HTML over the canvas (web/pizza-tower.js).
+    view_.Ads().SetDrawn(false);
 }
 
 void WebBackend::Layout(int outputW, int outputH, int insetTop, int insetRight, int insetBottom, int insetLeft) {

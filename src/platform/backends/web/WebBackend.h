@@ -29,6 +29,10 @@ public:
     void Wheel(float x, float y, float steps);
     void Key(ViewKey key);
     void Text(std::string_view text) { view_.HandleText(text); }
+    // The page's HTML ad card had its button pressed: closes the card as the desktop's pixel
+    // card does when it may be closed (false when not). The service only queues the reward
+    // and closed events; the game gets them at the engine's ad pump in the next frame.
+    bool PressAdButton() { return view_.Ads().Close(engine_); }
 
     // Advances the game by one frame of `seconds` (clamped like the desktop's) and draws it.
     void Frame(double seconds);
