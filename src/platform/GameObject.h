@@ -79,6 +79,9 @@ public:
     bool IsDescendantOf(const GameObject* ancestor) const;
     // Part of a template (an object only copied, never run).
     bool InTemplate() const;
+    // Counts up over the engine's life in the order objects were made: a stable way to tell
+    // objects apart from one run to the next, where an address is not.
+    uint64_t CreationIndex() const { return creationIndex_; }
 
 private:
     friend class Engine;

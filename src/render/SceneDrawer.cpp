@@ -179,8 +179,8 @@ void SceneDrawer::DrawSprite(Engine& engine, SpriteRenderer& sprite, DrawList& o
         t.seen = pass_;
         if (art.facesMotion) d.flipX = t.flip;
         const Pose pose = PoseOf(object, t.moving);
-        // Each worker steps at its own phase.
-        const int phase = static_cast<int>(reinterpret_cast<uintptr_t>(&object) >> 4 & 7);
+        // Each worker steps at its own phase, the same in every run (pictures and screenshots repeat).
+        const int phase = static_cast<int>(object.CreationIndex() & 7);
         const double rate = pose == Pose::Cook ? 6.0 : 9.0;
         d.image = art_.PoseImage(art, pose, static_cast<int>(seconds * rate) + phase);
     }
