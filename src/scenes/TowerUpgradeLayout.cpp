@@ -27,8 +27,8 @@ using pt::Vec3;
 
 // Floor-local places (the floor object's own units; the next floor sits 0.533 above).
 constexpr float kWidgetRight = 0.62f;
-constexpr float kStarsLeft = -0.3f;
-constexpr float kStarsY = 0.4f;
+constexpr float kStarsLeft = 0.6f;
+constexpr float kStarsY = 0.42f;
 constexpr float kStarSpacing = 0.07f;
 constexpr float kSectionY = 0.5f;
 
