@@ -121,7 +121,9 @@ void ProceduralArt::AddWorld() {
         {"pepper", PropArt::Topping::Pepper},       {"onion", PropArt::Topping::Onion},
         {"basil", PropArt::Topping::Basil},         {"ham", PropArt::Topping::Ham},
         {"pineapple", PropArt::Topping::Pineapple}, {"cheese", PropArt::Topping::Cheese}};
-    for (const auto& [name, kind] : toppings) {
+    for (const auto& [name, topping] : toppings) {
+        // A plain copy: clang 14 (the fuzzing build) cannot capture a structured binding.
+        const PropArt::Topping kind = topping;
         square(std::string("topping_") + name, 1.3f, [kind] { return PropArt::ToppingBowl(kind, 160); });
         square(std::string("on_pizza_") + name, 0.9f, [kind] { return PropArt::ToppingScatter(kind, 140); });
         LaterPanel(std::string("icon_") + name, [kind](GlyphAtlas&) { return PropArt::ToppingPiece(kind, 96); });
@@ -132,7 +134,8 @@ void ProceduralArt::AddCharacters() {
     const std::pair<const char*, CharacterArt::Kind> kinds[] = {{"cook", CharacterArt::Kind::Cook},
                                                                 {"delivery_man", CharacterArt::Kind::DeliveryMan},
                                                                 {"catcher_cook", CharacterArt::Kind::CatcherCook}};
-    for (const auto& [name, kind] : kinds) {
+    for (const auto& [name, character] : kinds) {
+        const CharacterArt::Kind kind = character;  // clang 14 cannot capture a structured binding
         LaterSprite(name, [kind](ProceduralArt& self) {
             SpriteArt a;
             const bool catcher = kind == CharacterArt::Kind::CatcherCook;
