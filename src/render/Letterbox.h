@@ -1,4 +1,4 @@
-// Where the 9:16 game area sits in a window of any size, and how window points map to game pixels.
+// Where the game area sits in a window of any size, and how window points map to game pixels.
 #pragma once
 
 #include "platform/Vec.h"
@@ -7,11 +7,20 @@ namespace pt {
 
 class Letterbox {
 public:
+    // The game is made for 9:16 and taller screens up to 9:21 (phones held upright).
     static constexpr int kAspectW = 9, kAspectH = 16;
+    static constexpr int kTallestW = 9, kTallestH = 21;
 
-    // The largest 9:16 area centred in an output of `outputW` × `outputH` pixels, drawn at
+    // The largest area centred in an output of `outputW` × `outputH` pixels with an aspect
+    // between 9:16 and 9:21 (the whole output when its own aspect lies between), drawn at
     // most `maxRenderHeight` pixels tall (a larger area is scaled up by the backend).
     static Letterbox Fit(int outputW, int outputH, int maxRenderHeight = 1920);
+
+    // The game area with the banner strip under it, the two centred together; `bannerHeight`
+    // is the strip's height, 0 while no banner shows. On a screen taller than 9:16 the strip's
+    // room is kept even while no banner shows: the game's aspect must not change under a
+    // running scene, whose world was fitted to the screen's width once, when it began.
+    static Letterbox FitAboveBanner(int outputW, int outputH, bool bannerShowing, int& bannerHeight);
 
     int x = 0, y = 0, w = 1, h = 1;   // the area, output pixels from the top-left
     int renderW = 1, renderH = 1;     // the pixels the game is drawn at

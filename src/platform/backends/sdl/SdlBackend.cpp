@@ -100,17 +100,7 @@ private:
         SDL_GetWindowSize(window_, &ww, &wh);
         pixelsPerPointX_ = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
         pixelsPerPointY_ = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.0f;
-        if (banner_) {
-            // Room for the banner strip under the game, the two centred together.
-            const int widest = std::min(ow, oh * Letterbox::kAspectW / Letterbox::kAspectH);
-            const int reserve = static_cast<int>(AdCard::BannerHeight(static_cast<float>(widest)));
-            box_ = Letterbox::Fit(ow, std::max(1, oh - reserve));
-            bannerH_ = static_cast<int>(AdCard::BannerHeight(static_cast<float>(box_.w)));
-            box_.y = std::max(0, (oh - box_.h - bannerH_) / 2);
-        } else {
-            box_ = Letterbox::Fit(ow, oh);
-            bannerH_ = 0;
-        }
+        box_ = Letterbox::FitAboveBanner(ow, oh, banner_, bannerH_);
         const float w = static_cast<float>(box_.renderW), h = static_cast<float>(box_.renderH);
         SafeArea safe{0, 0, w, h};
         if (options_.simulateNotch) safe = {0, h * 0.042f, w, h * (1 - 0.054f - 0.042f)};

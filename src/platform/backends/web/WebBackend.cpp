@@ -33,17 +33,7 @@ void WebBackend::Layout(int outputW, int outputH, int insetTop, int insetRight, 
 
 void WebBackend::Relayout() {
     const int ow = outputW_, oh = outputH_;
-    if (banner_) {
-        // Room for the banner strip under the game, the two centred together.
-        const int widest = std::min(ow, oh * Letterbox::kAspectW / Letterbox::kAspectH);
-        const int reserve = static_cast<int>(AdCard::BannerHeight(static_cast<float>(widest)));
-        box_ = Letterbox::Fit(ow, std::max(1, oh - reserve));
-        bannerH_ = static_cast<int>(AdCard::BannerHeight(static_cast<float>(box_.w)));
-        box_.y = std::max(0, (oh - box_.h - bannerH_) / 2);
-    } else {
-        box_ = Letterbox::Fit(ow, oh);
-        bannerH_ = 0;
-    }
+    box_ = Letterbox::FitAboveBanner(ow, oh, banner_, bannerH_);
     // The part of the game area clear of the notch and the home bar, in the game's pixels
     // from the bottom-left.
     const float scale = static_cast<float>(box_.renderH) / static_cast<float>(box_.h);
