@@ -10,23 +10,6 @@ namespace {
 // Pixels: whole and positive, and small enough that products of two stay exact in a float.
 constexpr uint64_t kMaxScreenSide = 100000;
 
-// An argument as the message shows it: control bytes written as \xNN, so a stray newline in
-// an argument cannot split the one error line in two.
-std::string Shown(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 0xf];
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
 
 bool ParseScreen(std::string_view text, pt::Vec2& out) {
     const size_t x = text.find('x');
@@ -132,6 +115,22 @@ bool CommandLine::Parse(std::span<const std::string_view> args, Options& out, st
         }
     }
     return true;
+}
+
+std::string CommandLine::Shown(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xf];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 
 std::string CommandLine::Usage() {

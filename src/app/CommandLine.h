@@ -31,4 +31,7 @@ public:
     // On false `error` is one line naming the option and what was wrong.
     static bool Parse(std::span<const std::string_view> args, Options& out, std::string& error);
     static std::string Usage();
+    // An argument or path as an error message shows it: control bytes written as \xNN, so a
+    // stray newline in it cannot split the one error line in two.
+    static std::string Shown(std::string_view text);
 };

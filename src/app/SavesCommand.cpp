@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/SaveFile.h"
 #include "app/StoreLock.h"
 #include "app/StoreSnapshots.h"
@@ -31,22 +32,7 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-// A path or argument inside a message: a control byte shown as \xNN keeps the message one line.
-std::string Shown(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 0xf];
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
+std::string Shown(std::string_view text) { return CommandLine::Shown(text); }
 
 std::string LocalTime(int64_t utcSeconds) {
     std::string text = pt::Clock::FormatLocal(pt::Clock::UtcSecondsToLocal(utcSeconds));
