@@ -67,11 +67,18 @@ scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
   echo
   echo "## Soak (tests/reliability/SoakTest.cpp)"
   echo
-  echo "The binary plays for simulated hours (upgrades every minute, floors bought in the first hour, a boost every"
-  echo "10 minutes, an hour away every hour then a collect); the whole store is checked every simulated minute"
-  echo "(finite numbers, no negative gold or stock, records parse, levels within 0 to 50, nothing goes back) and"
-  echo "resident memory is sampled every 0.2 s (flat: under 16 MB growth once the tower stops growing)."
-  echo "Not checked yet: gold conservation, the frame loop's routine and tween counts, mini-game visits."
+  echo "The balance simulator in its checking mode plays the real tower in a child process (\`simulate --check\`,"
+  echo "payback player, a boost and the gold ad whenever allowed, a trip into Pizza Maker or Pizza Catcher every 20"
+  echo "minutes in the tower, 15 minutes away every hour, then the offline earnings). Every simulated minute the game"
+  echo "is open: the gold ledger (start + cooked + offline + ads + mini-games - spent = wallet + every counter + every"
+  echo "load on the way), exact while the figures allow it and otherwise within a bound on float rounding built from"
+  echo "every addition the game may have made (checked over the whole run and for the minute alone); no negative"
+  echo "stock; every field of every live behaviour and every object's place finite; floor levels 0 to 50 (the first"
+  echo "floor from 1), the elevator from 1, cooks and delivery men as the levels give, the stored floor count, nothing"
+  echo "going back. At every close the store holds exactly what the tower held; the frame that leaves the tower for a"
+  echo "mini-game may add to a counter no more than its idle cooks could finish. Every simulated second: timed routines"
+  echo "at most 2 per worker + 16, tweens at most 1 per worker + 4. Resident memory is sampled by the process itself"
+  echo "each check (flat: under 16 MB growth over the second half of the run)."
   echo "PT_SOAK_HOURS sets the length (./check --long: 100)."
   echo
   echo "- Result: $soak_result"
@@ -104,12 +111,18 @@ scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
   echo "  there is space, and the first one after that writes the keys it changed over the player's file."
   echo "- At 200 floors with saturated prices a floor purchase lowers TOTAL_OFFLINE (the load minus price basis / 70"
   echo "  is negative there), and the main display shows a negative rate such as -0.27B/min."
+  echo "- The elevator outruns its floors: contacts are found once per frame (no continuous detection, see"
+  echo "  src/platform/ContactSolver.h), and from about half a world unit per frame (a speed near 33 at 60 frames/s:"
+  echo "  elevator level 612 and up during a boost, 1800 and up without) the cabin passes floor counters between two"
+  echo "  frames without touching their trigger areas. Those floors are not collected while it stays that fast; their"
+  echo "  gold piles up in the counters (after the 100-hour soak 1.5e22 against 2e17 in the wallet) and the payback"
+  echo "  player's tower stalls at 12 to 16 floors. Conserved, so the soak passes; taller trigger areas or a stepped"
+  echo "  elevator move would end it."
   echo "- The kill test catches a fault only when a kill lands in its window: with the last-play time no longer"
   echo "  deleted at a collect, 1 run of 50 showed the double payment (2 faults reported)."
   echo
   echo "## Not built yet"
   echo
-  echo "- Gold conservation in the soak (needs a produced-gold counter the game does not keep)."
   echo "- Rolling snapshots and the \`saves\` commands."
 } >docs/RELIABILITY.md
 cat docs/RELIABILITY.md

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
+#include "app/MiniGameVisitor.h"
 #include "app/SimulationAdService.h"
+#include "app/SimulationAudit.h"
 #include "app/WordParser.h"
 #include "core/GoldManager.h"
 #include "core/kTagManager.h"
@@ -91,9 +93,10 @@ struct Game {
         SceneCatalog::RegisterAll(engine);
         engine.LoadSceneNow(0);
     }
-    // The player closes the app and opens it again `seconds` later.
+    // The player closes the app ...
+    void Close() { engine.Shutdown(); }
+    // ... and opens it again `seconds` later.
     void Reopen(double seconds) {
-        engine.Shutdown();
         engine.DestroyEverything();
         ads.Inner().Reopen();
         pt::Input& input = engine.GetInput();
@@ -129,7 +132,8 @@ struct Habits {
         if (!ads) return;
         if (o.boost && ads->CurrentrewardBoostAdTime <= 0)
             if (boost* b = engine.FindObjectOfType<boost>(); b && !b->IsBoosting()) b->Boost();
-        if (o.watchAds && ads->CurrentrewardAdTime <= 0) ads->ShowReward();
+        // The gold ad is watched in the tower, where it pays gold (in a mini-game it revives).
+        if (o.watchAds && ads->CurrentrewardAdTime <= 0 && engine.ActiveScene() == 0) ads->ShowReward();
     }
     // A first run's cooks wait for the player's tap; the first run only.
     static std::vector<pt::Behaviour*> FirstRunCooks() {
@@ -158,8 +162,8 @@ void DrawProgress(std::FILE* out, double done, double total, double wallSeconds)
 
 std::string SimulateCommand::Usage() {
     return "usage: pizza-tower simulate --hours H [--seed N] [--strategy cheapest|payback|none] [--boost] "
-           "[--watch-ads] [--away MINUTES[/EVERY_HOURS]] [--dt SECONDS] [--data-dir DIR] [--csv FILE] "
-           "[--plot FILE.svg]\n";
+           "[--watch-ads] [--away MINUTES[/EVERY_HOURS]] [--minigames [MINUTES]] [--check] [--dt SECONDS] [--data-dir DIR] "
+           "[--csv FILE] [--plot FILE.svg]\n";
 }
 
 bool SimulateCommand::Parse(std::span<const std::string_view> args, Options& out, std::string& error) {
@@ -179,6 +183,16 @@ bool SimulateCommand::Parse(std::span<const std::string_view> args, Options& out
             out.boost = true;
         } else if (a == "--watch-ads") {
             out.watchAds = true;
+        } else if (a == "--minigames") {
+            // An optional number of minutes in the tower between two trips.
+            out.miniGameMinutes = 40;
+            if (i + 1 < args.size())
+                if (const auto minutes = Positive(args[i + 1])) {
+                    out.miniGameMinutes = *minutes;
+                    ++i;
+                }
+        } else if (a == "--check") {
+            out.check = true;
         } else if (a == "--hours") {
             if (!value(v)) return false;
             const auto h = Positive(v);
@@ -248,9 +262,9 @@ std::string SimulateCommand::Heading(const Options& o) {
                            : o.strategy == SimulationPlayer::Strategy::Payback ? "payback"
                                                                                : "none";
     char buf[256];
-    std::snprintf(buf, sizeof buf, "Simulated %g h, strategy %s, seed %llu, dt %.6g s%s%s", o.hours, strategy,
+    std::snprintf(buf, sizeof buf, "Simulated %g h, strategy %s, seed %llu, dt %.6g s%s%s%s", o.hours, strategy,
                   static_cast<unsigned long long>(o.seed), o.frameSeconds, o.boost ? ", boost" : "",
-                  o.watchAds ? ", gold ads" : "");
+                  o.watchAds ? ", gold ads" : "", o.miniGameMinutes > 0 ? ", mini-games" : "");
     std::string s = buf;
     if (o.awayEveryHours > 0) {
         std::snprintf(buf, sizeof buf, ", away %g min every %g h", o.awayMinutes, o.awayEveryHours);
@@ -259,10 +273,13 @@ std::string SimulateCommand::Heading(const Options& o) {
     return s;
 }
 
-SimulationReport SimulateCommand::Run(const Options& o, std::FILE* progress) {
+SimulationReport SimulateCommand::Run(const Options& o, std::FILE* progress, CheckOutcome* check) {
     Game g(o);
     SimulationPlayer player(o.strategy);
     Habits habits;
+    MiniGameVisitor visitor(o.seed, static_cast<int64_t>(std::llround(o.miniGameMinutes * 60)));
+    std::unique_ptr<SimulationAudit> audit;
+    if (o.check) audit = std::make_unique<SimulationAudit>(g.engine);
     SimulationReport report;
     SimulationReport::Earnings earned;
     const auto wallStart = std::chrono::steady_clock::now();
@@ -276,19 +293,32 @@ SimulationReport SimulateCommand::Run(const Options& o, std::FILE* progress) {
     double openSeconds = 0;  // seconds of play so far, which the frames have to keep up with
     bool presentThisMinute = true;
     bool boostThisMinute = false;
+    int64_t awayMinutes = 0;
+    // The tower as last seen: a minute spent in a mini-game still shows its floors and levels.
+    Levels levels;
+    int floors = 0;
+    auto tower = [&] {
+        if (!ShaftManager::HasInstance()) return;
+        levels = ReadLevels(g.engine);
+        floors = FloorCount();
+    };
     report.ReachedFloors(FloorCount(), 0);
 
     for (int64_t second = 0; second < total;) {
         if (awayPeriod > 0 && second > 0 && second % awayPeriod == 0) {
             const int64_t away = std::min(awayLength, total - second);
             // The minutes away are still minutes of the record: the wallet stands still.
-            const Levels l = ReadLevels(g.engine);
+            tower();
             for (int64_t s = second; s < second + away; ++s) {
                 if ((s + 1) % 60 != 0) continue;
-                report.Add({(s + 1) / 60, Wallet(), FloorCount(), l.floors, l.elevator, false, false, earned});
+                report.Add({(s + 1) / 60, Wallet(), floors, levels.floors, levels.elevator, false, false, earned});
+                if (s + 1 - 60 >= second) ++awayMinutes;  // wholly away: no check for it
             }
             second += away;
+            g.Close();
+            if (audit) audit->Closed();
             g.Reopen(static_cast<double>(away));
+            visitor.Reopened(second);
             // A minute cut by the return was partly away.
             presentThisMinute = second % 60 == 0;
             if (second >= total) break;
@@ -297,22 +327,45 @@ SimulationReport SimulateCommand::Run(const Options& o, std::FILE* progress) {
         const double walletBefore = Wallet();
         const double adsBefore = g.ads.AdGold();
         while (static_cast<double>(frames + 1) * o.frameSeconds <= openSeconds + 1e-9) {
+            const int sceneBefore = g.engine.ActiveScene();
+            const double adsBeforeFrame = g.ads.AdGold();
             g.engine.RunFrame();
             ++frames;
+            if (audit) audit->AfterFrame(sceneBefore, g.ads.AdGold() - adsBeforeFrame);
         }
         const double adGold = g.ads.AdGold() - adsBefore;
+        const double catcherGold = o.miniGameMinutes > 0 ? visitor.CatcherWins(g.engine) : 0;
         earned.ads += adGold;
-        earned.cooks += Wallet() - walletBefore - adGold;
+        earned.miniGames += catcherGold;
+        earned.cooks += Wallet() - walletBefore - adGold - catcherGold;
 
+        const double offlineBefore = earned.offline;
         habits.Act(g, o, earned);
-        if (player.Act(g.engine) > 0) report.ReachedFloors(FloorCount(), static_cast<double>(second + 1));
+        if (audit) audit->Credit(GoldLedger::Source::Offline, earned.offline - offlineBefore);
+        if (o.miniGameMinutes > 0) {
+            double won = 0;
+            visitor.Act(g.engine, second + 1, won);
+            earned.miniGames += won;
+            if (audit) audit->Credit(GoldLedger::Source::MiniGames, won);
+        }
+        // No shopping on the way to a mini-game: the tower is about to close.
+        if (!visitor.Away()) {
+            const double walletBeforeShopping = Wallet();
+            if (player.Act(g.engine) > 0) report.ReachedFloors(FloorCount(), static_cast<double>(second + 1));
+            if (audit) audit->Credit(GoldLedger::Source::Spent, walletBeforeShopping - Wallet());
+        }
         if (g.engine.TimeScale() > 1) boostThisMinute = true;
+        if (audit) {
+            audit->AfterActions();
+            audit->CountRoutines();
+        }
 
         ++second;
         if (second % 60 == 0) {
-            const Levels l = ReadLevels(g.engine);
-            report.Add({second / 60, Wallet(), FloorCount(), l.floors, l.elevator, presentThisMinute, boostThisMinute,
-                        earned});
+            tower();
+            report.Add({second / 60, Wallet(), floors, levels.floors, levels.elevator, presentThisMinute,
+                        boostThisMinute, earned});
+            if (audit) audit->CheckMinute(second / 60);
             presentThisMinute = true;
             boostThisMinute = false;
             if (progress && (second / 60) % 10 == 0)
@@ -325,7 +378,16 @@ SimulationReport SimulateCommand::Run(const Options& o, std::FILE* progress) {
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
         std::fputc('\n', progress);
     }
-    g.engine.Shutdown();
+    g.Close();
+    if (audit) {
+        // The last close is checked like every other: the store keeps what the tower held.
+        audit->Closed();
+        if (check) {
+            check->summary = audit->Summary(total / 60, awayMinutes, visitor.Trips());
+            check->faultCount = audit->FaultCount();
+            check->faults = audit->Faults();
+        }
+    }
     return report;
 }
 
@@ -360,8 +422,15 @@ int SimulateCommand::Main(std::span<const std::string_view> args) {
     }
     // The game's own diagnostic lines would bury the progress bar; warnings still show.
     pt::Log::SetMinimumLevel(pt::LogLevel::Warning);
-    const SimulationReport report = Run(o, isatty(STDERR_FILENO) ? stderr : nullptr);
+    CheckOutcome outcome;
+    const SimulationReport report = Run(o, isatty(STDERR_FILENO) ? stderr : nullptr, o.check ? &outcome : nullptr);
     std::fputs(report.Table(Heading(o)).c_str(), stdout);
+    if (o.check) {
+        std::printf("%s\n", outcome.summary.c_str());
+        for (const std::string& f : outcome.faults) std::printf("fault: %s\n", f.c_str());
+        if (outcome.faultCount > outcome.faults.size())
+            std::printf("fault: ... and %zu more\n", outcome.faultCount - outcome.faults.size());
+    }
     if (!o.csv.empty() && !report.WriteCsv(o.csv, error)) {
         std::fprintf(stderr, "pizza-tower simulate: %s\n", error.c_str());
         return 2;
@@ -370,5 +439,5 @@ int SimulateCommand::Main(std::span<const std::string_view> args) {
         std::fprintf(stderr, "pizza-tower simulate: %s\n", error.c_str());
         return 2;
     }
-    return 0;
+    return outcome.faultCount > 0 ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/SimulationPlayer.h"
 #include "app/SimulationReport.h"
@@ -21,6 +22,8 @@ public:
         double awayMinutes = 0;  // closes the game this long ...
         double awayEveryHours = 0;  // ... every so many hours (0: never)
         double frameSeconds = 1.0 / 60.0;
+        double miniGameMinutes = 0;  // visits Pizza Maker or Pizza Catcher after this many minutes in the tower (0: never)
+        bool check = false;      // checks the game's invariants every simulated minute
         std::string dataDir;  // empty: a store in memory, so a simulation never touches a real tower
         std::string csv;
         std::string plot;
@@ -31,7 +34,15 @@ public:
     static bool Parse(std::span<const std::string_view> args, Options& out, std::string& error);
     static std::string Usage();
 
-    // Plays the whole simulation; `progress` (may be null) gets the bar.
-    static SimulationReport Run(const Options& options, std::FILE* progress);
+    // What the checks found (with Options::check).
+    struct CheckOutcome {
+        std::string summary;  // one line of key=value pairs
+        size_t faultCount = 0;
+        std::vector<std::string> faults;  // the first ones, described
+    };
+
+    // Plays the whole simulation; `progress` (may be null) gets the bar, `check` (may be null)
+    // what the checks found.
+    static SimulationReport Run(const Options& options, std::FILE* progress, CheckOutcome* check = nullptr);
     static std::string Heading(const Options& options);
 };

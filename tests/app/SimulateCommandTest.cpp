@@ -25,7 +25,8 @@ SimulateCommand::Options Parsed(std::vector<std::string_view> args) {
 
 TEST(SimulateCommandParse, ReadsEveryOption) {
     const auto o = Parsed({"--hours", "1.5", "--seed", "7", "--strategy", "cheapest", "--boost", "--away", "30/4",
-                           "--dt", "1/30", "--csv", "a.csv", "--plot", "b.svg", "--data-dir", "d", "--watch-ads"});
+                           "--dt", "1/30", "--csv", "a.csv", "--plot", "b.svg", "--data-dir", "d", "--watch-ads",
+                           "--minigames", "12", "--check"});
     EXPECT_DOUBLE_EQ(o.hours, 1.5);
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.strategy, Strategy::Cheapest);
@@ -37,13 +38,21 @@ TEST(SimulateCommandParse, ReadsEveryOption) {
     EXPECT_EQ(o.csv, "a.csv");
     EXPECT_EQ(o.plot, "b.svg");
     EXPECT_EQ(o.dataDir, "d");
+    EXPECT_DOUBLE_EQ(o.miniGameMinutes, 12);
+    EXPECT_TRUE(o.check);
 
     const auto defaults = Parsed({"--hours", "2"});
     EXPECT_EQ(defaults.strategy, Strategy::Payback);
     EXPECT_DOUBLE_EQ(defaults.frameSeconds, 1.0 / 60);
     EXPECT_EQ(defaults.awayEveryHours, 0);
+    EXPECT_EQ(defaults.miniGameMinutes, 0);
+    EXPECT_FALSE(defaults.check);
     const auto everyHour = Parsed({"--hours", "2", "--away", "15"});
     EXPECT_DOUBLE_EQ(everyHour.awayEveryHours, 1);
+    // The trips' period is optional: the next option is not taken for it.
+    const auto trips = Parsed({"--minigames", "--check", "--hours", "2"});
+    EXPECT_DOUBLE_EQ(trips.miniGameMinutes, 40);
+    EXPECT_TRUE(trips.check);
 }
 
 TEST(SimulateCommandParse, RefusesBadArgumentsWithOneLine) {
@@ -199,6 +208,38 @@ TEST_F(SimulateProgram, PrintsTheSameTableTwiceAndWritesCsvAndChart) {
     EXPECT_TRUE(text.str().starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\""));
     EXPECT_NE(text.str().find("<polyline"), std::string::npos);
     EXPECT_TRUE(text.str().ends_with("</svg>\n"));
+}
+
+// One key=value field of the check's summary line.
+double Field(const std::string& out, const std::string& key) {
+    const size_t at = out.find(" " + key + "=");
+    return at == std::string::npos ? -1 : std::stod(out.substr(at + key.size() + 2));
+}
+
+TEST_F(SimulateProgram, TheCheckAddsItsLineToTheSameTableAndTheTripsPayIntoIt) {
+    const std::vector<std::string> play = {"--hours", "0.4", "--seed", "5", "--boost", "--watch-ads", "--away", "3/0.2",
+                                           "--minigames", "4"};
+    std::vector<std::string> checked = play;
+    checked.push_back("--check");
+    const ProcessResult a = Run(play);
+    const ProcessResult b = Run(checked);
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    ASSERT_EQ(b.exitCode, 0) << b.out << b.err;
+    // The checks only watch: the same game, the same table, and one line more.
+    ASSERT_TRUE(b.out.starts_with(a.out)) << b.out;
+    const std::string line = b.out.substr(a.out.size());
+    EXPECT_TRUE(line.starts_with("check: ")) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+    EXPECT_EQ(Field(line, "faults"), 0) << line;
+    EXPECT_EQ(Field(line, "minutes"), 24);
+    EXPECT_EQ(Field(line, "away_minutes"), 3);  // the run ends before the second time away
+    EXPECT_EQ(Field(line, "checks"), 21);
+    EXPECT_GE(Field(line, "trips"), 2);
+    EXPECT_GT(Field(line, "minigames"), 0);
+    EXPECT_GT(Field(line, "offline"), 0);
+    EXPECT_GT(Field(line, "ads"), 0);
+    // Both trips paid and the report says so.
+    EXPECT_EQ(a.out.find("mini-games 0 "), std::string::npos) << a.out;
 }
 
 TEST_F(SimulateProgram, BadArgumentsExitTwoWithOneLine) {

@@ -1,19 +1,12 @@
-// Hours of simulated play by the real binary, the store checked every simulated minute and the process's memory sampled throughout.
+// Hours of simulated play by the real binary's balance simulator with its invariant checks: gold conserved, every figure sane, routines, tweens and memory flat.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/ProcessRunner.h"
-#include "core/ElevatorRecord.h"
-#include "core/ShaftRecord.h"
 #include "reliability/ChildProcess.h"
 
 namespace {
@@ -25,97 +18,72 @@ int Hours() {
     return n > 0 ? n : 2;
 }
 
-// Resident memory of a process in kB, 0 once it is gone.
-long ResidentKb(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmRSS:")) return std::atol(line.c_str() + 6);
-    return 0;
+// One key=value field of the check's summary line; -1 when it is missing.
+double Field(const std::string& line, const std::string& key) {
+    const size_t at = line.find(" " + key + "=");
+    return at == std::string::npos ? -1 : std::strtod(line.c_str() + at + key.size() + 2, nullptr);
 }
 
-// A payback player: every minute upgrade the first floor and the elevator, buy a floor when
-// possible in the first hour (so the tower stops growing and memory can be seen to stay
-// flat), boost every 10 minutes, and every hour go away for an hour and collect.
-std::string SoakScript(int hours) {
-    std::string s = "store set START_FIRST_TIME string 1\nstore set Gold float 2000\nstore save\nrestart\n"
-                    "until GameDataManager.GameIsStarted == true max 30\n";
-    for (int minute = 0; minute < hours * 60; ++minute) {
-        s += "seconds 60\ncall ShaftUi[0].OpenUpgrade\ncall UpgradeManager.Upgrade\n"
-             "call ElevetorUI.OpenElevatorUpgrade\ncall UpgradeManager.Upgrade\n";
-        if (minute < 60) s += "call ShaftUi[0].AddShaft\n";
-        if (minute % 10 == 5) s += "call boost.Boost\n";
-        if (minute % 60 == 59) {
-            s += "clock advance 3600\nrestart\nuntil GameDataManager.GameIsStarted == true max 30\n"
-                 "call OfflineEarningManager.CollectEarnings\n";
-        }
-        s += "store dump\n";
-    }
-    return s;
+std::string SummaryLine(const std::string& out) {
+    const size_t at = out.find("\ncheck: ");
+    if (at == std::string::npos) return "";
+    return out.substr(at + 1, out.find('\n', at + 1) - at - 1);
 }
 
-TEST(SoakTest, HoursOfPlayKeepEveryFigureSaneAndMemoryFlat) {
+TEST(SoakTest, HoursOfPaybackPlayKeepEveryInvariant) {
     ScratchDir dir;
     const int hours = Hours();
-    const std::string script = dir.Path() + "/soak.txt", out = dir.Path() + "/out", err = dir.Path() + "/err";
-    std::ofstream(script) << SoakScript(hours);
+    const std::string out = dir.Path() + "/out", err = dir.Path() + "/err";
     // A small quarantine, so ASan's own holding of freed memory does not pass for a leak.
     const char* asan = std::getenv("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":quarantine_size_mb=8").c_str(), 1);
-    ChildProcess game({"--headless", "--data-dir", dir.Path() + "/data", "--seed", "3", "--dt", "0.1", "--clock",
-                       "2024-03-01T12:00:00", "--script", script},
+    // A boost and the gold ad whenever allowed, a mini-game every 20 minutes in the tower, a
+    // quarter of an hour away every hour; the checks run every simulated minute and the
+    // process samples its own memory at each.
+    ChildProcess game({"simulate", "--hours", std::to_string(hours), "--seed", "3", "--strategy", "payback", "--boost",
+                       "--watch-ads", "--minigames", "20", "--away", "15/1", "--check"},
                       out, err);
-    std::vector<long> rss;
-    while (!game.WaitFor(200)) rss.push_back(ResidentKb(game.Pid()));
-    ASSERT_EQ(game.Wait(), 0) << ProcessRunner::ReadFile(err).substr(0, 2000);
+    const int status = game.Wait();
+    const std::string text = ProcessRunner::ReadFile(out);
+    const std::string line = SummaryLine(text);
+    ASSERT_FALSE(line.empty()) << text.substr(0, 3000) << ProcessRunner::ReadFile(err).substr(0, 2000);
+    EXPECT_EQ(status, 0) << text.substr(text.find("\ncheck: "), 4000);
+    EXPECT_EQ(Field(line, "faults"), 0) << line;
 
-    std::istringstream lines(ProcessRunner::ReadFile(out));
-    int checks = 0;
-    int64_t floors = 0, elevatorLevel = 0;
-    std::vector<std::string> faults;
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.starts_with("{")) continue;
-        const auto dump = nlohmann::json::parse(line, nullptr, false);
-        ASSERT_TRUE(dump.is_object());
-        ++checks;
-        const auto fault = [&](const std::string& what) {
-            if (faults.size() < 20) faults.push_back("minute " + std::to_string(checks) + ": " + what);
-        };
-        for (auto it = dump.begin(); it != dump.end(); ++it) {
-            const std::string& key = it.key();
-            // The dump writes a NaN or an infinity as null.
-            if (it->is_null() || (it->is_number_float() && !std::isfinite(it->get<double>())))
-                fault(key + " is not a finite number");
-            if ((key == "Gold" || key.starts_with("Deposit")) && it->is_number() && it->get<double>() < 0)
-                fault(key + " is negative");
-            if (it->is_string() && key.starts_with("SHAFT") && key != "SHAFTS_COUNT") {
-                const auto r = ShaftRecord::Parse(it->get<std::string>());
-                if (!r) fault(key + " does not parse");
-                else if (r->currentLevel < 0 || r->currentLevel > 50) fault(key + " level out of bounds");  // a bought floor is written at 0
-            }
-            if (it->is_string() && key == "Elevetor") {
-                const auto r = ElevatorRecord::Parse(it->get<std::string>());
-                if (!r || r->currentLevel < 1) fault("Elevetor does not parse or its level is below 1");
-                else if (r->currentLevel < elevatorLevel) fault("the elevator level went back");
-                else elevatorLevel = r->currentLevel;
-            }
-        }
-        const int64_t count = dump.contains("SHAFTS_COUNT") ? dump["SHAFTS_COUNT"].get<int64_t>() : 1;
-        if (count < floors) fault("the floor count went back");
-        floors = std::max(floors, count);
-    }
-    for (const std::string& f : faults) ADD_FAILURE() << f;
-    EXPECT_EQ(checks, hours * 60);
-    EXPECT_GT(floors, 1);
-    EXPECT_GT(elevatorLevel, 1);
-    // Past the first hour the tower no longer grows: from 60 % of the run memory must stay within 16 MB.
-    ASSERT_GT(rss.size(), 10u);
-    const size_t from = rss.size() * 6 / 10;
-    const long early = rss[from];
-    const long peak = *std::max_element(rss.begin() + static_cast<long>(from), rss.end());
-    EXPECT_LT(peak - early, 16 * 1024) << "resident memory rose from " << early << " kB to " << peak << " kB";
-    std::printf("soak: %d simulated hours, %d checks, %zu faults, %lld floors, elevator level %lld, RSS %ld kB -> peak %ld kB\n",
-                hours, checks, faults.size(), static_cast<long long>(floors), static_cast<long long>(elevatorLevel),
-                early, peak);
+    const double minutes = Field(line, "minutes"), away = Field(line, "away_minutes");
+    EXPECT_EQ(minutes, hours * 60.0);
+    // Away from the first hour on, every hour but the last one's end.
+    EXPECT_EQ(away, 15.0 * (hours - 1));
+    EXPECT_EQ(Field(line, "checks"), minutes - away) << "a check every minute the game was open";
+    EXPECT_EQ(Field(line, "closes"), hours);  // every time away, and the end
+    EXPECT_GE(Field(line, "trips"), hours);  // one or two in each stretch of play
+    // Every source of gold was used, and every use.
+    for (const char* source : {"cooked", "offline", "ads", "minigames", "spent"})
+        EXPECT_GT(Field(line, source), 0) << source << " in " << line;
+
+    // No leak of routines or tweens: the process holds them to its workers every simulated
+    // second (a fault otherwise); here, the largest counts against the largest tower.
+    const double size = Field(line, "tower_size_end");
+    EXPECT_LE(Field(line, "routines_max"), 2 * size + 16) << line;
+    EXPECT_LE(Field(line, "tweens_max"), size + 4) << line;
+    // Memory: flat over the second half of the run, by when the tower grows only a little (its
+    // size, floors plus workers, is shown beside the figures).
+    const double half = Field(line, "rss_half_kb"), latePeak = Field(line, "rss_late_peak_kb");
+    EXPECT_GT(half, 0);
+    EXPECT_LT(latePeak - half, 16 * 1024) << "resident memory rose from " << half << " kB to " << latePeak
+                                          << " kB in the second half: " << line;
+
+    std::printf("soak: %d simulated hours, %.0f checks, %.0f faults, %.0f mini-game trips, %.0f closes; gold held "
+                "%.4g, cooked %.4g, spent %.4g; ledger off by at most %.4g (rounding allowed %.4g; exact for the first "
+                "%.0f checks, the tower's transfers until minute %.0f); routines max %.0f (bound %.0f), tweens max %.0f "
+                "(bound %.0f); RSS %.0f kB at the start, %.0f kB at half time, peak %.0f kB after (tower size %.0f, "
+                "%.0f, %.0f)\n",
+                hours, Field(line, "checks"), Field(line, "faults"), Field(line, "trips"), Field(line, "closes"),
+                Field(line, "held"), Field(line, "cooked"), Field(line, "spent"), Field(line, "max_drift"),
+                Field(line, "tolerance"), Field(line, "exact_checks"), Field(line, "tower_rounding_from_minute"),
+                Field(line, "routines_max"), Field(line, "routines_bound"), Field(line, "tweens_max"),
+                Field(line, "tweens_bound"), Field(line, "rss_first_kb"), half, latePeak,
+                Field(line, "tower_size_first"), Field(line, "tower_size_half"), Field(line, "tower_size_end"));
 }
 
 }  // namespace
