@@ -14,6 +14,7 @@
 #include "app/MiniGameVisitor.h"
 #include "app/SimulationAdService.h"
 #include "app/SimulationAudit.h"
+#include "app/StoreLock.h"
 #include "app/WordParser.h"
 #include "core/GoldManager.h"
 #include "core/kTagManager.h"
@@ -409,6 +410,13 @@ int SimulateCommand::Main(std::span<const std::string_view> args) {
             std::fprintf(stderr, "pizza-tower simulate: --data-dir %s is not a directory\n", o.dataDir.c_str());
             return 2;
         }
+    }
+    // A simulation on a real store plays it as a game does, so it holds the store's lock as a
+    // game does: a restore or import must not replace the store under it.
+    StoreLock lock(o.dataDir);
+    if (!o.dataDir.empty() && !lock.HoldForGame(5, error)) {
+        std::fprintf(stderr, "pizza-tower simulate: %s\n", error.c_str());
+        return 2;
     }
     // Said before hours of play rather than after: an output that cannot be written.
     for (const std::string* path : {&o.csv, &o.plot}) {
