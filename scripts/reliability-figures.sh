@@ -26,6 +26,16 @@ extremes_result=$(run_group '*ExtremesTest*' extremes)
 soak_result=$(run_group 'SoakTest.*' soak)
 soak_line=$(grep '^soak:' "$tmp/soak.log" || echo "soak: no figures (see the failure)")
 
+# The long soak, in the release build: the same run as the test, PT_LONG_SOAK_HOURS long (default 100).
+long_hours="${PT_LONG_SOAK_HOURS:-100}"
+cmake --preset release >/dev/null
+cmake --build build/release --target pizza-tower -j"$(nproc)" >/dev/null
+long_start=$(date +%s)
+if build/release/pizza-tower simulate --hours "$long_hours" --seed 3 --strategy payback --boost --watch-ads \
+    --minigames 20 --away 15/1 --check >"$tmp/long.log" 2>&1; then long_status=pass; else long_status=FAIL; fi
+long_seconds=$(( $(date +%s) - long_start ))
+long_line=$(grep '^check:' "$tmp/long.log" || echo "check: no summary (see the failure)")
+
 fuzz_status=ok
 scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
 
@@ -83,6 +93,8 @@ scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
   echo
   echo "- Result: $soak_result"
   echo "- Figures: ${soak_line#soak: }"
+  echo "- Long run ($long_hours simulated hours, release build, the same options): $long_status in $long_seconds s wall"
+  echo "- Its summary: \`${long_line#check: }\`"
   echo
   echo "## Fuzzing (fuzz/, preset \`fuzz\`, clang-14 libFuzzer + ASan + UBSan)"
   echo
