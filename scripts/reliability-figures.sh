@@ -116,6 +116,11 @@ scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
   echo "  the path (FileSwapTest, three cases)."
   echo "- A newline in an unknown option or a bad value split the one error line in two (found by CommandLineFuzz;"
   echo "  control bytes are now shown as \\xNN; BadInputTest, seed fuzz/corpus/command_line/newline_in_option)."
+  echo "- The elevator outran its floors (found by the soak): contacts were found once per frame, and from about"
+  echo "  half a world unit per frame (elevator level 612 and up during a boost, 1800 and up without) the cabin passed"
+  echo "  floor counters between two frames without touching them, so those floors were never collected and the"
+  echo "  payback player's tower stalled at 12 to 16 floors. The cabin's body is now continuous: its box is tested over"
+  echo "  the whole way it moved since the last frame (PhysicsSystemTest.AContinuousBodyTouchesAThinTriggerItPassesBetweenTwoFrames)."
   echo
   echo "## Known limits"
   echo
@@ -123,18 +128,7 @@ scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
   echo "  there is space, and the first one after that writes the keys it changed over the player's file."
   echo "- At 200 floors with saturated prices a floor purchase lowers TOTAL_OFFLINE (the load minus price basis / 70"
   echo "  is negative there), and the main display shows a negative rate such as -0.27B/min."
-  echo "- The elevator outruns its floors: contacts are found once per frame (no continuous detection, see"
-  echo "  src/platform/ContactSolver.h), and from about half a world unit per frame (a speed near 33 at 60 frames/s:"
-  echo "  elevator level 612 and up during a boost, 1800 and up without) the cabin passes floor counters between two"
-  echo "  frames without touching their trigger areas. Those floors are not collected while it stays that fast; their"
-  echo "  gold piles up in the counters (after the 100-hour soak 1.5e22 against 2e17 in the wallet) and the payback"
-  echo "  player's tower stalls at 12 to 16 floors. Conserved, so the soak passes; taller trigger areas or a stepped"
-  echo "  elevator move would end it."
   echo "- The kill test catches a fault only when a kill lands in its window: with the last-play time no longer"
   echo "  deleted at a collect, 1 run of 50 showed the double payment (2 faults reported)."
-  echo
-  echo "## Not built yet"
-  echo
-  echo "- Rolling snapshots and the \`saves\` commands."
 } >docs/RELIABILITY.md
 cat docs/RELIABILITY.md

@@ -27,9 +27,9 @@ namespace pt {
 //   inactive), overlapping again reports again.
 // - Events come out ordered by the lower input index of the pair, then the higher, so a run
 //   with the same inputs delivers the same hooks in the same order.
-// - No continuous detection: a body that moves further in one step than the thickness of what
-//   it should hit passes through unreported (tunnelling). Keep the colliders a fast body must
-//   hit thicker than the distance it covers in one frame.
+// - No continuous detection here: a proxy is one place. A body that moves further in one step
+//   than the thickness of what it should hit passes through unreported (tunnelling), unless
+//   the frame loop hands over its swept box (PhysicsSystem does for a continuous Rigidbody2D).
 class ContactSolver {
 public:
     std::vector<ContactEvent> Step(std::span<const ContactProxy> proxies);

@@ -56,7 +56,26 @@ Rigidbody2D* PhysicsSystem::BodyOf(Entry& e) {
     return e.body;
 }
 
+void PhysicsSystem::Sweep(Entry& e, Shape& shape) {
+    Box* box = std::get_if<Box>(&shape);
+    if (!box) return;
+    const Vec2 min{box->centre.x - box->halfExtents.x, box->centre.y - box->halfExtents.y};
+    const Vec2 max{box->centre.x + box->halfExtents.x, box->centre.y + box->halfExtents.y};
+    // Only from a place it had in the step just before: one that was away (inactive) or new
+    // starts from where it is.
+    if (e.lastStep + 1 == step_) {
+        const Vec2 lo{std::min(min.x, e.lastMin.x), std::min(min.y, e.lastMin.y)};
+        const Vec2 hi{std::max(max.x, e.lastMax.x), std::max(max.y, e.lastMax.y)};
+        if (lo.x != min.x || lo.y != min.y || hi.x != max.x || hi.y != max.y)
+            *box = Box{{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f}, {(hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f}};
+    }
+    e.lastStep = step_;
+    e.lastMin = min;
+    e.lastMax = max;
+}
+
 void PhysicsSystem::Step(float gameDelta) {
+    ++step_;
     // One activity test and one body lookup per collider; the falls below move only objects,
     // never add or remove behaviours, so the lookups stay good for the proxies.
     active_.clear();
@@ -84,10 +103,11 @@ void PhysicsSystem::Step(float gameDelta) {
     proxies_.resize(active_.size());
     byProxy_.resize(active_.size());
     for (size_t i = 0; i < active_.size(); ++i) {
-        const Entry& e = *active_[i];
+        Entry& e = *active_[i];
         ContactProxy& p = proxies_[i];
         p.id = e.id;
         SetShape(p.shape, *e.collider);
+        if (bodies_[i] && bodies_[i]->continuous) Sweep(e, p.shape);
         p.isTrigger = e.collider->isTrigger;
         p.body = KindOf(bodies_[i]);
         byProxy_[i] = e.collider;

@@ -32,16 +32,21 @@ private:
         uint32_t id;
         Rigidbody2D* body = nullptr;  // the first body on the collider's object, once found
         size_t scanned = 0;           // behaviours of the object already looked at
+        // A continuous body's box at the last step it took part in, and which step that was.
+        uint64_t lastStep = 0;
+        Vec2 lastMin{}, lastMax{};
     };
+    void Sweep(Entry& e, Shape& shape);
     Rigidbody2D* BodyOf(Entry& e);
     std::vector<Entry> colliders_;
     std::vector<ContactProxy> proxies_;
     std::vector<Collider2D*> byProxy_;
     // This frame's active colliders and their bodies (or null), kept to reuse their memory.
-    std::vector<const Entry*> active_;
+    std::vector<Entry*> active_;
     std::vector<Rigidbody2D*> bodies_;
     ContactSolver solver_;
     uint32_t nextId_ = 1;
+    uint64_t step_ = 0;
 };
 
 }  // namespace pt

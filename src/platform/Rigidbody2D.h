@@ -13,9 +13,14 @@ class Rigidbody2D : public Behaviour {
     int32_t bodyType = Dynamic;
     float gravityScale = 1;
     Vec2 velocity{};  // world units per second of game time
+    // A box collider on a continuous body is tested over the whole way it moved since the last
+    // step (the box around both places), so a fast body cannot pass through a thin collider
+    // between two frames. Only for bodies that move step by step: a jump is swept as well.
+    bool continuous = false;
 
     void Reflect(Fields& f) override {
         f.Scene("bodyType", bodyType).Scene("gravityScale", gravityScale).Scene("velocity", velocity);
+        f.Scene("continuous", continuous);
     }
 };
 

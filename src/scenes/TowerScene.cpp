@@ -199,7 +199,11 @@ void TowerScene::Build(Engine& e) {
     Sprite(cabin, "elevator_cabin", 3);
     auto* cabinBox = cabin->AddComponent<pt::Collider2D>();
     cabinBox->size = {0.15f, 0.1f};
-    cabin->AddComponent<pt::Rigidbody2D>()->bodyType = pt::Rigidbody2D::Kinematic;
+    auto* cabinBody = cabin->AddComponent<pt::Rigidbody2D>();
+    cabinBody->bodyType = pt::Rigidbody2D::Kinematic;
+    // A fast elevator moves further in a frame than a counter's trigger area is tall; swept,
+    // it still touches every floor it passes.
+    cabinBody->continuous = true;
     auto* elevator = cabin->AddComponent<Elevetor>();
     cabin->AddComponent<ElevatorUpgrade>();
     elevator->DepositLocation = unloadPoint;

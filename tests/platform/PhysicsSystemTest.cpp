@@ -133,3 +133,31 @@ TEST_F(PhysicsSystemTest, HookThatDestroysTheOtherSideSparesItsHooks) {
 
 }  // namespace
 }  // namespace pt
+
+namespace pt {
+namespace {
+
+TEST_F(PhysicsSystemTest, AContinuousBodyTouchesAThinTriggerItPassesBetweenTwoFrames) {
+    for (const bool continuous : {false, true}) {
+        GameObject* cabin = Body(continuous ? "Swept" : "Stepped", {10, 0, 0}, Rigidbody2D::Kinematic);
+        cabin->GetComponent<Rigidbody2D>()->continuous = continuous;
+        GameObject* counter = Body("Counter", {10, 5, 0}, kNoBody, /*trigger=*/true);
+        counter->SetLocalScale({1, 0.1f, 1});
+        Frames(2);
+        Take();
+        // Two units a frame, past a counter a tenth of a unit tall.
+        for (int i = 1; i <= 5; ++i) {
+            cabin->SetPosition({10, 2.0f * static_cast<float>(i), 0});
+            Frames(1);
+        }
+        const Entries expected = continuous ? Entries{"Swept:Trigger(Counter)", "Counter:Trigger(Swept)"} : Entries{};
+        EXPECT_EQ(Take(), expected) << (continuous ? "swept" : "stepped");
+        engine.Destroy(cabin);
+        engine.Destroy(counter);
+        Frames(1);
+        Take();
+    }
+}
+
+}  // namespace
+}  // namespace pt
