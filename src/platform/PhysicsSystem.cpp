@@ -62,8 +62,8 @@ void PhysicsSystem::Sweep(Entry& e, Shape& shape) {
     const Vec2 min{box->centre.x - box->halfExtents.x, box->centre.y - box->halfExtents.y};
     const Vec2 max{box->centre.x + box->halfExtents.x, box->centre.y + box->halfExtents.y};
     // Only from a place it had in the step just before: one that was away (inactive) or new
-    // starts from where it is.
-    if (e.lastStep + 1 == step_) {
+    // starts from where it is. Step numbers start at 1, so 0 means none yet.
+    if (e.lastStep != 0 && e.lastStep + 1 == step_) {
         const Vec2 lo{std::min(min.x, e.lastMin.x), std::min(min.y, e.lastMin.y)};
         const Vec2 hi{std::max(max.x, e.lastMax.x), std::max(max.y, e.lastMax.y)};
         if (lo.x != min.x || lo.y != min.y || hi.x != max.x || hi.y != max.y)

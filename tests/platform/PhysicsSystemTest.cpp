@@ -159,5 +159,14 @@ TEST_F(PhysicsSystemTest, AContinuousBodyTouchesAThinTriggerItPassesBetweenTwoFr
     }
 }
 
+TEST_F(PhysicsSystemTest, AContinuousBodyStartsItsSweepWhereItFirstIs) {
+    // Nothing lies on its way at the first step: a sweep from the origin would meet the counter.
+    GameObject* cabin = Body("Cabin", {10, 0, 0}, Rigidbody2D::Kinematic);
+    cabin->GetComponent<Rigidbody2D>()->continuous = true;
+    Body("Counter", {5, 0, 0}, kNoBody, /*trigger=*/true);
+    Frames(3);
+    for (const std::string& entry : Take()) EXPECT_EQ(entry.find("Trigger"), std::string::npos) << entry;
+}
+
 }  // namespace
 }  // namespace pt
