@@ -76,8 +76,7 @@ void BM_ContactStep(benchmark::State& state) {
         began += events.size();
         benchmark::DoNotOptimize(events.data());
     }
-    state.counters["began/step"] =
-        benchmark::Counter(static_cast<double>(began), benchmark::Counter::kAvgIterations);
+    state.counters["began/step"] = benchmark::Counter(static_cast<double>(began), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ContactStep)->Arg(200)->Arg(1000);
 

@@ -25,10 +25,17 @@ std::vector<float> FloatSpread() {
     for (std::size_t i = 0; i < kValueCount; ++i) {
         float value = std::pow(10.0f, decade(generator));
         switch (pick(generator)) {
-            case 0: value = -value; break;
-            case 1: value = std::round(value); break;
-            case 2: value = std::pow(10.0f, 3.0f * decade(generator)); break;  // up to 1e45
-            default: break;
+            case 0:
+                value = -value;
+                break;
+            case 1:
+                value = std::round(value);
+                break;
+            case 2:
+                value = std::pow(10.0f, 3.0f * decade(generator));
+                break;  // up to 1e45
+            default:
+                break;
         }
         values.push_back(std::isinf(value) ? 3.4e38f : value);
     }

@@ -1,4 +1,5 @@
-// The simulator's performance bar: a grown 30-floor tower against real time and memory, tweens per frame, and a save of ten keys.
+// The simulator's performance bar: a grown 30-floor tower against real time and memory, tweens per frame, and a save of
+// ten keys.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -135,7 +136,8 @@ void BM_SaveTenChangedKeys(benchmark::State& state) {
         for (auto _ : state) {
             gold += 1.0f;
             store.SetFloat("Gold", gold);
-            for (int k = 0; k < 9; ++k) store.SetString("SHAFT" + std::to_string(k), std::to_string(gold) + "_5_1_12_0_2_1_12_12");
+            for (int k = 0; k < 9; ++k)
+                store.SetString("SHAFT" + std::to_string(k), std::to_string(gold) + "_5_1_12_0_2_1_12_12");
             if (!store.Save()) {
                 state.SkipWithError("save failed");
                 break;

@@ -57,8 +57,8 @@ struct Tower {
 void BM_WidgetDisplayNothingChanged(benchmark::State& state) {
     Tower t;
     for (auto _ : state) t.Display();
-    state.counters["per_floor_ns"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kFloors, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_floor_ns"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFloors,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WidgetDisplayNothingChanged)->Unit(benchmark::kMicrosecond);
 

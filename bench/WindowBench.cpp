@@ -68,7 +68,9 @@ void BM_WindowFrame(benchmark::State& state) {
     Window w(state.range(0) != 0);
     std::vector<double> total, update, draw;
     using Clock = std::chrono::steady_clock;
-    const auto since = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
+    const auto since = [](Clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+    };
     for (auto _ : state) {
         const auto start = Clock::now();
         w.engine.RunFrame();

@@ -1,4 +1,5 @@
-// Fuzzes the store with random bytes as its database file: it loads or moves the file aside, and a save then always lands.
+// Fuzzes the store with random bytes as its database file: it loads or moves the file aside, and a save then always
+// lands.
 #include <unistd.h>
 
 #include <cstddef>
@@ -21,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     std::filesystem::create_directories(dir, ec);
-    std::ofstream(dir + "/settings.db", std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                                static_cast<std::streamsize>(size));
+    std::ofstream(dir + "/settings.db", std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     {
         pt::SettingsStore store(std::make_unique<pt::SqliteStoreBackend>(dir));
         store.SetFloat("Gold", 123.5f);

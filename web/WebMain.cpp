@@ -70,14 +70,17 @@ std::unique_ptr<pt::StoreBackend> BrowserStore() {
 
 }  // namespace
 
-PT_EXPORT(pt_alloc) char* pt_alloc(int32_t size) { return static_cast<char*>(std::malloc(static_cast<size_t>(size) + 1)); }
+PT_EXPORT(pt_alloc) char* pt_alloc(int32_t size) {
+    return static_cast<char*>(std::malloc(static_cast<size_t>(size) + 1));
+}
 PT_EXPORT(pt_free) void pt_free(char* p) { std::free(p); }
 
 // Starts the game with the desktop program's command line (`--seed 7 --clock ...`); with
 // --headless it runs on a simulated clock and only moves with driver commands, as the
 // native driver does, so scripts print the same in both. 0, or 2 with the message in the
 // result text.
-PT_EXPORT(pt_start) int32_t pt_start(const char* argsText, int32_t length, double nowMicros, uint32_t seedLo, uint32_t seedHi) {
+PT_EXPORT(pt_start)
+int32_t pt_start(const char* argsText, int32_t length, double nowMicros, uint32_t seedLo, uint32_t seedHi) {
     if (game) return 0;
     // Before the command line: --clock is a local time.
     pt::Clock::SetZone(
@@ -101,7 +104,7 @@ PT_EXPORT(pt_start) int32_t pt_start(const char* argsText, int32_t length, doubl
     }
     g->store = std::make_unique<pt::SettingsStore>(BrowserStore());
     g->ads = std::make_unique<ReopenableAdService>(o.ads);
-    const uint64_t seed = o.seed ? *o.seed
+    const uint64_t seed = o.seed       ? *o.seed
                           : o.headless ? static_cast<uint64_t>(g->clock->NowUtcMicros())
                                        : (static_cast<uint64_t>(seedHi) << 32 | seedLo);
     g->engine = std::make_unique<pt::Engine>(*g->store, *g->clock, *g->ads, seed);
@@ -159,10 +162,14 @@ PT_EXPORT(pt_frame) void pt_frame(double seconds) {
     else
         game->backend->Frame(seconds);
 }
-PT_EXPORT(pt_frame_pixels) const void* pt_frame_pixels() { return game ? game->backend->GameFrame().Pixels().data() : nullptr; }
+PT_EXPORT(pt_frame_pixels) const void* pt_frame_pixels() {
+    return game ? game->backend->GameFrame().Pixels().data() : nullptr;
+}
 PT_EXPORT(pt_frame_width) int32_t pt_frame_width() { return game ? game->backend->GameFrame().Width() : 0; }
 PT_EXPORT(pt_frame_height) int32_t pt_frame_height() { return game ? game->backend->GameFrame().Height() : 0; }
-PT_EXPORT(pt_banner_pixels) const void* pt_banner_pixels() { return game ? game->backend->BannerFrame().Pixels().data() : nullptr; }
+PT_EXPORT(pt_banner_pixels) const void* pt_banner_pixels() {
+    return game ? game->backend->BannerFrame().Pixels().data() : nullptr;
+}
 PT_EXPORT(pt_banner_width) int32_t pt_banner_width() { return game ? game->backend->BannerFrame().Width() : 0; }
 PT_EXPORT(pt_banner_height) int32_t pt_banner_height() { return game ? game->backend->BannerFrame().Height() : 0; }
 // The game area in canvas pixels: 0 x, 1 y, 2 width, 3 height, 4 the banner strip's height.

@@ -133,7 +133,8 @@ void AdsManager::Spent(pt::AdId ad) {
 }
 
 void AdsManager::RequestInterstitial() {
-    RequestFullScreen(interstitial, false, InterstitialID, "interstitial", nullptr, &AdsManager::Interstitial_OnAdClosed);
+    RequestFullScreen(interstitial, false, InterstitialID, "interstitial", nullptr,
+                      &AdsManager::Interstitial_OnAdClosed);
 }
 
 void AdsManager::RequestReward() {

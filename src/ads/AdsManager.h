@@ -72,8 +72,8 @@ private:
     // Creates and loads a full-screen ad in `held`, first destroying the ad it replaces
     // unless that one is still on screen (its own closed event then removes it).
     using Handler = void (AdsManager::*)();
-    void RequestFullScreen(pt::AdId& held, bool rewarded, const std::string& unitId, const char* slot,
-                           Handler onReward, Handler onClose);
+    void RequestFullScreen(pt::AdId& held, bool rewarded, const std::string& unitId, const char* slot, Handler onReward,
+                           Handler onClose);
     // Shows a loaded full-screen ad; false (nothing shown) when it is not loaded or another
     // one still covers the screen.
     bool ShowFullScreen(pt::AdId ad);

@@ -114,8 +114,8 @@ int App::Main(int argc, char** argv) {
     const std::string dataDir = options.dataDir.empty() ? pt::SqliteStoreBackend::DefaultDataDir() : options.dataDir;
     if (!PrepareDataDir(dataDir, error)) return Fail(error);
 
-    const int64_t startMicros = options.clockUtcSeconds ? *options.clockUtcSeconds * 1'000'000
-                                                        : pt::SystemClock().NowUtcMicros();
+    const int64_t startMicros =
+        options.clockUtcSeconds ? *options.clockUtcSeconds * 1'000'000 : pt::SystemClock().NowUtcMicros();
     StoreLock lock(dataDir);
     if (!lock.HoldForGame(kLockWaitSeconds, error)) return Fail(error);
     pt::SimulatedClock simulatedClock(startMicros);
@@ -125,8 +125,8 @@ int App::Main(int argc, char** argv) {
     ReopenableAdService ads(options.ads);
     pt::Engine engine(store, clock, ads, options.seed ? *options.seed : static_cast<uint64_t>(startMicros));
     engine.SetFrameTime(static_cast<float>(options.frameSeconds));
-    engine.SetScreen(options.screen, options.safeArea ? *options.safeArea
-                                                      : pt::SafeArea{0, 0, options.screen.x, options.screen.y});
+    engine.SetScreen(options.screen,
+                     options.safeArea ? *options.safeArea : pt::SafeArea{0, 0, options.screen.x, options.screen.y});
     engine.SetDevKeys(options.devKeys);
     SceneCatalog::RegisterAll(engine);
     engine.LoadSceneNow(0);

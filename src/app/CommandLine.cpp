@@ -10,7 +10,6 @@ namespace {
 // Pixels: whole and positive, and small enough that products of two stay exact in a float.
 constexpr uint64_t kMaxScreenSide = 100000;
 
-
 bool ParseScreen(std::string_view text, pt::Vec2& out) {
     const size_t x = text.find('x');
     if (x == std::string_view::npos) return false;
@@ -93,9 +92,12 @@ bool CommandLine::Parse(std::span<const std::string_view> args, Options& out, st
                 return false;
             }
         } else if (option == "--ads") {
-            if (value == "fill") out.ads = pt::AdFill::Fill;
-            else if (value == "empty") out.ads = pt::AdFill::Empty;
-            else return bad("fill or empty");
+            if (value == "fill")
+                out.ads = pt::AdFill::Fill;
+            else if (value == "empty")
+                out.ads = pt::AdFill::Empty;
+            else
+                return bad("fill or empty");
         } else if (option == "--screen") {
             if (!ParseScreen(value, out.screen)) return bad("a screen size WxH in pixels, such as 1080x1920");
         } else {

@@ -16,9 +16,9 @@ public:
     struct Options {
         bool help = false;
         bool headless = false;
-        std::string dataDir;                   // empty: the player's data directory
-        std::optional<uint64_t> seed;          // empty: from the clock
-        double frameSeconds = 1.0 / 60.0;      // unscaled length of one frame
+        std::string dataDir;                     // empty: the player's data directory
+        std::optional<uint64_t> seed;            // empty: from the clock
+        double frameSeconds = 1.0 / 60.0;        // unscaled length of one frame
         std::optional<int64_t> clockUtcSeconds;  // --clock, already through the time zone
         bool devKeys = false;
         pt::AdFill ads = pt::AdFill::Fill;

@@ -34,9 +34,7 @@ bool Usage(std::string& error, const char* usage) {
     return false;
 }
 
-bool IsNumeric(const FieldValue& v) {
-    return v.As<int32_t>() || v.As<int64_t>() || v.As<float>();
-}
+bool IsNumeric(const FieldValue& v) { return v.As<int32_t>() || v.As<int64_t>() || v.As<float>(); }
 
 // A comparison of `until`. Numbers compare as numbers at the precision of the live value
 // (a float field against 0.1 compares with 0.1f); anything else compares as printed text.
@@ -60,9 +58,12 @@ bool Holds(const FieldValue& value, const std::string& printed, std::string_view
         }
         if (auto t = WordParser::Double(target)) {
             double live = 0;
-            if (const float* f = value.As<float>()) live = static_cast<double>(*f);
-            else if (const int32_t* i = value.As<int32_t>()) live = *i;
-            else live = static_cast<double>(*value.As<int64_t>());
+            if (const float* f = value.As<float>())
+                live = static_cast<double>(*f);
+            else if (const int32_t* i = value.As<int32_t>())
+                live = *i;
+            else
+                live = static_cast<double>(*value.As<int64_t>());
             return Compare(live, *t, op);
         }
     }
@@ -119,12 +120,24 @@ bool Driver::Run(std::string_view line, std::string& error) {
         Handler handler;
     };
     static constexpr Entry kCommands[] = {
-        {"frames", &Driver::Frames},     {"seconds", &Driver::Seconds},     {"until", &Driver::Until},
-        {"get", &Driver::Get},           {"set", &Driver::Set},             {"call", &Driver::Call},
-        {"tap", &Driver::Tap},           {"pointer", &Driver::Pointer},     {"key", &Driver::Key},
-        {"store", &Driver::Store},       {"clock", &Driver::ClockCommand},  {"ads", &Driver::Ads},
-        {"scene", &Driver::Scene},       {"restart", &Driver::Restart},     {"quit", &Driver::Quit},
-        {"dump", &Driver::Dump},         {"format", &Driver::Format},       {"screenshot", &Driver::Screenshot},
+        {"frames", &Driver::Frames},
+        {"seconds", &Driver::Seconds},
+        {"until", &Driver::Until},
+        {"get", &Driver::Get},
+        {"set", &Driver::Set},
+        {"call", &Driver::Call},
+        {"tap", &Driver::Tap},
+        {"pointer", &Driver::Pointer},
+        {"key", &Driver::Key},
+        {"store", &Driver::Store},
+        {"clock", &Driver::ClockCommand},
+        {"ads", &Driver::Ads},
+        {"scene", &Driver::Scene},
+        {"restart", &Driver::Restart},
+        {"quit", &Driver::Quit},
+        {"dump", &Driver::Dump},
+        {"format", &Driver::Format},
+        {"screenshot", &Driver::Screenshot},
     };
     for (const Entry& e : kCommands)
         if (w[0].text == e.name) return (this->*e.handler)(w, error);
@@ -154,8 +167,8 @@ bool Driver::Seconds(const Words& w, std::string& error) {
     const auto s = WordParser::Double(w[1].text);
     uint64_t frames = 0;
     if (!s || !FramesFor(*s, frameSeconds_, frames)) {
-        error = "seconds: '" + w[1].text + "' is not a number of seconds from 0 to " +
-                std::to_string(kMaxFrames) + " frames";
+        error = "seconds: '" + w[1].text + "' is not a number of seconds from 0 to " + std::to_string(kMaxFrames) +
+                " frames";
         return false;
     }
     RunFrames(frames);
@@ -183,8 +196,8 @@ bool Driver::Until(const Words& w, std::string& error) {
     }
     uint64_t maxFrames = 0;
     if (!FramesFor(limit, frameSeconds_, maxFrames)) {
-        error = "until: max " + ValueText::Float(static_cast<float>(limit)) +
-                " is not a number of seconds from 0 to " + std::to_string(kMaxFrames) + " frames";
+        error = "until: max " + ValueText::Float(static_cast<float>(limit)) + " is not a number of seconds from 0 to " +
+                std::to_string(kMaxFrames) + " frames";
         return false;
     }
     // An expression that names nothing yet (a floor not bought yet) simply does not hold.
@@ -329,8 +342,10 @@ bool Driver::Pointer(const Words& w, std::string& error) {
 bool Driver::Key(const Words& w, std::string& error) {
     if (w.size() != 3 || (w[1].text != "down" && w[1].text != "up")) return Usage(error, "key down|up space|s");
     pt::Key key;
-    if (w[2].text == "space") key = pt::Key::Space;
-    else if (w[2].text == "s") key = pt::Key::S;
+    if (w[2].text == "space")
+        key = pt::Key::Space;
+    else if (w[2].text == "s")
+        key = pt::Key::S;
     else {
         error = "key: '" + w[2].text + "' is not space or s";
         return false;
@@ -370,9 +385,12 @@ bool Driver::Store(const Words& w, std::string& error) {
         } else if (kind == "float") {
             // The non-finite ones too: a damaged store is one of the things to test against.
             std::optional<float> f = WordParser::Float(value);
-            if (value == "nan") f = std::nanf("");
-            else if (value == "inf") f = HUGE_VALF;
-            else if (value == "-inf") f = -HUGE_VALF;
+            if (value == "nan")
+                f = std::nanf("");
+            else if (value == "inf")
+                f = HUGE_VALF;
+            else if (value == "-inf")
+                f = -HUGE_VALF;
             if (!f) {
                 error = "store set: '" + value + "' is not a 32-bit float";
                 return false;

@@ -32,7 +32,8 @@ public:
     bool QuitRequested() const { return quit_; }
 
     // ceil(seconds / frameSeconds), less a relative billionth so that 1 / (1/60) is 60
-    // frames and not 61; any time above zero is at least one frame. False for a negative, non-finite or too long a time.
+    // frames and not 61; any time above zero is at least one frame. False for a negative, non-finite or too long a
+    // time.
     static bool FramesFor(double seconds, double frameSeconds, uint64_t& frames);
 
 private:

@@ -163,8 +163,10 @@ bool ExpressionResolver::Evaluate(const Path& path, Resolved& out, std::string& 
     out.value = pt::reflection::LinkOf(head);
     for (const Path::Step& step : path.steps) {
         if (step.isIndex ? !Element(out, step.index, error) : !Member(out, step.name, error)) return false;
-        if (step.isIndex) out.path += "[" + std::to_string(step.index) + "]";
-        else out.path += "." + step.name;
+        if (step.isIndex)
+            out.path += "[" + std::to_string(step.index) + "]";
+        else
+            out.path += "." + step.name;
     }
     return true;
 }
@@ -184,8 +186,8 @@ bool ExpressionResolver::Member(Resolved& current, const std::string& name, std:
             if (other.get() == own || other->IsDestroyed()) continue;
             if (auto field = FieldOf(*other, name)) return Readable(*field, current);
         }
-        error = (own ? std::string(own->TypeName()) : "object '" + object->Name() + "'") + " has no field '" +
-                name + "'";
+        error =
+            (own ? std::string(own->TypeName()) : "object '" + object->Name() + "'") + " has no field '" + name + "'";
         return false;
     }
     if (const auto* list = current.value.As<pt::ListLink>(); list && name == "Count") {
@@ -255,7 +257,8 @@ bool ExpressionResolver::FindOperation(const Resolved& target, std::string_view 
             otherArity = m.arity;
         }
     }
-    const std::string owner = link->behaviour ? std::string(link->behaviour->TypeName()) : "object '" + object->Name() + "'";
+    const std::string owner =
+        link->behaviour ? std::string(link->behaviour->TypeName()) : "object '" + object->Name() + "'";
     if (otherArity) {
         error = owner + "." + std::string(name) + " takes " + std::to_string(*otherArity) +
                 (*otherArity == 1 ? " argument, not " : " arguments, not ") + std::to_string(arity);

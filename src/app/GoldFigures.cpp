@@ -114,7 +114,7 @@ void GoldFigures::ReadLive(pt::Engine& engine, Cache& cache, const GoldFigures* 
                 if (const Delivery_Man* m = man.Get()) out.men.push_back(m->CurrentGold());
             if (out.elevatorLoading)
                 out.stopFloor = previous && previous->towerLive && previous->elevatorLoading ? previous->stopFloor
-                                                                                           : NearestFloor(*e);
+                                                                                             : NearestFloor(*e);
         }
     } else if (out.scene == UIManager::kCatcherScene) {
         if (!cache.catcher) cache.catcher = engine.FindObjectOfType<PlayerMove>();

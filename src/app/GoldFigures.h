@@ -1,4 +1,5 @@
-// Every gold amount of the running game at one moment, read from outside the economy: wallet, counters and the loads on the way.
+// Every gold amount of the running game at one moment, read from outside the economy: wallet, counters and the loads on
+// the way.
 #pragma once
 
 #include <array>
@@ -19,8 +20,8 @@ class GoldFigures {
 public:
     struct Floor {
         float counter = 0;
-        int32_t counterId = 0;  // the number its stock is stored under
-        bool numbered = false;  // the counter has taken its floor's number (after the floor's first frame)
+        int32_t counterId = 0;         // the number its stock is stored under
+        bool numbered = false;         // the counter has taken its floor's number (after the floor's first frame)
         std::array<float, 3> cooks{};  // each cook's load; a floor has at most three
         uint8_t cookCount = 0;
         float cookCapacity = 0;  // the largest load a cook of the floor takes on

@@ -68,10 +68,18 @@ void GoldLedger::Begin(const GoldFigures& first) {
 void GoldLedger::Credit(Source source, double amount) {
     if (amount == 0) return;
     switch (source) {
-        case Source::Offline: offline_.Add(amount); break;
-        case Source::Ads: ads_.Add(amount); break;
-        case Source::MiniGames: miniGames_.Add(amount); break;
-        case Source::Spent: spent_.Add(amount); break;
+        case Source::Offline:
+            offline_.Add(amount);
+            break;
+        case Source::Ads:
+            ads_.Add(amount);
+            break;
+        case Source::MiniGames:
+            miniGames_.Add(amount);
+            break;
+        case Source::Spent:
+            spent_.Add(amount);
+            break;
     }
 }
 
@@ -255,8 +263,8 @@ void GoldLedger::SwitchedAway(const GoldFigures& a, const GoldFigures& b, double
         explained += gain;
         if (gain < -allowed || gain > most + allowed) {
             fault = "leaving the tower: floor " + std::to_string(i) + "'s counter went from " + Text(carried) +
-                    " (with its cooks' loads) to " + Text(b.floors[i].counter) + " in the store, more than cooks could finish (" +
-                    Text(most) + ")";
+                    " (with its cooks' loads) to " + Text(b.floors[i].counter) +
+                    " in the store, more than cooks could finish (" + Text(most) + ")";
             break;
         }
     }

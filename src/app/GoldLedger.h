@@ -1,4 +1,5 @@
-// The simulation's gold ledger: gold made and spent against gold held, within the rounding the game's float figures allow.
+// The simulation's gold ledger: gold made and spent against gold held, within the rounding the game's float figures
+// allow.
 #pragma once
 
 #include <cstdint>

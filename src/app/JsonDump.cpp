@@ -3,12 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <type_traits>
 #include <unordered_map>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/InstanceIndex.h"
 #include "app/ValueText.h"
@@ -137,9 +136,12 @@ std::string JsonDump::Value(const pt::FieldValue& value) const {
 std::string JsonDump::Store(const pt::SettingsStore& store) {
     Json out = Json::object();
     for (const auto& [key, value] : store.Values()) {
-        if (const std::string* text = value.TextIf()) out[key] = *text;
-        else if (const int32_t* i = value.IntIf()) out[key] = *i;
-        else if (const float* f = value.FloatIf()) out[key] = Number(*f);
+        if (const std::string* text = value.TextIf())
+            out[key] = *text;
+        else if (const int32_t* i = value.IntIf())
+            out[key] = *i;
+        else if (const float* f = value.FloatIf())
+            out[key] = Number(*f);
     }
     return Line(out);
 }

@@ -75,8 +75,10 @@ void MiniGameVisitor::Act(pt::Engine& engine, int64_t second, double& won) {
             if (!GameDataManager::Instance().GameIsStarted) return;
             if (OfflineEarningManager::HasInstance() && OfflineEarningManager::Instance().Earnings() > 0) return;
             goingTo_ = trips_ % 2 == 0 ? UIManager::kMakerScene : UIManager::kCatcherScene;
-            if (goingTo_ == UIManager::kMakerScene) UIManager::Instance().MakePizza();
-            else UIManager::Instance().PizzaCatcher();
+            if (goingTo_ == UIManager::kMakerScene)
+                UIManager::Instance().MakePizza();
+            else
+                UIManager::Instance().PizzaCatcher();
             state_ = State::Going;
             arrived_ = second;
             return;
@@ -150,7 +152,7 @@ void MiniGameVisitor::PlayCatcher(pt::Engine& engine, int64_t second) {
     float target = x;
     if (second < steerUntil_)
         if (const pt::GameObject* pizza = LowestPizza(engine)) target = pizza->Position().x;
-    const bool left = target < x - 0.25f, right = target > x + 0.25f;
+    const bool left = target<x - 0.25f, right = target> x + 0.25f;
     if (left != player->left) left ? player->ToLeft() : player->ToStopLeft();
     if (right != player->Right) right ? player->ToRight() : player->ToStopRight();
 }

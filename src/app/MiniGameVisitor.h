@@ -1,4 +1,5 @@
-// The simulated player's trips into the mini-games: leaves the tower now and then for Pizza Maker or Pizza Catcher, plays a little, comes back.
+// The simulated player's trips into the mini-games: leaves the tower now and then for Pizza Maker or Pizza Catcher,
+// plays a little, comes back.
 #pragma once
 
 #include <cstdint>

@@ -67,7 +67,9 @@ std::unique_ptr<pt::StoreBackend> MakeBackend(const std::string& dataDir) {
     return std::make_unique<pt::SqliteStoreBackend>(dataDir);
 }
 
-int FloorCount() { return ShaftManager::HasInstance() ? static_cast<int>(ShaftManager::Instance().Shafts().size()) : 0; }
+int FloorCount() {
+    return ShaftManager::HasInstance() ? static_cast<int>(ShaftManager::Instance().Shafts().size()) : 0;
+}
 
 struct Levels {
     int floors = 0;
@@ -89,7 +91,10 @@ double Wallet() { return GoldManager::HasInstance() ? static_cast<double>(GoldMa
 // The one game the simulation plays, set up as the headless app sets itself up.
 struct Game {
     explicit Game(const SimulateCommand::Options& o)
-        : store(MakeBackend(o.dataDir)), clock(kStartUtcMicros), ads(pt::AdFill::Fill), engine(store, clock, ads, o.seed) {
+        : store(MakeBackend(o.dataDir)),
+          clock(kStartUtcMicros),
+          ads(pt::AdFill::Fill),
+          engine(store, clock, ads, o.seed) {
         engine.SetFrameTime(static_cast<float>(o.frameSeconds));
         SceneCatalog::RegisterAll(engine);
         engine.LoadSceneNow(0);
@@ -163,7 +168,8 @@ void DrawProgress(std::FILE* out, double done, double total, double wallSeconds)
 
 std::string SimulateCommand::Usage() {
     return "usage: pizza-tower simulate --hours H [--seed N] [--strategy cheapest|payback|none] [--boost] "
-           "[--watch-ads] [--away MINUTES[/EVERY_HOURS]] [--minigames [MINUTES]] [--check] [--dt SECONDS] [--data-dir DIR] "
+           "[--watch-ads] [--away MINUTES[/EVERY_HOURS]] [--minigames [MINUTES]] [--check] [--dt SECONDS] [--data-dir "
+           "DIR] "
            "[--csv FILE] [--plot FILE.svg]\n";
 }
 
@@ -223,7 +229,8 @@ bool SimulateCommand::Parse(std::span<const std::string_view> args, Options& out
             if (!value(v)) return false;
             const size_t slash = v.find('/');
             const auto minutes = Positive(v.substr(0, slash));
-            const auto every = slash == std::string_view::npos ? std::optional<double>(1.0) : Positive(v.substr(slash + 1));
+            const auto every =
+                slash == std::string_view::npos ? std::optional<double>(1.0) : Positive(v.substr(slash + 1));
             if (!minutes || !every || *minutes >= *every * 60) {
                 error = "--away wants MINUTES or MINUTES/EVERY_HOURS, the minutes shorter than the period, not '" +
                         Text(v) + "'";
@@ -235,7 +242,8 @@ bool SimulateCommand::Parse(std::span<const std::string_view> args, Options& out
             if (!value(v)) return false;
             const auto dt = FrameLength(v);
             if (!dt || *dt > 1) {
-                error = "--dt wants a frame length in seconds above 0 and at most 1 (such as 1/60), not '" + Text(v) + "'";
+                error =
+                    "--dt wants a frame length in seconds above 0 and at most 1 (such as 1/60), not '" + Text(v) + "'";
                 return false;
             }
             out.frameSeconds = *dt;
@@ -259,7 +267,7 @@ bool SimulateCommand::Parse(std::span<const std::string_view> args, Options& out
 }
 
 std::string SimulateCommand::Heading(const Options& o) {
-    const char* strategy = o.strategy == SimulationPlayer::Strategy::Cheapest ? "cheapest"
+    const char* strategy = o.strategy == SimulationPlayer::Strategy::Cheapest  ? "cheapest"
                            : o.strategy == SimulationPlayer::Strategy::Payback ? "payback"
                                                                                : "none";
     char buf[256];
@@ -423,8 +431,10 @@ int SimulateCommand::Main(std::span<const std::string_view> args) {
         if (path->empty()) continue;
         std::error_code ec;
         const std::filesystem::path parent = std::filesystem::path(*path).parent_path();
-        if ((!parent.empty() && !std::filesystem::is_directory(parent, ec)) || std::filesystem::is_directory(*path, ec)) {
-            std::fprintf(stderr, "pizza-tower simulate: cannot write %s: no such directory or it is one\n", path->c_str());
+        if ((!parent.empty() && !std::filesystem::is_directory(parent, ec)) ||
+            std::filesystem::is_directory(*path, ec)) {
+            std::fprintf(stderr, "pizza-tower simulate: cannot write %s: no such directory or it is one\n",
+                         path->c_str());
             return 2;
         }
     }

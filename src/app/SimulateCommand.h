@@ -17,13 +17,14 @@ public:
         double hours = 0;
         uint64_t seed = 1;
         SimulationPlayer::Strategy strategy = SimulationPlayer::Strategy::Payback;
-        bool boost = false;     // starts a boost (through its ad) whenever one is allowed
-        bool watchAds = false;  // watches the gold reward ad whenever one is allowed
-        double awayMinutes = 0;  // closes the game this long ...
+        bool boost = false;         // starts a boost (through its ad) whenever one is allowed
+        bool watchAds = false;      // watches the gold reward ad whenever one is allowed
+        double awayMinutes = 0;     // closes the game this long ...
         double awayEveryHours = 0;  // ... every so many hours (0: never)
         double frameSeconds = 1.0 / 60.0;
-        double miniGameMinutes = 0;  // visits Pizza Maker or Pizza Catcher after this many minutes in the tower (0: never)
-        bool check = false;      // checks the game's invariants every simulated minute
+        double miniGameMinutes =
+            0;                // visits Pizza Maker or Pizza Catcher after this many minutes in the tower (0: never)
+        bool check = false;   // checks the game's invariants every simulated minute
         std::string dataDir;  // empty: a store in memory, so a simulation never touches a real tower
         std::string csv;
         std::string plot;

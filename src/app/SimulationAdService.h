@@ -1,4 +1,5 @@
-// The simulator's ad service: passes everything to the reopenable headless service and counts the gold that reward handlers pay.
+// The simulator's ad service: passes everything to the reopenable headless service and counts the gold that reward
+// handlers pay.
 #pragma once
 
 #include "app/ReopenableAdService.h"

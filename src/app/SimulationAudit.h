@@ -1,4 +1,5 @@
-// The balance simulator's invariant checks: each simulated minute the gold ledger, stock, finite figures, levels, the frame loop's routines and tweens, and the process's memory.
+// The balance simulator's invariant checks: each simulated minute the gold ledger, stock, finite figures, levels, the
+// frame loop's routines and tweens, and the process's memory.
 #pragma once
 
 #include <cstdint>

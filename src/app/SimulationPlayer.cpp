@@ -54,7 +54,8 @@ Lift ReadLift(const Elevetor& elevator, const ShaftManager& floors) {
         const double bottom = elevator.DepositLocation->Position().y;
         l.height = std::abs(shafts.back()->ShaftDeposit().Object().Position().y - bottom);
         if (shafts.size() >= 2)
-            l.floorStep = std::abs(shafts.back()->Object().Position().y - shafts[shafts.size() - 2]->Object().Position().y);
+            l.floorStep =
+                std::abs(shafts.back()->Object().Position().y - shafts[shafts.size() - 2]->Object().Position().y);
         else
             l.floorStep = l.height;
     }

@@ -1,4 +1,5 @@
-// The simulated player of the balance simulator: reads the tower's live figures and buys floors and upgrades by a strategy.
+// The simulated player of the balance simulator: reads the tower's live figures and buys floors and upgrades by a
+// strategy.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +20,9 @@ public:
     struct Choice {
         enum class Kind { NewFloor, FloorUpgrade, ElevatorUpgrade };
         Kind kind = Kind::NewFloor;
-        int floor = 0;      // the floor upgraded (FloorUpgrade only)
+        int floor = 0;  // the floor upgraded (FloorUpgrade only)
         double price = 0;
-        double gain = 0;    // gold per second the tower is expected to earn more after it
+        double gain = 0;  // gold per second the tower is expected to earn more after it
         // What it adds to its own part of the chain (kitchens, or elevator and delivery), as if
         // the rest kept up: what breaks a deadlock where each part alone seems to pay nothing.
         double ownGain = 0;

@@ -22,10 +22,14 @@ std::string Num(double v) {
 std::string Escape(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '&') out += "&amp;";
-        else out += c;
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '&')
+            out += "&amp;";
+        else
+            out += c;
     }
     return out;
 }
@@ -50,12 +54,18 @@ std::vector<double> SvgPlot::LinearTicks(double lo, double hi, int wanted) {
 std::string SvgPlot::Label(double v) {
     const double a = std::fabs(v);
     char buf[32];
-    if (a >= 1e15) std::snprintf(buf, sizeof buf, "%.0e", v);
-    else if (a >= 1e12) std::snprintf(buf, sizeof buf, "%gT", v / 1e12);
-    else if (a >= 1e9) std::snprintf(buf, sizeof buf, "%gB", v / 1e9);
-    else if (a >= 1e6) std::snprintf(buf, sizeof buf, "%gM", v / 1e6);
-    else if (a >= 1e3) std::snprintf(buf, sizeof buf, "%gk", v / 1e3);
-    else std::snprintf(buf, sizeof buf, "%g", v);
+    if (a >= 1e15)
+        std::snprintf(buf, sizeof buf, "%.0e", v);
+    else if (a >= 1e12)
+        std::snprintf(buf, sizeof buf, "%gT", v / 1e12);
+    else if (a >= 1e9)
+        std::snprintf(buf, sizeof buf, "%gB", v / 1e9);
+    else if (a >= 1e6)
+        std::snprintf(buf, sizeof buf, "%gM", v / 1e6);
+    else if (a >= 1e3)
+        std::snprintf(buf, sizeof buf, "%gk", v / 1e3);
+    else
+        std::snprintf(buf, sizeof buf, "%g", v);
     return buf;
 }
 

@@ -40,7 +40,8 @@ std::optional<T> Real(std::string_view text) {
     errno = 0;
     const T value = std::is_same_v<T, float> ? static_cast<T>(std::strtof(copy.c_str(), &end))
                                              : static_cast<T>(std::strtod(copy.c_str(), &end));
-    if ((errno == ERANGE && value == 0) || end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
+    if ((errno == ERANGE && value == 0) || end != copy.c_str() + copy.size() || !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 
@@ -87,9 +88,12 @@ std::optional<double> WordParser::Double(std::string_view text) { return Real<do
 bool WordParser::Value(const Tokenizer::Word& word, pt::FieldValue& out, std::string& error) {
     const std::string& t = word.text;
     if (word.quoted || !IsNumber(t)) {
-        if (!word.quoted && t == "true") out = true;
-        else if (!word.quoted && t == "false") out = false;
-        else out = t;
+        if (!word.quoted && t == "true")
+            out = true;
+        else if (!word.quoted && t == "false")
+            out = false;
+        else
+            out = t;
         return true;
     }
     if (IsInteger(t)) {
@@ -115,9 +119,13 @@ std::optional<pt::FieldValue> WordParser::Tuple(std::string_view text) {
         text.remove_prefix(comma + 1);
     }
     switch (parts.size()) {
-        case 2: return pt::FieldValue(pt::Vec2{parts[0], parts[1]});
-        case 3: return pt::FieldValue(pt::Vec3{parts[0], parts[1], parts[2]});
-        case 4: return pt::FieldValue(pt::Color{parts[0], parts[1], parts[2], parts[3]});
-        default: return std::nullopt;
+        case 2:
+            return pt::FieldValue(pt::Vec2{parts[0], parts[1]});
+        case 3:
+            return pt::FieldValue(pt::Vec3{parts[0], parts[1], parts[2]});
+        case 4:
+            return pt::FieldValue(pt::Color{parts[0], parts[1], parts[2], parts[3]});
+        default:
+            return std::nullopt;
     }
 }

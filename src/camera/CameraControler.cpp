@@ -40,9 +40,7 @@ void CameraControler::Reflect(pt::Fields& f) {
         .Method("PanCamera", this, &CameraControler::PanCamera);
 }
 
-float CameraControler::MaxHeight() {
-    return 1.5f * static_cast<float>(ShaftManager::Instance().Shafts().size());
-}
+float CameraControler::MaxHeight() { return 1.5f * static_cast<float>(ShaftManager::Instance().Shafts().size()); }
 
 void CameraControler::Update() {
     pt::GameObject& self = Object();

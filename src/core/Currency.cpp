@@ -99,7 +99,8 @@ std::string IntegerCurrency(std::int64_t amount) {
     char* end = nullptr;
     const bool negative = amount < 0;
     // Unsigned negation keeps the most negative value exact.
-    const std::uint64_t magnitude = negative ? 0ull - static_cast<std::uint64_t>(amount) : static_cast<std::uint64_t>(amount);
+    const std::uint64_t magnitude =
+        negative ? 0ull - static_cast<std::uint64_t>(amount) : static_cast<std::uint64_t>(amount);
     const int row = RowForLength(DecimalLength(magnitude) + (negative ? 1 : 0));
     if (row == 0) {
         end = std::to_chars(buffer, buffer + sizeof buffer, amount).ptr;
@@ -127,17 +128,12 @@ std::string Currency::ToFCurrency(float amount) {
         // 10^(3 row) are digits x 10^p. p runs from -6 (a negative amount just reaching
         // the K row) to 4 (3.4e38 in the top row), so everything fits in 64 bits.
         const int p = value.exponent - 4 - 3 * row;
-        const std::uint64_t hundredths =
-            p >= 0 ? value.digits * kPow10[p] : DivideRounded(value.digits, kPow10[-p]);
+        const std::uint64_t hundredths = p >= 0 ? value.digits * kPow10[p] : DivideRounded(value.digits, kPow10[-p]);
         end = WriteScaled(buffer, value.negative, hundredths, row);
     }
     return std::string(buffer, end);
 }
 
-std::string Currency::ToICurrency(std::int32_t amount) {
-    return IntegerCurrency(amount);
-}
+std::string Currency::ToICurrency(std::int32_t amount) { return IntegerCurrency(amount); }
 
-std::string Currency::ToLCurrency(std::int64_t amount) {
-    return IntegerCurrency(amount);
-}
+std::string Currency::ToLCurrency(std::int64_t amount) { return IntegerCurrency(amount); }

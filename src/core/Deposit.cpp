@@ -7,11 +7,12 @@
 #include "platform/SettingsStore.h"
 
 void Deposit::Reflect(pt::Fields& f) {
-    f.Property("Id", pt::FieldRole::Code, [this] { return id_; }, [this](int32_t v) { id_ = v; })
+    f.Property(
+         "Id", pt::FieldRole::Code, [this] { return id_; }, [this](int32_t v) { id_ = v; })
         .Scene("isNotADeposit", isNotADeposit)
         .Scene("ID", ID)
-        .Property("CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; },
-                  [this](float v) { currentGold_ = v; })
+        .Property(
+            "CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; }, [this](float v) { currentGold_ = v; })
         .Method("DepositGold", this, &Deposit::DepositGold)
         .Method("TakeGold", this, &Deposit::TakeGold)
         .Method("ResetGold", this, &Deposit::ResetGold);

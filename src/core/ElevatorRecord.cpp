@@ -6,14 +6,10 @@
 
 std::string ElevatorRecord::Format() const {
     const std::string fields[kFieldCount] = {
-        NumberText::FormatFloat(boostingTime),
-        NumberText::FormatFloat(offLineRevenue),
-        NumberText::FormatInt(deliveryManCount),
-        NumberText::FormatFloat(initialCapacity),
-        NumberText::FormatFloat(speed),
-        NumberText::FormatFloat(firstManMoveSpeed),
-        NumberText::FormatFloat(depositGold),
-        NumberText::FormatInt(currentLevel),
+        NumberText::FormatFloat(boostingTime),   NumberText::FormatFloat(offLineRevenue),
+        NumberText::FormatInt(deliveryManCount), NumberText::FormatFloat(initialCapacity),
+        NumberText::FormatFloat(speed),          NumberText::FormatFloat(firstManMoveSpeed),
+        NumberText::FormatFloat(depositGold),    NumberText::FormatInt(currentLevel),
         NumberText::FormatFloat(upgradeCost),
     };
     return NumberText::JoinFields(fields);

@@ -14,12 +14,12 @@ struct ElevatorRecord {
     float boostingTime = 0.0f;
     float offLineRevenue = 0.0f;
     std::int32_t deliveryManCount = 0;
-    float initialCapacity = 0.0f;    // added to the scene's capacity on restore, not assigned
+    float initialCapacity = 0.0f;  // added to the scene's capacity on restore, not assigned
     float speed = 0.0f;
     float firstManMoveSpeed = 0.0f;  // the first delivery man's walking time
     float depositGold = 0.0f;        // the elevator counter's stock
     std::int32_t currentLevel = 0;
-    float upgradeCost = 0.0f;        // only written: readers recompute it from the level
+    float upgradeCost = 0.0f;  // only written: readers recompute it from the level
 
     // "0.5_1_1_304_3_1_0_2_627"
     std::string Format() const;

@@ -4,8 +4,9 @@
 
 void GoldManager::Reflect(pt::Fields& f) {
     f.Scene("testGold", testGold)
-        .Property("CurrentGold", pt::FieldRole::Code, [this] { return CurrentGold(); },
-                  [this](float v) { SetCurrentGold(v); })
+        .Property(
+            "CurrentGold", pt::FieldRole::Code, [this] { return CurrentGold(); },
+            [this](float v) { SetCurrentGold(v); })
         .ReadOnly("GOLD_KEY", [] { return std::string(GOLD_KEY); })
         .Method("AddGold", this, &GoldManager::AddGold)
         .Method("RemoveGold", this, &GoldManager::RemoveGold)

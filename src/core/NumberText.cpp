@@ -19,8 +19,7 @@ namespace {
 // between 10^-4 and 2^24, inside the fast path.
 void RoundThroughToChars(float magnitude, std::uint32_t& digits, int& exponent) {
     char buffer[24];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 6);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 6);
     digits = static_cast<std::uint32_t>(buffer[0] - '0');
     for (int i = 2; i < 8; ++i) {
         digits = digits * 10u + static_cast<std::uint32_t>(buffer[i] - '0');
@@ -35,16 +34,46 @@ void RoundThroughToChars(float magnitude, std::uint32_t& digits, int& exponent) 
 }
 
 constexpr std::uint64_t kPow10U[] = {
-    1ull, 10ull, 100ull, 1'000ull, 10'000ull, 100'000ull, 1'000'000ull, 10'000'000ull, 100'000'000ull,
-    1'000'000'000ull, 10'000'000'000ull, 100'000'000'000ull, 1'000'000'000'000ull,
-    10'000'000'000'000ull, 100'000'000'000'000ull, 1'000'000'000'000'000ull,
-    10'000'000'000'000'000ull, 100'000'000'000'000'000ull, 1'000'000'000'000'000'000ull,
+    1ull,
+    10ull,
+    100ull,
+    1'000ull,
+    10'000ull,
+    100'000ull,
+    1'000'000ull,
+    10'000'000ull,
+    100'000'000ull,
+    1'000'000'000ull,
+    10'000'000'000ull,
+    100'000'000'000ull,
+    1'000'000'000'000ull,
+    10'000'000'000'000ull,
+    100'000'000'000'000ull,
+    1'000'000'000'000'000ull,
+    10'000'000'000'000'000ull,
+    100'000'000'000'000'000ull,
+    1'000'000'000'000'000'000ull,
     10'000'000'000'000'000'000ull,
 };
 constexpr std::uint64_t kPow5[] = {
-    1ull, 5ull, 25ull, 125ull, 625ull, 3'125ull, 15'625ull, 78'125ull, 390'625ull, 1'953'125ull,
-    9'765'625ull, 48'828'125ull, 244'140'625ull, 1'220'703'125ull, 6'103'515'625ull,
-    30'517'578'125ull, 152'587'890'625ull, 762'939'453'125ull,
+    1ull,
+    5ull,
+    25ull,
+    125ull,
+    625ull,
+    3'125ull,
+    15'625ull,
+    78'125ull,
+    390'625ull,
+    1'953'125ull,
+    9'765'625ull,
+    48'828'125ull,
+    244'140'625ull,
+    1'220'703'125ull,
+    6'103'515'625ull,
+    30'517'578'125ull,
+    152'587'890'625ull,
+    762'939'453'125ull,
 };
 
 // mantissa x 2^power2 / 10^power10, rounded half away from zero, when numerator and
@@ -122,9 +151,7 @@ char* Copy(char* out, std::string_view text) {
     return out + text.size();
 }
 
-char Digit(std::uint32_t value) {
-    return static_cast<char>('0' + value);
-}
+char Digit(std::uint32_t value) { return static_cast<char>('0' + value); }
 
 template <typename Int>
 std::optional<Int> ParseInteger(std::string_view text) {
@@ -166,10 +193,14 @@ NumberText::Rounded NumberText::RoundTo7(float value) {
 
 char* NumberText::WriteGeneral(char* out, const Rounded& value) {
     switch (value.kind) {
-        case Rounded::Kind::NaN: return Copy(out, kNaNText);
-        case Rounded::Kind::PlusInfinity: return Copy(out, kPlusInfinityText);
-        case Rounded::Kind::MinusInfinity: return Copy(out, kMinusInfinityText);
-        case Rounded::Kind::Finite: break;
+        case Rounded::Kind::NaN:
+            return Copy(out, kNaNText);
+        case Rounded::Kind::PlusInfinity:
+            return Copy(out, kPlusInfinityText);
+        case Rounded::Kind::MinusInfinity:
+            return Copy(out, kMinusInfinityText);
+        case Rounded::Kind::Finite:
+            break;
     }
     if (value.digits == 0) {
         *out++ = '0';
@@ -284,13 +315,9 @@ std::optional<float> NumberText::ParseFloat(std::string_view text) {
     return value;
 }
 
-std::optional<std::int32_t> NumberText::ParseInt32(std::string_view text) {
-    return ParseInteger<std::int32_t>(text);
-}
+std::optional<std::int32_t> NumberText::ParseInt32(std::string_view text) { return ParseInteger<std::int32_t>(text); }
 
-std::optional<std::int64_t> NumberText::ParseInt64(std::string_view text) {
-    return ParseInteger<std::int64_t>(text);
-}
+std::optional<std::int64_t> NumberText::ParseInt64(std::string_view text) { return ParseInteger<std::int64_t>(text); }
 
 bool NumberText::SplitFields(std::string_view text, std::span<std::string_view> fields) {
     std::size_t count = 0;

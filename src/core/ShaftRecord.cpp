@@ -6,14 +6,10 @@
 
 std::string ShaftRecord::Format() const {
     const std::string fields[kFieldCount] = {
-        NumberText::FormatFloat(boostingTime),
-        NumberText::FormatFloat(offLineRevenue),
-        NumberText::FormatInt(chefCount),
-        NumberText::FormatFloat(firstChefCapacity),
-        NumberText::FormatFloat(depositGold),
-        NumberText::FormatFloat(firstChefMoveSpeed),
-        NumberText::FormatInt(currentLevel),
-        NumberText::FormatInt(oldFloorCost),
+        NumberText::FormatFloat(boostingTime), NumberText::FormatFloat(offLineRevenue),
+        NumberText::FormatInt(chefCount),      NumberText::FormatFloat(firstChefCapacity),
+        NumberText::FormatFloat(depositGold),  NumberText::FormatFloat(firstChefMoveSpeed),
+        NumberText::FormatInt(currentLevel),   NumberText::FormatInt(oldFloorCost),
         NumberText::FormatFloat(upgradeCost),
     };
     return NumberText::JoinFields(fields);

@@ -14,12 +14,12 @@ struct ShaftRecord {
     float boostingTime = 0.0f;
     float offLineRevenue = 0.0f;
     std::int32_t chefCount = 0;
-    float firstChefCapacity = 0.0f;  // the first cook's CollectCapacity
-    float depositGold = 0.0f;        // the floor counter's stock; only written, the counter keeps its own key
-    float firstChefMoveSpeed = 0.0f; // the first cook's walking time
+    float firstChefCapacity = 0.0f;   // the first cook's CollectCapacity
+    float depositGold = 0.0f;         // the floor counter's stock; only written, the counter keeps its own key
+    float firstChefMoveSpeed = 0.0f;  // the first cook's walking time
     std::int32_t currentLevel = 0;
     std::int64_t oldFloorCost = 0;
-    float upgradeCost = 0.0f;        // only written: readers recompute it from level and floor cost
+    float upgradeCost = 0.0f;  // only written: readers recompute it from level and floor cost
 
     // "10_5_1_12_0_2_1_12_12" for the first floor's start values.
     std::string Format() const;

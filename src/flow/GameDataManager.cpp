@@ -75,8 +75,7 @@ void GameDataManager::RebuildFloors() {
     int32_t count = GetEngine().Store().GetInt(kTagManager::SHAFTS_COUNT_KEY, 0);
     if (count > kMaxFloors) {
         pt::Log::Warn("flow", std::string(kTagManager::SHAFTS_COUNT_KEY) + " " + std::to_string(count) +
-                                  " is more than a tower holds; rebuilding " + std::to_string(kMaxFloors) +
-                                  " floors");
+                                  " is more than a tower holds; rebuilding " + std::to_string(kMaxFloors) + " floors");
         count = kMaxFloors;
     }
     ShaftManager& floors = ShaftManager::Instance();

@@ -65,8 +65,9 @@ std::optional<LastPlayTime::Moment> LastPlayTime::Parse(std::string_view text, s
     // from_chars takes exactly an optional minus and digits: no spaces, no plus, no trailing text.
     const auto [end, ec] = std::from_chars(first, last, stored);
     if (text.empty() || ec != std::errc() || end != last) {
-        if (why) *why = ec == std::errc::result_out_of_range ? "it is beyond the signed 64-bit range"
-                                                             : "it is not a whole number";
+        if (why)
+            *why = ec == std::errc::result_out_of_range ? "it is beyond the signed 64-bit range"
+                                                        : "it is not a whole number";
         return std::nullopt;
     }
     return Decode(stored, why);

@@ -28,7 +28,7 @@ public:
     struct Moment {
         int64_t utcTicks = 0;
         pt::LocalDateTime local;
-        int utcOffsetSeconds = 0;  // local minus UTC at that moment
+        int utcOffsetSeconds = 0;    // local minus UTC at that moment
         int64_t subSecondTicks = 0;  // 0 to 9 999 999, the part of a second the local fields leave out
         // Ticks since year 1 on the local wall clock, for differences between two local readings.
         int64_t LocalTicks() const { return utcTicks + utcOffsetSeconds * kTicksPerSecond; }

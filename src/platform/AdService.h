@@ -1,4 +1,5 @@
-// The advertising service as the game sees it: banners, interstitials and rewarded ads, with events delivered on the game thread.
+// The advertising service as the game sees it: banners, interstitials and rewarded ads, with events delivered on the
+// game thread.
 #pragma once
 
 #include <cstdint>

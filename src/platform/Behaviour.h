@@ -6,8 +6,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/Reflection.h"
 #include "platform/Ref.h"
+#include "platform/Reflection.h"
 #include "platform/Routine.h"
 
 namespace pt {
@@ -17,14 +17,12 @@ class GameObject;
 class Collider2D;
 
 // Declares the class name the driver and lookups use, and how to make an empty copy.
-#define PT_BEHAVIOUR(Type)                                                                \
-public:                                                                                   \
-    static constexpr const char* kTypeName = #Type;                                       \
-    const char* TypeName() const override { return kTypeName; }                           \
+#define PT_BEHAVIOUR(Type)                                                                           \
+public:                                                                                              \
+    static constexpr const char* kTypeName = #Type;                                                  \
+    const char* TypeName() const override { return kTypeName; }                                      \
     std::unique_ptr<::pt::Behaviour> MakeEmpty() const override { return std::make_unique<Type>(); } \
-    bool HasUpdate() const override {                                                     \
-        return !std::is_same_v<decltype(&Type::Update), void (::pt::Behaviour::*)()>;     \
-    }
+    bool HasUpdate() const override { return !std::is_same_v<decltype(&Type::Update), void (::pt::Behaviour::*)()>; }
 
 class Behaviour {
 public:

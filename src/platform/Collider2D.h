@@ -11,13 +11,16 @@ class Collider2D : public Behaviour {
     enum Shape : int32_t { Box = 0, Circle = 1 };
 
     int32_t shape = Box;
-    Vec2 offset{};       // local, scaled with the object
-    Vec2 size{1, 1};     // box size, local
+    Vec2 offset{};        // local, scaled with the object
+    Vec2 size{1, 1};      // box size, local
     float radius = 0.5f;  // circle radius, local (scaled by the larger axis)
     bool isTrigger = false;
 
     void Reflect(Fields& f) override {
-        f.Scene("shape", shape).Scene("offset", offset).Scene("size", size).Scene("radius", radius)
+        f.Scene("shape", shape)
+            .Scene("offset", offset)
+            .Scene("size", size)
+            .Scene("radius", radius)
             .Scene("isTrigger", isTrigger);
     }
     void OnLoad() override;

@@ -18,14 +18,13 @@ struct Bounds {
 };
 
 bool IsUsable(const Box& box) {
-    return std::isfinite(box.centre.x) && std::isfinite(box.centre.y) &&
-           std::isfinite(box.halfExtents.x) && std::isfinite(box.halfExtents.y) &&
-           box.halfExtents.x >= 0 && box.halfExtents.y >= 0;
+    return std::isfinite(box.centre.x) && std::isfinite(box.centre.y) && std::isfinite(box.halfExtents.x) &&
+           std::isfinite(box.halfExtents.y) && box.halfExtents.x >= 0 && box.halfExtents.y >= 0;
 }
 
 bool IsUsable(const Circle& circle) {
-    return std::isfinite(circle.centre.x) && std::isfinite(circle.centre.y) &&
-           std::isfinite(circle.radius) && circle.radius >= 0;
+    return std::isfinite(circle.centre.x) && std::isfinite(circle.centre.y) && std::isfinite(circle.radius) &&
+           circle.radius >= 0;
 }
 
 bool IsUsable(const Shape& shape) {
@@ -34,15 +33,15 @@ bool IsUsable(const Shape& shape) {
 }
 
 Bounds BoundsOf(const Box& box) {
-    return {box.centre.x - box.halfExtents.x, box.centre.x + box.halfExtents.x,
-            box.centre.y - box.halfExtents.y, box.centre.y + box.halfExtents.y};
+    return {box.centre.x - box.halfExtents.x, box.centre.x + box.halfExtents.x, box.centre.y - box.halfExtents.y,
+            box.centre.y + box.halfExtents.y};
 }
 
 Bounds BoundsOf(const Shape& shape) {
     if (const Box* box = std::get_if<Box>(&shape)) return BoundsOf(*box);
     const Circle& circle = *std::get_if<Circle>(&shape);
-    return {circle.centre.x - circle.radius, circle.centre.x + circle.radius,
-            circle.centre.y - circle.radius, circle.centre.y + circle.radius};
+    return {circle.centre.x - circle.radius, circle.centre.x + circle.radius, circle.centre.y - circle.radius,
+            circle.centre.y + circle.radius};
 }
 
 // Box tests go through the same min/max arithmetic as the sweep, so the broad phase can never
@@ -115,8 +114,7 @@ bool ContactSolver::Overlaps(const Shape& shape, Vec2 point) {
     return dx * dx + dy * dy < circle.radius * circle.radius;
 }
 
-void ContactSolver::Integrate(Vec2& position, Vec2& velocity, float gravityScale, Vec2 gravity,
-                              float dt) {
+void ContactSolver::Integrate(Vec2& position, Vec2& velocity, float gravityScale, Vec2 gravity, float dt) {
     velocity.x += gravity.x * gravityScale * dt;
     velocity.y += gravity.y * gravityScale * dt;
     position.x += velocity.x * dt;
@@ -192,8 +190,7 @@ std::vector<ContactEvent> ContactSolver::Step(std::span<const ContactProxy> prox
     std::sort(idCheck_.begin(), idCheck_.end());
     const auto twin = std::adjacent_find(idCheck_.begin(), idCheck_.end());
     if (twin != idCheck_.end()) {
-        Log::Error("contacts", "two proxies share id " + std::to_string(*twin) +
-                                   "; give every collider its own id");
+        Log::Error("contacts", "two proxies share id " + std::to_string(*twin) + "; give every collider its own id");
         assert(false && "contacts: duplicate proxy id");
     }
 #endif
@@ -215,8 +212,10 @@ std::vector<ContactEvent> ContactSolver::Step(std::span<const ContactProxy> prox
     // Every pair needs a side that moves, and a scene has few of those (the tower has one
     // cabin among a few hundred cooks, men and counters): testing each mover against every
     // entry is then far cheaper than sorting them all each step.
-    if (movers_.size() <= kDirectMovers) FindPairsDirect(proxies);
-    else FindPairsBySweep(proxies, hiY - loY > hiX - loX);
+    if (movers_.size() <= kDirectMovers)
+        FindPairsDirect(proxies);
+    else
+        FindPairsBySweep(proxies, hiY - loY > hiX - loX);
 
     std::sort(overlaps_.begin(), overlaps_.end(), [](const OverlapPair& l, const OverlapPair& r) {
         return l.lower != r.lower ? l.lower < r.lower : l.higher < r.higher;

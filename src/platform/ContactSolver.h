@@ -61,7 +61,7 @@ private:
     void AddIfOverlapping(std::span<const ContactProxy> proxies, const SweepEntry& ea, const SweepEntry& eb);
 
     // Kept as members so a steady frame loop reuses their storage instead of allocating.
-    std::vector<SweepEntry> staged_;  // usable proxies in input order
+    std::vector<SweepEntry> staged_;     // usable proxies in input order
     std::vector<std::uint32_t> movers_;  // positions in staged_ of the proxies that can move
     std::vector<std::uint64_t> sortKeys_;
     std::vector<SweepEntry> sweep_;  // staged_ sorted by minX

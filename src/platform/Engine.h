@@ -129,7 +129,10 @@ public:
     Input& GetInput() { return input_; }
     Vec2 ScreenSize() const { return screen_; }
     SafeArea GetSafeArea() const { return safeArea_; }
-    void SetScreen(Vec2 size, SafeArea safe) { screen_ = size; safeArea_ = safe; }
+    void SetScreen(Vec2 size, SafeArea safe) {
+        screen_ = size;
+        safeArea_ = safe;
+    }
     Camera* MainCamera() const;
     // Developer keys act only when the game was started with them switched on.
     bool DevKeys() const { return devKeys_; }
@@ -170,7 +173,7 @@ private:
     bool building_ = false;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; owns every object
-    std::vector<Behaviour*> behaviours_;                 // creation order
+    std::vector<Behaviour*> behaviours_;                // creation order
     std::vector<Behaviour*> startQueue_;
     std::vector<Behaviour*> updateList_;  // started behaviours that update, in start order
     std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;

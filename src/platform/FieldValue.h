@@ -40,7 +40,9 @@ struct FieldValue {
     FieldValue(T value) : v(std::move(value)) {}  // NOLINT: implicit by design
 
     template <class T>
-    const T* As() const { return std::get_if<T>(&v); }
+    const T* As() const {
+        return std::get_if<T>(&v);
+    }
 };
 
 }  // namespace pt

@@ -132,8 +132,8 @@ void HeadlessAdService::Hide(AdId ad) {
     if (!record) return;
     if (record->kind != Kind::Banner) {
         // Only the viewer dismisses a full-screen ad.
-        Log::Warn(kSubsystem, "Hide ignored: ad " + std::to_string(Index(ad)) + " (" + record->slot +
-                                  ") is not a banner");
+        Log::Warn(kSubsystem,
+                  "Hide ignored: ad " + std::to_string(Index(ad)) + " (" + record->slot + ") is not a banner");
         return;
     }
     if (record->state == State::Showing) record->state = State::Loaded;
@@ -248,15 +248,23 @@ std::vector<std::pair<std::string, std::string>> HeadlessAdService::Status() con
     std::vector<std::pair<std::string, std::string>> lines;
     lines.reserve(kStatusSlots.size());
     for (std::string_view slot : kStatusSlots) {
-        auto newest = std::find_if(ads_.rbegin(), ads_.rend(),
-                                   [slot](const Ad& ad) { return ad.alive && ad.slot == slot; });
+        auto newest =
+            std::find_if(ads_.rbegin(), ads_.rend(), [slot](const Ad& ad) { return ad.alive && ad.slot == slot; });
         std::string_view state = "none";
         if (newest != ads_.rend()) {
             switch (newest->state) {
-                case State::Loading: state = "loading"; break;
-                case State::Loaded: state = "loaded"; break;
-                case State::Showing: state = "showing"; break;
-                case State::Idle: state = "none"; break;
+                case State::Loading:
+                    state = "loading";
+                    break;
+                case State::Loaded:
+                    state = "loaded";
+                    break;
+                case State::Showing:
+                    state = "showing";
+                    break;
+                case State::Idle:
+                    state = "none";
+                    break;
             }
         }
         lines.emplace_back(std::string(slot), std::string(state));

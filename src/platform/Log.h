@@ -19,9 +19,15 @@ public:
     static void Game(std::string_view line);
     // An engine diagnostic, written as "subsystem: message".
     static void Write(LogLevel level, std::string_view subsystem, std::string_view message);
-    static void Info(std::string_view subsystem, std::string_view message) { Write(LogLevel::Info, subsystem, message); }
-    static void Warn(std::string_view subsystem, std::string_view message) { Write(LogLevel::Warning, subsystem, message); }
-    static void Error(std::string_view subsystem, std::string_view message) { Write(LogLevel::Error, subsystem, message); }
+    static void Info(std::string_view subsystem, std::string_view message) {
+        Write(LogLevel::Info, subsystem, message);
+    }
+    static void Warn(std::string_view subsystem, std::string_view message) {
+        Write(LogLevel::Warning, subsystem, message);
+    }
+    static void Error(std::string_view subsystem, std::string_view message) {
+        Write(LogLevel::Error, subsystem, message);
+    }
 
     static void SetSink(Sink sink);
     static void ResetSink();

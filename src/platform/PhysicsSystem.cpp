@@ -12,15 +12,20 @@ namespace {
 BodyKind KindOf(const Rigidbody2D* body) {
     if (!body) return BodyKind::None;
     switch (body->bodyType) {
-        case Rigidbody2D::Dynamic: return BodyKind::Dynamic;
-        case Rigidbody2D::Kinematic: return BodyKind::Kinematic;
-        default: return BodyKind::Static;
+        case Rigidbody2D::Dynamic:
+            return BodyKind::Dynamic;
+        case Rigidbody2D::Kinematic:
+            return BodyKind::Kinematic;
+        default:
+            return BodyKind::Static;
     }
 }
 
 void SetShape(Shape& out, const Collider2D& c) {
-    if (c.shape == Collider2D::Circle) out.emplace<Circle>(Circle{c.WorldCenter(), c.WorldRadius()});
-    else out.emplace<Box>(Box{c.WorldCenter(), c.WorldHalfExtents()});
+    if (c.shape == Collider2D::Circle)
+        out.emplace<Circle>(Circle{c.WorldCenter(), c.WorldRadius()});
+    else
+        out.emplace<Box>(Box{c.WorldCenter(), c.WorldHalfExtents()});
 }
 
 void Deliver(Collider2D& self, Collider2D& other, bool trigger) {
@@ -28,8 +33,10 @@ void Deliver(Collider2D& self, Collider2D& other, bool trigger) {
     for (size_t i = 0; i < o.Behaviours().size(); ++i) {
         Behaviour& b = *o.Behaviours()[i];
         if (!b.IsActive() || !other.IsActive()) continue;
-        if (trigger) b.OnTriggerEnter(other);
-        else b.OnCollisionEnter(other);
+        if (trigger)
+            b.OnTriggerEnter(other);
+        else
+            b.OnCollisionEnter(other);
     }
 }
 
@@ -88,7 +95,8 @@ void PhysicsSystem::Step(float gameDelta) {
     // Integrate each dynamic body once, even when it carries several colliders.
     std::vector<Rigidbody2D*> moved;
     for (Rigidbody2D* body : bodies_) {
-        if (!body || body->bodyType != Rigidbody2D::Dynamic || std::find(moved.begin(), moved.end(), body) != moved.end())
+        if (!body || body->bodyType != Rigidbody2D::Dynamic ||
+            std::find(moved.begin(), moved.end(), body) != moved.end())
             continue;
         moved.push_back(body);
         GameObject& o = body->Object();

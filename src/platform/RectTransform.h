@@ -19,7 +19,9 @@ class RectTransform : public Behaviour {
     Vec2 offsetMax{0, 0};
 
     void Reflect(Fields& f) override {
-        f.Scene("anchorMin", anchorMin).Scene("anchorMax", anchorMax).Scene("offsetMin", offsetMin)
+        f.Scene("anchorMin", anchorMin)
+            .Scene("anchorMax", anchorMax)
+            .Scene("offsetMin", offsetMin)
             .Scene("offsetMax", offsetMax);
     }
 

@@ -81,9 +81,12 @@ bool Assign(Color& out, const FieldValue& v) {
 bool AssignObject(Ref<GameObject>& out, const FieldValue& v) {
     const auto* link = v.As<ObjectLink>();
     if (!link) return false;
-    if (link->object) out = Ref<GameObject>(link->object);
-    else if (link->behaviour) out = Ref<GameObject>(&link->behaviour->Object());
-    else out = Ref<GameObject>();
+    if (link->object)
+        out = Ref<GameObject>(link->object);
+    else if (link->behaviour)
+        out = Ref<GameObject>(&link->behaviour->Object());
+    else
+        out = Ref<GameObject>();
     return true;
 }
 

@@ -71,7 +71,10 @@ bool FromValue(T& member, const FieldValue& v) {
         } else {
             const auto* link = v.As<ObjectLink>();
             if (!link) return false;
-            if (link->IsEmpty()) { member = T(); return true; }
+            if (link->IsEmpty()) {
+                member = T();
+                return true;
+            }
             auto* typed = dynamic_cast<U*>(link->behaviour);
             if (!typed) return false;
             member = T(typed);

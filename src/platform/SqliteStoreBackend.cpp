@@ -464,8 +464,10 @@ bool SqliteStoreBackend::Commit(const StoredValues& changed, const StoredKeys& d
     }
     if (ok) ok = Run(commit_, error);
     if (ok) {
-        if (rewrite) saved_ = std::move(whole);
-        else apply(saved_);
+        if (rewrite)
+            saved_ = std::move(whole);
+        else
+            apply(saved_);
         rewritePending_ = false;
     }
     // A failed COMMIT (busy, for one) leaves the transaction open; some errors have

@@ -40,8 +40,7 @@ void TweenSystem::Advance(float gameDelta, uint64_t frame) {
             obj->SetPosition(t.from + (t.to - t.from) * f);
         }
     }
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }),
-                  tweens_.end());
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }), tweens_.end());
 }
 
 size_t TweenSystem::Count() const {

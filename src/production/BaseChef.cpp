@@ -10,14 +10,17 @@ void BaseChef::Reflect(pt::Fields& f) {
         .Scene("FloorDeposit", FloorDeposit)
         .Code("anim", anim)
         .Scene("Arrow", Arrow)
-        .Property("CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; },
-                  [this](float v) { currentGold_ = v; })
-        .Property("CollectCapacity", pt::FieldRole::Code, [this] { return collectCapacity_; },
-                  [this](float v) { collectCapacity_ = v; })
-        .Property("CollectPerSecond", pt::FieldRole::Code, [this] { return collectPerSecond_; },
-                  [this](float v) { collectPerSecond_ = v; })
-        .Property("IsTimeToCollect", pt::FieldRole::Code, [this] { return isTimeToCollect_; },
-                  [this](bool v) { isTimeToCollect_ = v; });
+        .Property(
+            "CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; }, [this](float v) { currentGold_ = v; })
+        .Property(
+            "CollectCapacity", pt::FieldRole::Code, [this] { return collectCapacity_; },
+            [this](float v) { collectCapacity_ = v; })
+        .Property(
+            "CollectPerSecond", pt::FieldRole::Code, [this] { return collectPerSecond_; },
+            [this](float v) { collectPerSecond_ = v; })
+        .Property(
+            "IsTimeToCollect", pt::FieldRole::Code, [this] { return isTimeToCollect_; },
+            [this](bool v) { isTimeToCollect_ = v; });
 }
 
 void BaseChef::OnLoad() {
@@ -27,8 +30,10 @@ void BaseChef::OnLoad() {
 
 void BaseChef::MoveMiner(float x, float y, float z) {
     GetEngine().MoveTo(Object(), {x, y, z}, moveSpeed, [this] {
-        if (isTimeToCollect_) CollectGold();
-        else DepositGold();
+        if (isTimeToCollect_)
+            CollectGold();
+        else
+            DepositGold();
     });
 }
 

@@ -10,7 +10,8 @@ void Delivery_Man::Reflect(pt::Fields& f) {
     BaseChef::Reflect(f);
     f.Code("walkAnimation", walkAnimation)
         .Scene("BrickDeposit", BrickDeposit)
-        .Property("IsClicked", pt::FieldRole::Code, [this] { return isClicked_; }, [this](bool v) { isClicked_ = v; })
+        .Property(
+            "IsClicked", pt::FieldRole::Code, [this] { return isClicked_; }, [this](bool v) { isClicked_ = v; })
         .ReadOnly("MoveSpeed", [this] { return moveSpeed; })
         .Method("SetSpeed", this, &Delivery_Man::SetSpeed);
 }

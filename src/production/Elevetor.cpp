@@ -40,11 +40,12 @@ void Elevetor::Reflect(pt::Fields& f) {
         .Scene("chefs", chefs)
         .Scene("UpdateTxt", UpdateTxt)
         .Code("upgrade", upgrade)
-        .Property("Capacity", pt::FieldRole::Code, [this] { return capacity_; }, [this](float v) { capacity_ = v; })
-        .Property("GoldPerSec", pt::FieldRole::Code, [this] { return goldPerSec_; },
-                  [this](float v) { goldPerSec_ = v; })
-        .Property("CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; },
-                  [this](float v) { currentGold_ = v; })
+        .Property(
+            "Capacity", pt::FieldRole::Code, [this] { return capacity_; }, [this](float v) { capacity_ = v; })
+        .Property(
+            "GoldPerSec", pt::FieldRole::Code, [this] { return goldPerSec_; }, [this](float v) { goldPerSec_ = v; })
+        .Property(
+            "CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; }, [this](float v) { currentGold_ = v; })
         .Code("CanStart", CanStart)
         .ReadOnly("ElevatorSpeed", [this] { return speed; })
         .ReadOnly("ElevatorDeposit", [this] { return elevetorDeposit; })

@@ -13,11 +13,14 @@ void Shaft::Reflect(pt::Fields& f) {
         .Scene("newFloorPos", newFloorPos)
         .Scene("newFloorCost", newFloorCost)
         .Scene("oldFloorCost", oldFloorCost)
-        .Property("ShaftID", pt::FieldRole::Code, [this] { return shaftId_; }, [this](int32_t v) { shaftId_ = v; })
-        .Property("NewFloorCost", pt::FieldRole::Code, [this] { return newFloorCost_; },
-                  [this](int64_t v) { newFloorCost_ = v; })
-        .Property("OldFloorCost", pt::FieldRole::Code, [this] { return oldFloorCost_; },
-                  [this](int64_t v) { oldFloorCost_ = v; })
+        .Property(
+            "ShaftID", pt::FieldRole::Code, [this] { return shaftId_; }, [this](int32_t v) { shaftId_ = v; })
+        .Property(
+            "NewFloorCost", pt::FieldRole::Code, [this] { return newFloorCost_; },
+            [this](int64_t v) { newFloorCost_ = v; })
+        .Property(
+            "OldFloorCost", pt::FieldRole::Code, [this] { return oldFloorCost_; },
+            [this](int64_t v) { oldFloorCost_ = v; })
         .Code("_chefs", _chefs)
         .Scene("Kitchen", Kitchen)
         .ReadOnly("ShaftDeposit", [this] { return depositPrefab; })

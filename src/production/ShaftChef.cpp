@@ -14,7 +14,8 @@ void ShaftChef::Reflect(pt::Fields& f) {
     f.Code("walkAnimation", walkAnimation)
         .Code("walkWithPizzaAnimation", walkWithPizzaAnimation)
         .Code("cookingAnimation", cookingAnimation)
-        .Property("IsClicked", pt::FieldRole::Code, [this] { return isClicked_; }, [this](bool v) { isClicked_ = v; })
+        .Property(
+            "IsClicked", pt::FieldRole::Code, [this] { return isClicked_; }, [this](bool v) { isClicked_ = v; })
         .ReadOnly("MoveSpeed", [this] { return moveSpeed; })
         .Method("setSpeed", this, &ShaftChef::setSpeed);
 }

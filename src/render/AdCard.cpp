@@ -14,7 +14,9 @@ Color Hex(unsigned rgb, float a = 1) {
             static_cast<float>(rgb & 0xFF) / 255.0f, a};
 }
 
-bool Inside(float x, float y, float w, float h, Vec2 top) { return top.x >= x && top.x <= x + w && top.y >= y && top.y <= y + h; }
+bool Inside(float x, float y, float w, float h, Vec2 top) {
+    return top.x >= x && top.x <= x + w && top.y >= y && top.y <= y + h;
+}
 
 std::string RewardLine(const std::string& slot, int scene) {
     if (slot == "rewardBoost") return "Reward: the whole tower works 2.5\u00D7 faster for a while";
@@ -36,8 +38,10 @@ void AdCard::Update(Engine& engine) {
     banner_ = false;
     if (ads) {
         for (const auto& [slot, state] : ads->Status()) {
-            if (slot == "banner") banner_ = state == "loaded" || state == "showing";
-            else if (state == "showing" && showing.empty()) showing = slot;
+            if (slot == "banner")
+                banner_ = state == "loaded" || state == "showing";
+            else if (state == "showing" && showing.empty())
+                showing = slot;
         }
     }
     if (showing != slot_) {

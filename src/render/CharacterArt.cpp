@@ -119,7 +119,7 @@ Bitmap CharacterArt::Paint(Kind kind, Pose pose, int frame) {
     p.Circle(cx - 7.8f, headY - 3.8f, 0.9f, P::Hex(0xFFFFFF));
     p.Circle(cx - 3, headY + 6, 4, P::Hex(0xFF8A8A, 0.45f));  // cheek
     if (kind != Kind::DeliveryMan) {
-        p.Ellipse(cx - 11, headY + 8, 7, 3, P::Hex(0x4A2E1E));  // moustache
+        p.Ellipse(cx - 11, headY + 8, 7, 3, P::Hex(0x4A2E1E));    // moustache
         p.Ellipse(cx - 7, headY - 9, 5, 1.5f, P::Hex(0x4A2E1E));  // brow
     } else {
         p.Line(cx - 12, headY + 9, cx - 7, headY + 10, 1.6f, P::Hex(0x7A3A2A));  // smile
@@ -175,8 +175,10 @@ Bitmap CharacterArt::Paint(Kind kind, Pose pose, int frame) {
     } else if (carrying) {
         const float handX = cx - 26, handY = shoulder + 12;
         OutlinedLimb(p, cx + 2, shoulder + 4, handX, handY, 8, look.jacket);
-        if (kind == Kind::DeliveryMan) GoldSack(p, handX - 2, handY - 2);
-        else Pizza(p, handX - 4, handY - 6, 16);
+        if (kind == Kind::DeliveryMan)
+            GoldSack(p, handX - 2, handY - 2);
+        else
+            Pizza(p, handX - 4, handY - 6, 16);
         OutlinedCircle(p, handX, handY, 4.5f, look.skin);
     } else {
         OutlinedLimb(p, cx - 1, shoulder + 4, cx - 1 - swing, shoulder + 22, 8, look.jacket);

@@ -34,7 +34,8 @@ bool GlyphAtlas::Load(FontFace face, const std::string& path) {
     }
     unsigned char buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) font->data.insert(font->data.end(), buffer, buffer + n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        font->data.insert(font->data.end(), buffer, buffer + n);
     std::fclose(file);
     const int offset = stbtt_GetFontOffsetForIndex(font->data.data(), 0);
     if (font->data.size() < 12 || offset < 0 || !stbtt_InitFont(&font->info, font->data.data(), offset)) {
@@ -88,8 +89,9 @@ float GlyphAtlas::Kerning(FontFace face, uint32_t left, uint32_t right, float si
     Font* font = FontFor(face);
     if (!font) return 0;
     const float scale = stbtt_ScaleForPixelHeight(&font->info, std::round(std::max(size, 1.0f)));
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&font->info, static_cast<int>(left),
-                                                            static_cast<int>(right))) * scale;
+    return static_cast<float>(
+               stbtt_GetCodepointKernAdvance(&font->info, static_cast<int>(left), static_cast<int>(right))) *
+           scale;
 }
 
 float GlyphAtlas::Ascent(FontFace face, float size) {

@@ -14,9 +14,9 @@ namespace pt {
 
 struct Glyph {
     int width = 0, height = 0;
-    int offsetX = 0, offsetY = 0;  // from the pen position on the baseline to the bitmap's top-left
-    float advance = 0;             // pixels to the next pen position
-    std::vector<uint8_t> coverage; // width × height, 0 to 255, rows from the top
+    int offsetX = 0, offsetY = 0;   // from the pen position on the baseline to the bitmap's top-left
+    float advance = 0;              // pixels to the next pen position
+    std::vector<uint8_t> coverage;  // width × height, 0 to 255, rows from the top
 };
 
 class GlyphAtlas {

@@ -47,7 +47,8 @@ std::string Inspector::Describe(const FieldValue& value) {
         return "rgba(" + Number(c->r) + ", " + Number(c->g) + ", " + Number(c->b) + ", " + Number(c->a) + ")";
     if (const ObjectLink* link = value.As<ObjectLink>()) {
         if (link->IsEmpty()) return "none";
-        if (link->behaviour) return std::string(link->behaviour->TypeName()) + " on " + link->behaviour->Object().Name();
+        if (link->behaviour)
+            return std::string(link->behaviour->TypeName()) + " on " + link->behaviour->Object().Name();
         return link->object->Name();
     }
     if (const ListLink* list = value.As<ListLink>()) return "[" + std::to_string(list->count ? list->count() : 0) + "]";
@@ -83,8 +84,9 @@ std::vector<Inspector::FieldRow> Inspector::Fields() const {
     GameObject* o = selected_.Get();
     if (!o) return rows;
     const Vec3 p = o->Position();
-    rows.push_back({nullptr, "", o->Name() + (o->ActiveInHierarchy() ? "" : " (inactive)") + "  at (" + Number(p.x) +
-                                     ", " + Number(p.y) + ")"});
+    rows.push_back({nullptr, "",
+                    o->Name() + (o->ActiveInHierarchy() ? "" : " (inactive)") + "  at (" + Number(p.x) + ", " +
+                        Number(p.y) + ")"});
     for (const auto& b : o->Behaviours()) {
         if (b->IsDestroyed()) continue;
         rows.push_back({b.get(), "", b->TypeName()});
@@ -175,8 +177,10 @@ bool Inspector::HandlePointer(Engine& engine, const PointerEvent& e) {
     const FieldHandle* handle = FindField(handles, f.field);
     if (!handle || !handle->set) return true;
     const FieldValue value = handle->get();
-    if (const bool* b = value.As<bool>()) handle->set(FieldValue(!*b));
-    else if (IsNumber(value)) Edit(*f.behaviour, f.field);
+    if (const bool* b = value.As<bool>())
+        handle->set(FieldValue(!*b));
+    else if (IsNumber(value))
+        Edit(*f.behaviour, f.field);
     return true;
 }
 
@@ -185,8 +189,10 @@ bool Inspector::HandleWheel(Engine& engine, Vec2 position, float steps) {
     const Geometry g = GeometryFor(engine);
     if (engine.ScreenSize().y - position.y > g.top + g.height) return false;
     const int delta = static_cast<int>(std::lround(-steps * 3));
-    if (position.x < g.split) objectScroll_ = std::max(0, objectScroll_ + delta);
-    else fieldScroll_ = std::max(0, fieldScroll_ + delta);
+    if (position.x < g.split)
+        objectScroll_ = std::max(0, objectScroll_ + delta);
+    else
+        fieldScroll_ = std::max(0, fieldScroll_ + delta);
     return true;
 }
 
@@ -194,32 +200,46 @@ bool Inspector::HandleKey(Engine& engine, ViewKey key) {
     if (!open_) return false;
     if (editing_) {
         switch (key) {
-            case ViewKey::Enter: Apply(); return true;
-            case ViewKey::Escape: editing_ = false; return true;
+            case ViewKey::Enter:
+                Apply();
+                return true;
+            case ViewKey::Escape:
+                editing_ = false;
+                return true;
             case ViewKey::Backspace:
                 if (!buffer_.empty()) buffer_.pop_back();
                 return true;
-            default: break;
+            default:
+                break;
         }
     }
     const std::vector<ObjectRow> objects = Objects(engine);
-    auto at = std::find_if(objects.begin(), objects.end(), [&](const ObjectRow& r) { return r.object == selected_.Get(); });
+    auto at =
+        std::find_if(objects.begin(), objects.end(), [&](const ObjectRow& r) { return r.object == selected_.Get(); });
     const int current = at == objects.end() ? -1 : static_cast<int>(at - objects.begin());
     const int rows = GeometryFor(engine).rows;
     switch (key) {
         case ViewKey::Up:
         case ViewKey::Down: {
             if (objects.empty()) return true;
-            const int next = std::clamp(current + (key == ViewKey::Up ? -1 : 1), 0, static_cast<int>(objects.size()) - 1);
+            const int next =
+                std::clamp(current + (key == ViewKey::Up ? -1 : 1), 0, static_cast<int>(objects.size()) - 1);
             Select(objects[static_cast<size_t>(next)].object);
             if (next < objectScroll_) objectScroll_ = next;
             if (next >= objectScroll_ + rows) objectScroll_ = next - rows + 1;
             return true;
         }
-        case ViewKey::PageUp: fieldScroll_ = std::max(0, fieldScroll_ - rows); return true;
-        case ViewKey::PageDown: fieldScroll_ += rows; return true;
-        case ViewKey::Escape: Toggle(); return true;
-        default: return false;
+        case ViewKey::PageUp:
+            fieldScroll_ = std::max(0, fieldScroll_ - rows);
+            return true;
+        case ViewKey::PageDown:
+            fieldScroll_ += rows;
+            return true;
+        case ViewKey::Escape:
+            Toggle();
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -257,7 +277,8 @@ void Inspector::Apply() {
         if (*end == '\0' && errno == 0 && std::isfinite(v)) handle->set(FieldValue(v));
     } else if (current.As<int32_t>()) {
         const long long v = std::strtoll(buffer_.c_str(), &end, 10);
-        if (*end == '\0' && errno == 0 && v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
+        if (*end == '\0' && errno == 0 && v >= std::numeric_limits<int32_t>::min() &&
+            v <= std::numeric_limits<int32_t>::max())
             handle->set(FieldValue(static_cast<int32_t>(v)));
     } else if (current.As<int64_t>()) {
         const long long v = std::strtoll(buffer_.c_str(), &end, 10);

@@ -80,13 +80,17 @@ void Lamp(P& p, const Frame& f, float x, bool fancy, unsigned shade) {
     const float top = f.Y(kTop - 0.02f), bottom = f.Y(0.385f);
     p.Line(f.X(x), top, f.X(x), bottom, 2.5f, P::Hex(0x2A2A2A));
     // Light falls in a soft cone.
-    p.Polygon({{f.X(x - 0.03f), bottom}, {f.X(x + 0.03f), bottom}, {f.X(x + 0.16f), f.Y(0.05f)},
+    p.Polygon({{f.X(x - 0.03f), bottom},
+               {f.X(x + 0.03f), bottom},
+               {f.X(x + 0.16f), f.Y(0.05f)},
                {f.X(x - 0.16f), f.Y(0.05f)}},
               P::Hex(0xFFF3B0, 0.10f));
     p.Circle(f.X(x), bottom + 6, 22, P::Hex(0xFFF1A0, 0.25f));
     p.Circle(f.X(x), bottom + 5, 7, P::Hex(0xFFF7C8));
     if (fancy)
-        p.Polygon({{f.X(x - 0.012f), bottom - 14}, {f.X(x + 0.012f), bottom - 14}, {f.X(x + 0.04f), bottom + 4},
+        p.Polygon({{f.X(x - 0.012f), bottom - 14},
+                   {f.X(x + 0.012f), bottom - 14},
+                   {f.X(x + 0.04f), bottom + 4},
                    {f.X(x - 0.04f), bottom + 4}},
                   P::Hex(shade));
     else
@@ -133,7 +137,8 @@ void PizzaEmblem(P& p, float cx, float cy, float r) {
     p.Circle(cx, cy, r, P::Hex(0xD9913F));
     p.Circle(cx, cy, r * 0.84f, P::Hex(0xE2412E));
     p.Circle(cx, cy, r * 0.78f, P::Hex(0xFFD66B));
-    const float spots[][2] = {{-0.35f, -0.3f}, {0.3f, -0.35f}, {0.05f, 0.05f}, {-0.4f, 0.3f}, {0.38f, 0.32f}, {0.0f, 0.5f}};
+    const float spots[][2] = {{-0.35f, -0.3f}, {0.3f, -0.35f}, {0.05f, 0.05f},
+                              {-0.4f, 0.3f},   {0.38f, 0.32f}, {0.0f, 0.5f}};
     for (auto& s : spots) {
         p.Circle(cx + s[0] * r, cy + s[1] * r, r * 0.14f, P::Hex(0xB7261E));
         p.Circle(cx + s[0] * r - r * 0.04f, cy + s[1] * r - r * 0.04f, r * 0.04f, P::Hex(0xE86A55));
@@ -184,8 +189,8 @@ Bitmap KitchenArt::Kitchen(int band) {
     switch (band) {
         case 0:
             for (int i = 0; i < 14; ++i)
-                p.Ellipse(wx0 + Random01(seed) * (wx1 - wx0), wy0 + Random01(seed) * (wy1 - wy0), 10 + 30 * Random01(seed),
-                          6 + 14 * Random01(seed), P::Hex(0x6B5E4E, 0.10f));
+                p.Ellipse(wx0 + Random01(seed) * (wx1 - wx0), wy0 + Random01(seed) * (wy1 - wy0),
+                          10 + 30 * Random01(seed), 6 + 14 * Random01(seed), P::Hex(0x6B5E4E, 0.10f));
             p.Line(f.X(0.1f), f.Y(0.44f), f.X(0.13f), f.Y(0.36f), 2, P::Hex(0x6B5E4E, 0.6f));
             p.Line(f.X(0.13f), f.Y(0.36f), f.X(0.11f), f.Y(0.3f), 2, P::Hex(0x6B5E4E, 0.6f));
             break;
@@ -284,7 +289,8 @@ Bitmap KitchenArt::Kitchen(int band) {
                 p.Line(x, fy0 + 3, x + 30, fy0 + 12, 1.5f, P::Hex(0xA89F92, 0.7f));
             }
     } else {
-        for (float x = kLeft + 0.02f; x < kRight; x += 0.11f) p.Rect(f.X(x), fy0, f.X(x) + 2, fy0 + 16, P::Hex(0x000000, 0.25f));
+        for (float x = kLeft + 0.02f; x < kRight; x += 0.11f)
+            p.Rect(f.X(x), fy0, f.X(x) + 2, fy0 + 16, P::Hex(0x000000, 0.25f));
     }
     p.Rect(0, fy0, static_cast<float>(out.Width()), fy0 + 16, P::Hex(c.floorTop));
     p.Rect(0, fy0, static_cast<float>(out.Width()), fy0 + 3, P::Shade(P::Hex(c.floorTop), 1.25f));
@@ -297,7 +303,8 @@ Bitmap KitchenArt::Kitchen(int band) {
         p.Rect(x0, 0, x1, static_cast<float>(out.Height()), P::Hex(brick));
         for (float y = 0, row = 0; y < static_cast<float>(out.Height()); y += 14, ++row) {
             p.Rect(x0, y, x1, y + 2, P::Hex(0x7E3526));
-            for (float x = x0 + std::fmod(row, 2.0f) * 11; x < x1; x += 22) p.Rect(x, y, x + 2, y + 14, P::Hex(0x7E3526));
+            for (float x = x0 + std::fmod(row, 2.0f) * 11; x < x1; x += 22)
+                p.Rect(x, y, x + 2, y + 14, P::Hex(0x7E3526));
         }
         p.Rect(x0, 0, x0 + 3, static_cast<float>(out.Height()), P::Hex(0x000000, 0.25f));
     };
@@ -344,7 +351,8 @@ Bitmap KitchenArt::Backdrop(GlyphAtlas& glyphs) {
     for (float x = left; x < right; x += 0.12f) p.Rect(f.X(x), f.Y(0.3f), f.X(x) + 2, f.Y(0.16f), P::Hex(0x9E988D));
     p.Rect(0, f.Y(0.16f), w, f.Y(0.13f), P::Hex(0x8D877D));
     p.Rect(0, f.Y(0.13f), w, f.Y(-0.35f), P::Hex(0x4A4D55));
-    for (float x = left; x < right; x += 0.22f) p.Rect(f.X(x), f.Y(-0.1f), f.X(x + 0.11f), f.Y(-0.12f), P::Hex(0xF2D04B));
+    for (float x = left; x < right; x += 0.22f)
+        p.Rect(f.X(x), f.Y(-0.1f), f.X(x + 0.11f), f.Y(-0.12f), P::Hex(0xF2D04B));
     p.Rect(0, f.Y(-0.35f), w, f.Y(-0.45f), P::Hex(0xC9C3B8));
     p.Rect(0, f.Y(-0.45f), w, f.Y(bottom), P::Hex(0x6FAE4E));
     for (int i = 0; i < 18; ++i) {
@@ -358,7 +366,8 @@ Bitmap KitchenArt::Backdrop(GlyphAtlas& glyphs) {
     p.Rect(sx0, sy0, sx1, sy1, P::Hex(0xB5533C));
     for (float y = sy0, row = 0; y < sy1; y += 9, ++row) {
         p.Rect(sx0, y, sx1, y + 1.5f, P::Hex(0x7E3526));
-        for (float x = sx0 + std::fmod(row, 2.0f) * 7; x < sx1; x += 14) p.Rect(x, y, x + 1.5f, y + 9, P::Hex(0x7E3526));
+        for (float x = sx0 + std::fmod(row, 2.0f) * 7; x < sx1; x += 14)
+            p.Rect(x, y, x + 1.5f, y + 9, P::Hex(0x7E3526));
     }
     // Shop window behind the delivery men, lit warm inside.
     p.RoundRect(f.X(-0.3f), f.Y(0.6f), f.X(0.62f), f.Y(0.34f), 4, P::Hex(0x3B2A20));

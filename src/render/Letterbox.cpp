@@ -49,8 +49,8 @@ Letterbox Letterbox::FitAboveBanner(int outputW, int outputH, bool bannerShowing
 }
 
 bool Letterbox::Contains(float outputX, float outputY) const {
-    return outputX >= static_cast<float>(x) && outputX < static_cast<float>(x + w) && outputY >= static_cast<float>(y) &&
-           outputY < static_cast<float>(y + h);
+    return outputX >= static_cast<float>(x) && outputX < static_cast<float>(x + w) &&
+           outputY >= static_cast<float>(y) && outputY < static_cast<float>(y + h);
 }
 
 Vec2 Letterbox::ToScreen(float outputX, float outputY) const {

@@ -22,8 +22,8 @@ public:
     // running scene, whose world was fitted to the screen's width once, when it began.
     static Letterbox FitAboveBanner(int outputW, int outputH, bool bannerShowing, int& bannerHeight);
 
-    int x = 0, y = 0, w = 1, h = 1;   // the area, output pixels from the top-left
-    int renderW = 1, renderH = 1;     // the pixels the game is drawn at
+    int x = 0, y = 0, w = 1, h = 1;  // the area, output pixels from the top-left
+    int renderW = 1, renderH = 1;    // the pixels the game is drawn at
 
     bool Contains(float outputX, float outputY) const;
     // An output point to the game's screen pixels (from the bottom-left), clamped to the area.

@@ -23,9 +23,7 @@ float SegmentDistance(float px, float py, float x0, float y0, float x1, float y1
 
 }  // namespace
 
-void PixelPainter::Rect(float x0, float y0, float x1, float y1, const Color& c) {
-    RoundRect(x0, y0, x1, y1, 0, c);
-}
+void PixelPainter::Rect(float x0, float y0, float x1, float y1, const Color& c) { RoundRect(x0, y0, x1, y1, 0, c); }
 
 namespace {
 
@@ -47,14 +45,14 @@ void BoxSolidSpan(float y, float cx, float cy, float hx, float hy, float r, int&
 void PixelPainter::RoundRect(float x0, float y0, float x1, float y1, float radius, const Color& c) {
     const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2, hy = (y1 - y0) / 2;
     const float r = std::clamp(radius, 0.0f, std::min(hx, hy));
-    Shape(x0, y0, x1, y1, c, [=](float x, float y) { return BoxDistance(x, y, cx, cy, hx, hy, r); },
-          [=](float y, int&, int&, int& solidFirst, int& solidEnd) {
-              BoxSolidSpan(y, cx, cy, hx, hy, r, solidFirst, solidEnd);
-          });
+    Shape(
+        x0, y0, x1, y1, c, [=](float x, float y) { return BoxDistance(x, y, cx, cy, hx, hy, r); },
+        [=](float y, int&, int&, int& solidFirst, int& solidEnd) {
+            BoxSolidSpan(y, cx, cy, hx, hy, r, solidFirst, solidEnd);
+        });
 }
 
-void PixelPainter::RoundRectOutline(float x0, float y0, float x1, float y1, float radius, float width,
-                                    const Color& c) {
+void PixelPainter::RoundRectOutline(float x0, float y0, float x1, float y1, float radius, float width, const Color& c) {
     const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2, hy = (y1 - y0) / 2;
     const float r = std::clamp(radius, 0.0f, std::min(hx, hy));
     Shape(x0, y0, x1, y1, c, [=](float x, float y) {

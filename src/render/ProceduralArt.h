@@ -26,10 +26,10 @@ struct SpriteArt {
     // Stretching pictures (the elevator shaft): repeats every `tile` units of the parent's
     // scale and reaches `padBottom`/`padTop` parent units past its own scaled height.
     float tile = 0, padBottom = 0, padTop = 0;
-    bool bob = false;        // floats up and down (the tap hints)
-    bool character = false;  // has poses: idle, walk, carry, carry standing, cook
-    bool fallback = false;   // a name the art does not know, shown as a labelled tile
-    bool facesMotion = true; // characters turn to where they walk
+    bool bob = false;         // floats up and down (the tap hints)
+    bool character = false;   // has poses: idle, walk, carry, carry standing, cook
+    bool fallback = false;    // a name the art does not know, shown as a labelled tile
+    bool facesMotion = true;  // characters turn to where they walk
     int walkFrames = 0, cookFrames = 0;
     std::array<int, 5> poseFirst{};  // first picture of each Pose
 };
@@ -41,10 +41,10 @@ struct PanelArt {
     enum class Mode { Shape, Bar, Picture, Cover };
     Mode mode = Mode::Shape;
     unsigned fill = 0xFFFFFF, border = 0x000000, track = 0x3B2A20;
-    float radius = 0.2f;       // fraction of the shorter side
+    float radius = 0.2f;  // fraction of the shorter side
     float borderWidth = 0.06f;
-    bool shine = true;         // a highlight on the upper part (buttons, not big panels)
-    int image = -1;            // Picture and Cover
+    bool shine = true;  // a highlight on the upper part (buttons, not big panels)
+    int image = -1;     // Picture and Cover
 };
 
 class ProceduralArt {
@@ -53,23 +53,66 @@ public:
     // width); the mini-games' (catcher_*, maker_*, pizza*, sauce_*, topping_*, on_pizza_*)
     // in world units of a view 10 high. Any other name draws as a labelled tile of its own
     // colour, so a missing picture is seen at once.
-    static constexpr std::array<std::string_view, 51> kWorldNames = {
-        "sky", "roof", "kitchen_0", "kitchen_1", "kitchen_2", "kitchen_3", "kitchen_4", "kitchen_5",
-        "counter", "stove", "table", "cook", "arrow", "delivery_man", "elevator_shaft", "elevator_cabin",
-        "upgrade_button", "new_floor_button", "coin", "gold_pile", "star_on", "star_off",
-        "pizza", "pizza_base", "pizza_small", "pizza_box", "sauce_tomato", "sauce_cream", "sauce_cheese", "sauce_pesto",
-        "topping_tomato", "topping_pepperoni", "topping_mushroom", "topping_olive", "topping_pepper", "topping_onion",
-        "topping_basil", "topping_ham", "topping_pineapple", "topping_cheese",
-        "on_pizza_tomato", "on_pizza_pepperoni", "on_pizza_mushroom", "on_pizza_olive",
-        "catcher_cook", "catcher_background", "catcher_line", "maker_background", "heart", "cloud", "white"};
+    static constexpr std::array<std::string_view, 51> kWorldNames = {"sky",
+                                                                     "roof",
+                                                                     "kitchen_0",
+                                                                     "kitchen_1",
+                                                                     "kitchen_2",
+                                                                     "kitchen_3",
+                                                                     "kitchen_4",
+                                                                     "kitchen_5",
+                                                                     "counter",
+                                                                     "stove",
+                                                                     "table",
+                                                                     "cook",
+                                                                     "arrow",
+                                                                     "delivery_man",
+                                                                     "elevator_shaft",
+                                                                     "elevator_cabin",
+                                                                     "upgrade_button",
+                                                                     "new_floor_button",
+                                                                     "coin",
+                                                                     "gold_pile",
+                                                                     "star_on",
+                                                                     "star_off",
+                                                                     "pizza",
+                                                                     "pizza_base",
+                                                                     "pizza_small",
+                                                                     "pizza_box",
+                                                                     "sauce_tomato",
+                                                                     "sauce_cream",
+                                                                     "sauce_cheese",
+                                                                     "sauce_pesto",
+                                                                     "topping_tomato",
+                                                                     "topping_pepperoni",
+                                                                     "topping_mushroom",
+                                                                     "topping_olive",
+                                                                     "topping_pepper",
+                                                                     "topping_onion",
+                                                                     "topping_basil",
+                                                                     "topping_ham",
+                                                                     "topping_pineapple",
+                                                                     "topping_cheese",
+                                                                     "on_pizza_tomato",
+                                                                     "on_pizza_pepperoni",
+                                                                     "on_pizza_mushroom",
+                                                                     "on_pizza_olive",
+                                                                     "catcher_cook",
+                                                                     "catcher_background",
+                                                                     "catcher_line",
+                                                                     "maker_background",
+                                                                     "heart",
+                                                                     "cloud",
+                                                                     "white"};
     // Interface pictures (Image components); the world pictures serve there too.
     static constexpr std::array<std::string_view, 33> kInterfaceNames = {
-        "panel", "panel_dark", "panel_light", "upgrade_panel", "button", "button_green", "button_red",
-        "button_blue", "button_grey", "button_close", "bar_back", "bar_fill", "bar_fill_green", "bar_level",
-        "bar_time", "loading_bar", "loading_background", "panel_chef", "panel_elevator", "stat_boost",
-        "stat_production", "icon_gold", "icon_chef", "icon_elevator", "icon_delivery", "icon_speed",
-        "icon_capacity", "icon_boost", "icon_tomato", "icon_pepperoni", "icon_mushroom", "icon_olive",
-        "icon_star"};
+        "panel",           "panel_dark",         "panel_light",    "upgrade_panel",  "button",
+        "button_green",    "button_red",         "button_blue",    "button_grey",    "button_close",
+        "bar_back",        "bar_fill",           "bar_fill_green", "bar_level",      "bar_time",
+        "loading_bar",     "loading_background", "panel_chef",     "panel_elevator", "stat_boost",
+        "stat_production", "icon_gold",          "icon_chef",      "icon_elevator",  "icon_delivery",
+        "icon_speed",      "icon_capacity",      "icon_boost",     "icon_tomato",    "icon_pepperoni",
+        "icon_mushroom",   "icon_olive",         "icon_star"};
 
     // Paints nothing yet: painting all of it takes over a tenth of a second natively and
     // more in the browser, most of it pictures a session never shows (the mini-games', the

@@ -16,7 +16,8 @@ using P = PixelPainter;
 constexpr unsigned kInk = 0x3B2A20;
 
 Bitmap Make(float width, float height) {
-    return Bitmap(static_cast<int>(std::lround(width * PropArt::kScale)), static_cast<int>(std::lround(height * PropArt::kScale)));
+    return Bitmap(static_cast<int>(std::lround(width * PropArt::kScale)),
+                  static_cast<int>(std::lround(height * PropArt::kScale)));
 }
 
 void Box(P& p, float x0, float y0, float x1, float y1, float r, unsigned fill, float line = 2.5f) {
@@ -99,7 +100,8 @@ Bitmap PropArt::Counter() {
     Box(p, w * 0.55f, h * 0.08f, w * 0.9f, h * 0.34f, 4, 0xD8413A);
     p.Rect(w * 0.6f, h * 0.12f, w * 0.85f, h * 0.2f, P::Hex(0x2E3A2A));
     p.Rect(w * 0.63f, h * 0.14f, w * 0.76f, h * 0.18f, P::Hex(0x7CFC7C));
-    for (int i = 0; i < 3; ++i) p.Circle(w * (0.62f + 0.09f * static_cast<float>(i)), h * 0.27f, 2.5f, P::Hex(0xFFF4DC));
+    for (int i = 0; i < 3; ++i)
+        p.Circle(w * (0.62f + 0.09f * static_cast<float>(i)), h * 0.27f, 2.5f, P::Hex(0xFFF4DC));
     return out;
 }
 
@@ -150,7 +152,7 @@ Bitmap PropArt::Arrow() {
     Bitmap out = Make(0.07f, 0.08f);
     P p(out);
     const float w = static_cast<float>(out.Width()), h = static_cast<float>(out.Height());
-    const std::vector<Vec2> shape = {{w * 0.3f, 2}, {w * 0.7f, 2}, {w * 0.7f, h * 0.45f}, {w - 3, h * 0.45f},
+    const std::vector<Vec2> shape = {{w * 0.3f, 2},     {w * 0.7f, 2},  {w * 0.7f, h * 0.45f}, {w - 3, h * 0.45f},
                                      {w * 0.5f, h - 3}, {3, h * 0.45f}, {w * 0.3f, h * 0.45f}};
     p.Polygon(shape, P::Hex(kInk));
     std::vector<Vec2> inner;
@@ -220,7 +222,9 @@ Bitmap PropArt::Star(bool lit, int size) {
     const float c = static_cast<float>(size) / 2.0f, r = static_cast<float>(size) * 0.47f;
     p.Star(c, c + static_cast<float>(size) * 0.03f, r, r * 0.48f, P::Hex(kInk));
     p.Star(c, c + static_cast<float>(size) * 0.03f, r * 0.82f, r * 0.4f, P::Hex(lit ? 0xFFC42E : 0x8E8A84));
-    if (lit) p.Star(c - static_cast<float>(size) * 0.06f, c - static_cast<float>(size) * 0.02f, r * 0.35f, r * 0.16f, P::Hex(0xFFF1A0));
+    if (lit)
+        p.Star(c - static_cast<float>(size) * 0.06f, c - static_cast<float>(size) * 0.02f, r * 0.35f, r * 0.16f,
+               P::Hex(0xFFF1A0));
     return out;
 }
 
@@ -253,23 +257,26 @@ Bitmap PropArt::SauceDisc(Sauce sauce, int size) {
         const float wave = 0.015f * s * std::sin(std::atan2(dy, dx) * 7.0f);
         return std::sqrt(dx * dx + dy * dy) - (0.42f * s + wave);
     });
-    p.Circle(c - static_cast<float>(size) * 0.12f, c - static_cast<float>(size) * 0.14f, static_cast<float>(size) * 0.08f, P::Hex(0xFFFFFF, 0.25f));
+    p.Circle(c - static_cast<float>(size) * 0.12f, c - static_cast<float>(size) * 0.14f,
+             static_cast<float>(size) * 0.08f, P::Hex(0xFFFFFF, 0.25f));
     return out;
 }
 
 Bitmap PropArt::ToppingPiece(Topping topping, int size) {
     Bitmap out(size, size);
     P p(out);
-    const float c = static_cast<float>(size) / 2.0f, r = static_cast<float>(size) * 0.4f, line = std::max(1.5f, static_cast<float>(size) * 0.04f);
+    const float c = static_cast<float>(size) / 2.0f, r = static_cast<float>(size) * 0.4f,
+                line = std::max(1.5f, static_cast<float>(size) * 0.04f);
     switch (topping) {
         case Topping::Pepperoni:
             Disc(p, c, c, r, 0x9E1F18, line);
             for (int i = 0; i < 4; ++i)
-                p.Circle(c + std::cos(static_cast<float>(i) * 1.7f) * r * 0.5f, c + std::sin(static_cast<float>(i) * 1.7f) * r * 0.5f,
-                         r * 0.12f, P::Hex(0xE86A55));
+                p.Circle(c + std::cos(static_cast<float>(i) * 1.7f) * r * 0.5f,
+                         c + std::sin(static_cast<float>(i) * 1.7f) * r * 0.5f, r * 0.12f, P::Hex(0xE86A55));
             break;
         case Topping::Mushroom:
-            p.RoundRect(c - r * 0.3f - line, c - line, c + r * 0.3f + line, c + r * 0.9f + line, r * 0.2f, P::Hex(kInk));
+            p.RoundRect(c - r * 0.3f - line, c - line, c + r * 0.3f + line, c + r * 0.9f + line, r * 0.2f,
+                        P::Hex(kInk));
             p.RoundRect(c - r * 0.3f, c, c + r * 0.3f, c + r * 0.9f, r * 0.2f, P::Hex(0xF2E6D0));
             p.Ellipse(c, c, r + line, r * 0.6f + line, P::Hex(kInk));
             p.Ellipse(c, c, r, r * 0.6f, P::Hex(0xB58A64));
@@ -333,10 +340,12 @@ Bitmap PropArt::ToppingScatter(Topping topping, int size) {
     const Bitmap one = ToppingPiece(topping, piece);
     const float spots[][2] = {{0.05f, 0.1f}, {0.5f, 0.02f}, {0.3f, 0.5f}};
     for (const auto& spot : spots) {
-        const int ox = static_cast<int>(spot[0] * static_cast<float>(size)), oy = static_cast<int>(spot[1] * static_cast<float>(size));
+        const int ox = static_cast<int>(spot[0] * static_cast<float>(size)),
+                  oy = static_cast<int>(spot[1] * static_cast<float>(size));
         for (int y = 0; y < piece; ++y)
             for (int x = 0; x < piece; ++x)
-                if (ox + x < size && oy + y < size) out.Set(ox + x, oy + y, Bitmap::Over(one.At(x, y), out.At(ox + x, oy + y)));
+                if (ox + x < size && oy + y < size)
+                    out.Set(ox + x, oy + y, Bitmap::Over(one.At(x, y), out.At(ox + x, oy + y)));
     }
     return out;
 }
@@ -347,7 +356,8 @@ Bitmap PropArt::ToppingBowl(Topping topping, int size) {
     const float s = static_cast<float>(size);
     // The bowl's rim seen from a little above, the topping heaped inside, the body below.
     p.Ellipse(s * 0.5f, s * 0.86f, s * 0.36f, s * 0.06f, P::Hex(0x000000, 0.2f));
-    p.Polygon({{s * 0.06f, s * 0.48f}, {s * 0.94f, s * 0.48f}, {s * 0.76f, s * 0.84f}, {s * 0.24f, s * 0.84f}}, P::Hex(kInk));
+    p.Polygon({{s * 0.06f, s * 0.48f}, {s * 0.94f, s * 0.48f}, {s * 0.76f, s * 0.84f}, {s * 0.24f, s * 0.84f}},
+              P::Hex(kInk));
     p.Polygon({{s * 0.1f, s * 0.5f}, {s * 0.9f, s * 0.5f}, {s * 0.74f, s * 0.81f}, {s * 0.26f, s * 0.81f}},
               P::Hex(0x5B9BD5));
     p.Rect(s * 0.18f, s * 0.6f, s * 0.82f, s * 0.64f, P::Hex(0xFFFFFF, 0.5f));
@@ -360,7 +370,8 @@ Bitmap PropArt::ToppingBowl(Topping topping, int size) {
         const int ox = static_cast<int>(h[0] * s), oy = static_cast<int>(h[1] * s);
         for (int y = 0; y < piece; ++y)
             for (int x = 0; x < piece; ++x)
-                if (ox + x < size && oy + y < size) out.Set(ox + x, oy + y, Bitmap::Over(one.At(x, y), out.At(ox + x, oy + y)));
+                if (ox + x < size && oy + y < size)
+                    out.Set(ox + x, oy + y, Bitmap::Over(one.At(x, y), out.At(ox + x, oy + y)));
     }
     return out;
 }
@@ -395,7 +406,8 @@ Bitmap PropArt::Splash(GlyphAtlas& glyphs) {
     // Sun rays behind the logo.
     for (int i = 0; i < 16; ++i) {
         const float a0 = static_cast<float>(i) * 0.3927f, a1 = a0 + 0.18f;
-        p.Polygon({{270, 380}, {270 + std::cos(a0) * 700, 380 + std::sin(a0) * 700},
+        p.Polygon({{270, 380},
+                   {270 + std::cos(a0) * 700, 380 + std::sin(a0) * 700},
                    {270 + std::cos(a1) * 700, 380 + std::sin(a1) * 700}},
                   P::Hex(0xFFFFFF, 0.08f));
     }
@@ -426,8 +438,9 @@ Bitmap PropArt::Heart(int size) {
         const float r = s * 0.24f * k, cy = s * 0.4f;
         p.Circle(s * 0.5f - r * 0.95f, cy, r, P::Hex(colour));
         p.Circle(s * 0.5f + r * 0.95f, cy, r, P::Hex(colour));
-        p.Polygon({{s * 0.5f - r * 1.9f, cy + r * 0.3f}, {s * 0.5f + r * 1.9f, cy + r * 0.3f}, {s * 0.5f, cy + r * 2.6f}},
-                  P::Hex(colour));
+        p.Polygon(
+            {{s * 0.5f - r * 1.9f, cy + r * 0.3f}, {s * 0.5f + r * 1.9f, cy + r * 0.3f}, {s * 0.5f, cy + r * 2.6f}},
+            P::Hex(colour));
     };
     heart(1.0f, kInk);
     heart(0.82f, 0xE8413A);
@@ -481,8 +494,9 @@ Bitmap PropArt::MakerBackground() {
     const float s = 27;
     for (int row = 0; static_cast<float>(row) * s < h * 0.35f; ++row)
         for (int col = 0; static_cast<float>(col) * s < w; ++col)
-            p.Rect(static_cast<float>(col) * s, h * 0.65f + static_cast<float>(row) * s, static_cast<float>(col + 1) * s,
-                   h * 0.65f + static_cast<float>(row + 1) * s, P::Hex((row + col) % 2 ? 0xD83A33 : 0xFFF6EA));
+            p.Rect(static_cast<float>(col) * s, h * 0.65f + static_cast<float>(row) * s,
+                   static_cast<float>(col + 1) * s, h * 0.65f + static_cast<float>(row + 1) * s,
+                   P::Hex((row + col) % 2 ? 0xD83A33 : 0xFFF6EA));
     p.Rect(0, h * 0.62f, w, h * 0.66f, P::Hex(0x8E5A33));
     return out;
 }
@@ -514,11 +528,19 @@ Bitmap PropArt::IconPicture(Icon icon, int size) {
             break;
         case Icon::Speed:
         case Icon::Boost:
-            p.Polygon({{s * 0.58f, s * 0.06f}, {s * 0.22f, s * 0.56f}, {s * 0.48f, s * 0.56f}, {s * 0.4f, s * 0.94f},
-                       {s * 0.8f, s * 0.4f}, {s * 0.54f, s * 0.4f}},
+            p.Polygon({{s * 0.58f, s * 0.06f},
+                       {s * 0.22f, s * 0.56f},
+                       {s * 0.48f, s * 0.56f},
+                       {s * 0.4f, s * 0.94f},
+                       {s * 0.8f, s * 0.4f},
+                       {s * 0.54f, s * 0.4f}},
                       P::Hex(kInk));
-            p.Polygon({{s * 0.55f, s * 0.14f}, {s * 0.29f, s * 0.52f}, {s * 0.53f, s * 0.52f}, {s * 0.45f, s * 0.82f},
-                       {s * 0.73f, s * 0.44f}, {s * 0.49f, s * 0.44f}},
+            p.Polygon({{s * 0.55f, s * 0.14f},
+                       {s * 0.29f, s * 0.52f},
+                       {s * 0.53f, s * 0.52f},
+                       {s * 0.45f, s * 0.82f},
+                       {s * 0.73f, s * 0.44f},
+                       {s * 0.49f, s * 0.44f}},
                       P::Hex(icon == Icon::Boost ? 0x4FC3F7 : 0xFFC42E));
             break;
         case Icon::Capacity:
@@ -534,10 +556,11 @@ Bitmap PropArt::Unknown(std::string_view name, GlyphAtlas& glyphs) {
     for (char ch : name) hash = (hash ^ static_cast<unsigned char>(ch)) * 16777619u;
     Bitmap out(128, 64);
     P p(out);
-    const Color colour = P::Mix(P::Hex(0x808080), {static_cast<float>(hash & 0xFF) / 255.0f,
-                                                   static_cast<float>((hash >> 8) & 0xFF) / 255.0f,
-                                                   static_cast<float>((hash >> 16) & 0xFF) / 255.0f, 1},
-                                0.7f);
+    const Color colour =
+        P::Mix(P::Hex(0x808080),
+               {static_cast<float>(hash & 0xFF) / 255.0f, static_cast<float>((hash >> 8) & 0xFF) / 255.0f,
+                static_cast<float>((hash >> 16) & 0xFF) / 255.0f, 1},
+               0.7f);
     p.RoundRect(1, 1, 127, 63, 8, P::Hex(0xFF00FF));
     p.RoundRect(4, 4, 124, 60, 6, colour);
     Text(out, glyphs, std::string(name), 20, 0xFFFFFF);

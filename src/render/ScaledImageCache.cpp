@@ -31,7 +31,8 @@ std::vector<std::vector<Tap>> Weights(int sourceSize, int destSize) {
             taps.push_back({std::clamp(s, 0, sourceSize - 1), w});
             total += w;
         }
-        if (taps.empty()) taps.push_back({std::clamp(static_cast<int>(std::lround(centre)), 0, sourceSize - 1), 1});
+        if (taps.empty())
+            taps.push_back({std::clamp(static_cast<int>(std::lround(centre)), 0, sourceSize - 1), 1});
         else
             for (Tap& t : taps) t.weight /= total;
     }
@@ -77,7 +78,8 @@ Bitmap ScaledImageCache::Resample(const Bitmap& source, int width, int height) {
         for (int x = 0; x < width; ++x) {
             float r = 0, g = 0, b = 0, a = 0;
             for (const Tap& t : wy[static_cast<size_t>(y)]) {
-                const float* m = &mid[(static_cast<size_t>(t.index) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+                const float* m =
+                    &mid[(static_cast<size_t>(t.index) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
                 r += t.weight * m[0], g += t.weight * m[1], b += t.weight * m[2], a += t.weight * m[3];
             }
             const uint8_t ab = byte(a);

@@ -54,8 +54,9 @@ void SceneDrawer::Draw(Engine& engine, DrawList& out, double seconds) {
     std::vector<SpriteRenderer*> sprites;
     for (Behaviour* b : live)
         if (auto* s = dynamic_cast<SpriteRenderer*>(b); s && s->IsActive() && !s->sprite.empty()) sprites.push_back(s);
-    std::stable_sort(sprites.begin(), sprites.end(),
-                     [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(sprites.begin(), sprites.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     // Decorations (the roof) go over the backdrop and the shaft, under the floors.
     std::vector<GameObject*> objects = engine.LiveObjects();
     if (Camera* cam = engine.MainCamera()) {
@@ -85,7 +86,8 @@ void SceneDrawer::Draw(Engine& engine, DrawList& out, double seconds) {
     for (GameObject* o : objects)
         if (!o->Parent() && o->ActiveInHierarchy()) DrawInterface(engine, *o, out);
 
-    for (auto it = tracks_.begin(); it != tracks_.end();) it = it->second.seen == pass_ ? std::next(it) : tracks_.erase(it);
+    for (auto it = tracks_.begin(); it != tracks_.end();)
+        it = it->second.seen == pass_ ? std::next(it) : tracks_.erase(it);
 }
 
 void SceneDrawer::DrawBackground(Engine& engine, DrawList& out) {
@@ -222,23 +224,34 @@ void SceneDrawer::DrawPicture(const Image& image, float x, float y, float w, flo
             out.Add(DrawRect{x, y, w, h, Times(Hex(panel->track), image.color), radius});
             if (fill <= 0) return;
             const float fw = std::max(w * fill, 2 * radius);
-            out.Add(DrawRect{x + border, y + border, fw - 2 * border, h - 2 * border, Times(Hex(panel->fill), image.color),
-                             std::max(0.0f, radius - border)});
-            out.Add(DrawRect{x + border * 2, y + border * 1.5f, fw - 4 * border, (h - 2 * border) * 0.35f,
-                             {1, 1, 1, 0.3f * image.color.a}, std::max(0.0f, radius - 2 * border)});
+            out.Add(DrawRect{x + border, y + border, fw - 2 * border, h - 2 * border,
+                             Times(Hex(panel->fill), image.color), std::max(0.0f, radius - border)});
+            out.Add(DrawRect{x + border * 2,
+                             y + border * 1.5f,
+                             fw - 4 * border,
+                             (h - 2 * border) * 0.35f,
+                             {1, 1, 1, 0.3f * image.color.a},
+                             std::max(0.0f, radius - 2 * border)});
             return;
         }
         if (fill <= 0) return;
         const float fw = std::max(w * fill, 2 * radius);
         out.Add(DrawRect{x, y, fw, h, Times(Hex(panel->border), image.color), radius});
-        const DrawRect inner{x + border, y + border, fw - 2 * border, h - 2 * border, Times(Hex(panel->fill), image.color),
+        const DrawRect inner{x + border,
+                             y + border,
+                             fw - 2 * border,
+                             h - 2 * border,
+                             Times(Hex(panel->fill), image.color),
                              std::max(0.0f, radius - border)};
         out.Add(inner);
         // A soft highlight on the upper part reads as a raised button.
         if (panel->shine)
-            out.Add(DrawRect{inner.x + border, inner.y + border * 0.5f, inner.w - 2 * border,
-                         std::min((inner.h - border) * 0.42f, side * 0.5f), {1, 1, 1, 0.16f * image.color.a},
-                         std::max(0.0f, inner.radius - border)});
+            out.Add(DrawRect{inner.x + border,
+                             inner.y + border * 0.5f,
+                             inner.w - 2 * border,
+                             std::min((inner.h - border) * 0.42f, side * 0.5f),
+                             {1, 1, 1, 0.16f * image.color.a},
+                             std::max(0.0f, inner.radius - border)});
         return;
     }
     DrawImage d;
@@ -261,8 +274,10 @@ void SceneDrawer::DrawPicture(const Image& image, float x, float y, float w, flo
     if (picture && !picture->Empty() && keepShape) {
         // Kept in proportion: inside the rectangle, or covering it for backdrops.
         const float aspect = static_cast<float>(picture->Width()) / static_cast<float>(picture->Height());
-        if ((w / h > aspect) != cover) dw = h * aspect;
-        else dh = w / aspect;
+        if ((w / h > aspect) != cover)
+            dw = h * aspect;
+        else
+            dh = w / aspect;
     }
     d.x = x + (w - dw) / 2, d.y = y + (h - dh) / 2, d.w = dw, d.h = dh;
     out.Add(d);
@@ -320,8 +335,8 @@ void SceneDrawer::DrawInterface(Engine& engine, GameObject& object, DrawList& ou
             outer.color = Hex(panel->border);
             out.Add(outer);
             const float border = std::max(2.0f, std::min(w, h) * 0.08f);
-            DrawRect inner{x + border, y + border, w - 2 * border, h - 2 * border, Hex(panel->fill),
-                           std::max(0.0f, outer.radius - border)};
+            DrawRect inner{x + border,     y + border,       w - 2 * border,
+                           h - 2 * border, Hex(panel->fill), std::max(0.0f, outer.radius - border)};
             out.Add(inner);
         }
         const Text* text = object.GetComponent<Text>();

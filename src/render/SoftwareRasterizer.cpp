@@ -25,9 +25,12 @@ constexpr int64_t kMaxCachedPixels = 4096ll * 4096ll;
 void SoftwareRasterizer::Render(const DrawList& list, std::span<const Bitmap> images, GlyphAtlas& glyphs,
                                 Bitmap& target) {
     for (const DrawCommand& command : list.Commands()) {
-        if (const auto* image = std::get_if<DrawImage>(&command)) Draw(*image, images, target);
-        else if (const auto* rect = std::get_if<DrawRect>(&command)) Draw(*rect, target);
-        else if (const auto* text = std::get_if<DrawText>(&command)) Draw(*text, glyphs, target);
+        if (const auto* image = std::get_if<DrawImage>(&command))
+            Draw(*image, images, target);
+        else if (const auto* rect = std::get_if<DrawRect>(&command))
+            Draw(*rect, target);
+        else if (const auto* text = std::get_if<DrawText>(&command))
+            Draw(*text, glyphs, target);
     }
     cache_.EndFrame();
 }
@@ -215,8 +218,10 @@ void SoftwareRasterizer::Draw(const DrawText& c, GlyphAtlas& glyphs, Bitmap& tar
     for (const std::string& line : layout.lines) {
         const float width = glyphs.Measure(c.face, line, layout.size);
         float pen = c.x;
-        if (c.align == TextAlign::Center) pen = c.x + (c.w - width) / 2;
-        else if (c.align == TextAlign::Right) pen = c.x + c.w - width;
+        if (c.align == TextAlign::Center)
+            pen = c.x + (c.w - width) / 2;
+        else if (c.align == TextAlign::Right)
+            pen = c.x + c.w - width;
         if (c.shadow) DrawLine(line, pen + offset, baseline + offset, layout.size, c.face, shadow, glyphs, target);
         DrawLine(line, pen, baseline, layout.size, c.face, color, glyphs, target);
         baseline += layout.lineHeight;

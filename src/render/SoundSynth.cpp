@@ -118,7 +118,7 @@ std::vector<int16_t> SoundSynth::Clip(std::string_view name) {
     }
     if (name == "Correct") {
         Buffer b(0.32f);
-        Bell(b, 0, Note(19), 0.2f, 0.7f, 0.06f, 0.3f);   // E6
+        Bell(b, 0, Note(19), 0.2f, 0.7f, 0.06f, 0.3f);       // E6
         Bell(b, 0.08f, Note(26), 0.24f, 0.7f, 0.08f, 0.3f);  // B6
         return Finish(b);
     }

@@ -12,8 +12,8 @@ class SoundSynth {
 public:
     static constexpr int kSampleRate = 44100;  // mono, signed 16-bit
     // The clip names the scenes' sound sources play.
-    static constexpr std::array<std::string_view, 7> kClips = {"NewShaft", "NoMoney", "LoseMini", "Click",
-                                                               "OfflineMoneyClim", "Update", "Correct"};
+    static constexpr std::array<std::string_view, 7> kClips = {"NewShaft",         "NoMoney", "LoseMini", "Click",
+                                                               "OfflineMoneyClim", "Update",  "Correct"};
     // The samples of a clip; empty for a name the game does not use.
     static std::vector<int16_t> Clip(std::string_view name);
 };

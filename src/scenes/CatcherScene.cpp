@@ -78,8 +78,8 @@ PlayerMove* MakeCook(Engine& e, PizzaCatcherManager* game) {
     move->collider2D = stackBox;
     move->pizzaManager = game;
     for (int i = 0; i < PlayerMove::kStackSize; ++i) {
-        GameObject* item =
-            SP::Make(e, "Stack" + std::to_string(i), cook, {-0.35f, 0.0375f + 0.075f * static_cast<float>(i), 0}, false);
+        GameObject* item = SP::Make(e, "Stack" + std::to_string(i), cook,
+                                    {-0.35f, 0.0375f + 0.075f * static_cast<float>(i), 0}, false);
         SP::Sprite(item, "pizza_small", 5 + i);
         move->Pizzas.push_back(item);
     }

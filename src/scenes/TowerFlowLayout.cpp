@@ -109,8 +109,8 @@ void Guide(Engine& e, const TowerObjects& tower, GameDataManager& data, UIManage
 
     // Under the panel's upgrade button, so it is seen only while the panel is open.
     UpgradeManager& panel = *tower.mainPanel->GetComponentInChildren<UpgradeManager>();
-    GameObject* panelArrow = SP::Rect(e, "UpgradePanelButtonArrow", &panel.upgradeButton->Object(), {0.4f, 1.0f},
-                                      {0.6f, 1.4f});
+    GameObject* panelArrow =
+        SP::Rect(e, "UpgradePanelButtonArrow", &panel.upgradeButton->Object(), {0.4f, 1.0f}, {0.6f, 1.4f});
     panelArrow->AddComponent<pt::Image>()->sprite = "arrow";
     data.UpgradePanelButtonArrow = panelArrow;
     ui.upgradeShaftPanel = panel.UpgradePanel;

@@ -91,7 +91,8 @@ ShaftUi* MakeFloorWidget(Engine& e, Shaft& shaft) {
     auto* ui = floor->AddComponent<ShaftUi>();
     ui->DepositText = Label(e, "DepositText", floor, {-0.55f, 0.2f, 0});
     ui->LevelText = Label(e, "LevelText", floor, {0.1f, 0.42f, 0});
-    pt::Button* upgrade = WorldButton(e, "UpgradeButton", floor, {kWidgetRight, 0.3f, 0}, "upgrade_button", {0.2f, 0.08f});
+    pt::Button* upgrade =
+        WorldButton(e, "UpgradeButton", floor, {kWidgetRight, 0.3f, 0}, "upgrade_button", {0.2f, 0.08f});
     ui->upgradeButton = upgrade;
     ui->ShaftUpgradeCost = Label(e, "ShaftUpgradeCost", &upgrade->Object(), {0, 0, 0});
     GameObject* section = Make(e, "ShaftSection", floor, {0.1f, kSectionY, 0});
@@ -182,9 +183,9 @@ UpgradeManager* MakePanel(Engine& e, const TowerObjects& tower, ShaftUi& firstFl
     GameObject* descriptions = Make(e, "UpgradePanelInfos", tower.managers, {});
     manager->shaftChefInfo = Describe(e, descriptions, "FloorInfo", "Pizza Kitchen", "panel_chef",
                                       {"Boost Time", "Offline Earnings"}, {"Cooks", "Pizza Per Trip", "Walking Speed"});
-    manager->elevatorPanaelInfo = Describe(e, descriptions, "ElevatorInfo", "Operations Floor", "panel_elevator",
-                                           {"Delivery Men", "Walking Speed"},
-                                           {"Boost Time", "Elevator Load", "Offline Earnings"});
+    manager->elevatorPanaelInfo =
+        Describe(e, descriptions, "ElevatorInfo", "Operations Floor", "panel_elevator",
+                 {"Delivery Men", "Walking Speed"}, {"Boost Time", "Elevator Load", "Offline Earnings"});
     return manager;
 }
 

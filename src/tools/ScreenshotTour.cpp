@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
-#include "platform/GameObject.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/HeadlessAdService.h"
 #include "platform/Log.h"
 #include "platform/MemoryStoreBackend.h"
@@ -79,7 +79,8 @@ struct Game {
                 for (size_t i = 0; order && i < order->count() && static_cast<int>(i) < n; ++i) {
                     const pt::FieldValue kind = order->at(i);
                     const int32_t* k = kind.As<int32_t>();
-                    if (k && *k >= 0 && static_cast<size_t>(*k) < board.size()) engine.Tap(*board[static_cast<size_t>(*k)]);
+                    if (k && *k >= 0 && static_cast<size_t>(*k) < board.size())
+                        engine.Tap(*board[static_cast<size_t>(*k)]);
                     Seconds(0.3);
                 }
             }

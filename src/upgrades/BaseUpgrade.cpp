@@ -16,14 +16,17 @@
 #include "upgrades/UpgradeFormula.h"
 
 void BaseUpgrade::Reflect(pt::Fields& f) {
-    f.Property("CurrentLevel", pt::FieldRole::Code, [this] { return currentLevel_; },
-               [this](int32_t v) { currentLevel_ = v; })
-        .Property("UpgradeCost", pt::FieldRole::Code, [this] { return upgradeCost_; },
-                  [this](float v) { upgradeCost_ = v; })
-        .Property("BoostingTime", pt::FieldRole::Code, [this] { return boostingTime_; },
-                  [this](float v) { boostingTime_ = v; })
-        .Property("OffLineRevenue", pt::FieldRole::Code, [this] { return offLineRevenue_; },
-                  [this](float v) { offLineRevenue_ = v; })
+    f.Property(
+         "CurrentLevel", pt::FieldRole::Code, [this] { return currentLevel_; },
+         [this](int32_t v) { currentLevel_ = v; })
+        .Property(
+            "UpgradeCost", pt::FieldRole::Code, [this] { return upgradeCost_; }, [this](float v) { upgradeCost_ = v; })
+        .Property(
+            "BoostingTime", pt::FieldRole::Code, [this] { return boostingTime_; },
+            [this](float v) { boostingTime_ = v; })
+        .Property(
+            "OffLineRevenue", pt::FieldRole::Code, [this] { return offLineRevenue_; },
+            [this](float v) { offLineRevenue_ = v; })
         .Code("_shaft", _shaft)
         .Method("Upgrade", this, &BaseUpgrade::Upgrade);
 }

@@ -32,8 +32,10 @@ void ElevatorUpgrade::UpgradeExuate() {
     if (level % 12 == 0) {
         // Raising the parked 0 of a load under way would strand the elevator; the travel speed
         // is raised instead, and the load's end puts it back.
-        if (elevator.IsLoading()) elevator.WhenStopedspeed += 0.2f;
-        else elevator.SetSpeed(elevator.ElevatorSpeed() + 0.2f);
+        if (elevator.IsLoading())
+            elevator.WhenStopedspeed += 0.2f;
+        else
+            elevator.SetSpeed(elevator.ElevatorSpeed() + 0.2f);
     }
     SetBoostingTime(BoostingTime() + (level % 4 == 0 ? 4.0f : 0.5f));
     SetOffLineRevenue(OffLineRevenue() + (level % 7 == 0 ? 3.0f : 1.0f));
@@ -49,8 +51,10 @@ void ElevatorUpgrade::UpgradeExuate() {
         const float walk = man.MoveSpeed();
         if (level % 4 == 0 && walk > 0.8f) {
             // The first man walks faster; the others drift slower by a random bit each.
-            if (n == 0) man.SetSpeed(walk - 0.2f);
-            else man.SetSpeed(walk + GetEngine().Rand().Range(0.05f, 0.12f));
+            if (n == 0)
+                man.SetSpeed(walk - 0.2f);
+            else
+                man.SetSpeed(walk + GetEngine().Rand().Range(0.05f, 0.12f));
         }
     }
     WriteRecord();

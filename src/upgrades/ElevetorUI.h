@@ -1,4 +1,5 @@
-// The elevator's widget: the stock of the elevator's counter, the way into the upgrade panel, and the elevator's restore at start.
+// The elevator's widget: the stock of the elevator's counter, the way into the upgrade panel, and the elevator's
+// restore at start.
 #pragma once
 
 #include <cstdint>

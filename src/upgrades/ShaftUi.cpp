@@ -139,12 +139,18 @@ void ShaftUi::Update() {
     shown_.level = level;
     int band = 0;
     int stars = 0;
-    if (level == BaseUpgrade::kLastFloorLevel) stars = 5;
-    else if (level >= 40) band = 5, stars = 4;
-    else if (level >= 30) band = 4, stars = 3;
-    else if (level >= 20) band = 3, stars = 2;
-    else if (level >= 10) band = 2, stars = 1;
-    else if (level >= 5) band = 1;
+    if (level == BaseUpgrade::kLastFloorLevel)
+        stars = 5;
+    else if (level >= 40)
+        band = 5, stars = 4;
+    else if (level >= 30)
+        band = 4, stars = 3;
+    else if (level >= 20)
+        band = 3, stars = 2;
+    else if (level >= 10)
+        band = 2, stars = 1;
+    else if (level >= 5)
+        band = 1;
     if (band > 0) shaft.Kitchen->sprite = ShaftManager::Instance().FloorSprites.at(static_cast<size_t>(band));
     StarsActivaiton(stars);
 }
@@ -173,8 +179,9 @@ void ShaftUi::AddShaft() {
     store.SetInt(kTagManager::SHAFTS_COUNT_KEY, static_cast<int32_t>(floors.Shafts().size()));
     const int64_t basis = shaft.OldFloorCost();
     const int32_t boosting = store.GetInt(kTagManager::TOTAL_BOOSTING_KEY, 0);
-    store.SetInt(kTagManager::TOTAL_BOOSTING_KEY,
-                 UpgradeFormula::AddToTotal(boosting, UpgradeFormula::TruncateToInt64(static_cast<float>(basis) * 0.25f)));
+    store.SetInt(
+        kTagManager::TOTAL_BOOSTING_KEY,
+        UpgradeFormula::AddToTotal(boosting, UpgradeFormula::TruncateToInt64(static_cast<float>(basis) * 0.25f)));
     const int32_t offline = store.GetInt(kTagManager::TOTAL_OFFLINE_KEY, 0);
     const float above = shaft.Chefs().front()->CollectCapacity() - static_cast<float>(basis / 70);
     store.SetInt(kTagManager::TOTAL_OFFLINE_KEY,

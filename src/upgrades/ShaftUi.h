@@ -1,4 +1,5 @@
-// A floor's widget: its figures on screen, the purchase of the next floor, the way into the upgrade panel, and the floor record at start.
+// A floor's widget: its figures on screen, the purchase of the next floor, the way into the upgrade panel, and the
+// floor record at start.
 #pragma once
 
 #include <cstdint>

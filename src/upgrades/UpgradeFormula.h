@@ -1,4 +1,5 @@
-// The price, increment and total arithmetic of the upgrades, in one place so the upgrade, the widgets' restore and the panel agree.
+// The price, increment and total arithmetic of the upgrades, in one place so the upgrade, the widgets' restore and the
+// panel agree.
 #pragma once
 
 #include <cstdint>

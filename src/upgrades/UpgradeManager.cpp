@@ -153,7 +153,8 @@ void UpgradeManager::UpdateUpgradeCurrentValue(int index) {
         set(State2UpgradValues, 0, Change(next == 10 || next == 35, "+1", "+0"));
         set(State2Values, 1, Currency::ToFCurrency(cook.CollectCapacity()) + " per time");
         // The panel's figure: a hundredth of the basis per level, not the seventieth the upgrade adds.
-        const int64_t load = basis >= -199 && basis <= 199 ? next : UpgradeFormula::SaturatingMultiply(basis / 100, next);
+        const int64_t load =
+            basis >= -199 && basis <= 199 ? next : UpgradeFormula::SaturatingMultiply(basis / 100, next);
         set(State2UpgradValues, 1, "+" + Currency::ToLCurrency(load));
         set(State2Values, 2, WholeNumber(cook.MoveSpeed() * 15.0f));
         set(State2UpgradValues, 2, Change(next % 12 == 0, "+3", "+0"));

@@ -1,4 +1,5 @@
-// A description the upgrade panel shows for one kind of target (floors or the elevator): title, pictures and row titles.
+// A description the upgrade panel shows for one kind of target (floors or the elevator): title, pictures and row
+// titles.
 #pragma once
 
 #include <string>

@@ -1,10 +1,9 @@
-#include "ads/AdsManager.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "ads/AdsManager.h"
 #include "core/GoldManager.h"
 #include "flow/FlowWorld.h"
 #include "flow/GameDataManager.h"

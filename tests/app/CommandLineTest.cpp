@@ -1,12 +1,11 @@
 // Tests of the program's command line: every option read, and one clear line for each malformed one.
-#include "app/CommandLine.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -38,10 +37,26 @@ TEST(CommandLine, DefaultsAreThePlayersApp) {
 TEST(CommandLine, ReadsEveryOption) {
     CommandLine::Options o;
     std::string error;
-    const std::vector<std::string_view> args = {
-        "--seed", "18446744073709551615", "--dt", "0.02", "--clock", "2024-02-29T23:59:59", "--dev-keys",
-        "--ads", "empty", "--screen", "720x1280", "--safe-area", "0,40.5,720,1200", "--script", "play.txt",
-        "--data-dir", "/tmp/first", "--data-dir", "/tmp/second", "--headless"};
+    const std::vector<std::string_view> args = {"--seed",
+                                                "18446744073709551615",
+                                                "--dt",
+                                                "0.02",
+                                                "--clock",
+                                                "2024-02-29T23:59:59",
+                                                "--dev-keys",
+                                                "--ads",
+                                                "empty",
+                                                "--screen",
+                                                "720x1280",
+                                                "--safe-area",
+                                                "0,40.5,720,1200",
+                                                "--script",
+                                                "play.txt",
+                                                "--data-dir",
+                                                "/tmp/first",
+                                                "--data-dir",
+                                                "/tmp/second",
+                                                "--headless"};
     ASSERT_TRUE(CommandLine::Parse(args, o, error)) << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.seed, UINT64_MAX);
@@ -90,7 +105,8 @@ TEST(CommandLine, RejectsMalformedArgumentsWithOneClearLine) {
         {{"--screen", "0x1920"}, "--screen: '0x1920' is not a screen size WxH in pixels, such as 1080x1920"},
         {{"--screen", "1080x-5"}, "--screen: '1080x-5' is not a screen size WxH in pixels, such as 1080x1920"},
         {{"--screen", "10x10x10"}, "--screen: '10x10x10' is not a screen size WxH in pixels, such as 1080x1920"},
-        {{"--screen", "99999999999x2"}, "--screen: '99999999999x2' is not a screen size WxH in pixels, such as 1080x1920"},
+        {{"--screen", "99999999999x2"},
+         "--screen: '99999999999x2' is not a screen size WxH in pixels, such as 1080x1920"},
         {{"--safe-area", "0,0,100"}, "--safe-area: '0,0,100' is not a rectangle X,Y,W,H in pixels"},
         {{"--safe-area", "0,0,100,100,1"}, "--safe-area: '0,0,100,100,1' is not a rectangle X,Y,W,H in pixels"},
         {{"--safe-area", "0,0,nan,100"}, "--safe-area: '0,0,nan,100' is not a rectangle X,Y,W,H in pixels"},

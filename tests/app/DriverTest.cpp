@@ -1,14 +1,12 @@
 // Tests of the driver's commands in process: what each prints, what it changes, and its error texts.
-#include "app/Driver.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "app/Driver.h"
 #include "app/ProbeWorld.h"
 #include "app/ProcessRunner.h"
 #include "core/Currency.h"
@@ -22,9 +20,17 @@ TEST(DriverFrames, SecondsRoundUpToWholeFramesWithoutFloatNoise) {
         uint64_t frames;
     };
     const Case cases[] = {
-        {1, 1.0 / 60, 60},      {0.5, 1.0 / 60, 30},  {0.05, 1.0 / 60, 3}, {0.01, 1.0 / 60, 1},
-        {1e-12, 1.0 / 60, 1},   {0, 1.0 / 60, 0},     {1.4, 0.7, 2},       {1.2, 0.5, 3},
-        {10, 0.1, 100},         {3600, 1.0 / 60, 216000}, {86400, 1.0 / 30, 2592000},
+        {1, 1.0 / 60, 60},
+        {0.5, 1.0 / 60, 30},
+        {0.05, 1.0 / 60, 3},
+        {0.01, 1.0 / 60, 1},
+        {1e-12, 1.0 / 60, 1},
+        {0, 1.0 / 60, 0},
+        {1.4, 0.7, 2},
+        {1.2, 0.5, 3},
+        {10, 0.1, 100},
+        {3600, 1.0 / 60, 216000},
+        {86400, 1.0 / 30, 2592000},
     };
     for (const Case& c : cases) {
         uint64_t frames = 0;
@@ -70,9 +76,9 @@ protected:
 };
 
 TEST_F(DriverTest, OnlyPrintingCommandsPrint) {
-    EXPECT_EQ(Run({"# a comment", "", "frames 2", "seconds 0.5", "set Probe.count 5", "call Probe.Add 2",
-                   "tap Probe", "pointer down 10 20", "pointer move 30 40", "pointer up", "key down space",
-                   "key up space", "store set k int 1", "store delete k", "store save", "clock advance 1"}),
+    EXPECT_EQ(Run({"# a comment", "", "frames 2", "seconds 0.5", "set Probe.count 5", "call Probe.Add 2", "tap Probe",
+                   "pointer down 10 20", "pointer move 30 40", "pointer up", "key down space", "key up space",
+                   "store set k int 1", "store delete k", "store save", "clock advance 1"}),
               "");
     EXPECT_EQ(world.engine.FrameIndex(), 32u);
     EXPECT_EQ(world.First().count, 7);
@@ -82,11 +88,25 @@ TEST_F(DriverTest, OnlyPrintingCommandsPrint) {
 }
 
 TEST_F(DriverTest, SetTakesTheWordAsTheFieldNeedsIt) {
-    EXPECT_EQ(Run({"set Probe.label 12", "get Probe.label", "set Probe.label \"two words\"", "get Probe.label",
-                   "set Probe.speed 3", "get Probe.speed", "set Probe.ready 0", "get Probe.ready",
-                   "set Probe.total 5000000000", "get Probe.total", "set Probe.anchor \"(1, 2)\"", "get Probe.anchor",
-                   "set Probe[1].next Probe[0]", "get Probe[1].next.label", "set Probe.next null", "get Probe.next",
-                   "set Probe.marker Probe[1]", "get Probe.marker", "set Probe[1].position.y -4",
+    EXPECT_EQ(Run({"set Probe.label 12",
+                   "get Probe.label",
+                   "set Probe.label \"two words\"",
+                   "get Probe.label",
+                   "set Probe.speed 3",
+                   "get Probe.speed",
+                   "set Probe.ready 0",
+                   "get Probe.ready",
+                   "set Probe.total 5000000000",
+                   "get Probe.total",
+                   "set Probe.anchor \"(1, 2)\"",
+                   "get Probe.anchor",
+                   "set Probe[1].next Probe[0]",
+                   "get Probe[1].next.label",
+                   "set Probe.next null",
+                   "get Probe.next",
+                   "set Probe.marker Probe[1]",
+                   "get Probe.marker",
+                   "set Probe[1].position.y -4",
                    "get Probe[1].position"}),
               "12\ntwo words\n3\nfalse\n5000000000\n(1, 2)\ntwo words\nnull\nB\n(1, -4, 3)\n");
 }
@@ -233,8 +253,9 @@ TEST_F(DriverTest, BadCommandsSayWhatIsWrong) {
         {"pointer down a b", "pointer: 'a b' is not a screen position in pixels"},
         {"key down q", "key: 'q' is not space or s"},
         {"key hold space", "usage: key down|up space|s"},
-        {"store get", "usage: store get KEY | store set KEY string|int|float VALUE | store delete KEY | "
-                      "store delete-all | store save | store dump"},
+        {"store get",
+         "usage: store get KEY | store set KEY string|int|float VALUE | store delete KEY | "
+         "store delete-all | store save | store dump"},
         {"store set k int 1.5", "store set: '1.5' is not a 32-bit integer"},
         {"store set k float 1e39", "store set: '1e39' is not a 32-bit float"},
         {"store set k bool true", "store set: the kind is string, int or float, not 'bool'"},

@@ -1,13 +1,12 @@
 // Tests of driver expressions: lookups through references, lists and pseudo-fields, writes, and error texts.
-#include "app/ExpressionResolver.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "app/ExpressionResolver.h"
 #include "app/InstanceIndex.h"
-#include "app/ValueText.h"
 #include "app/ProbeWorld.h"
+#include "app/ValueText.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-// Tests of the simulator's gold ledger: the transfers of the chain keep it exact, faults break it, and its rounding bound holds for real float sums.
+// Tests of the simulator's gold ledger: the transfers of the chain keep it exact, faults break it, and its rounding
+// bound holds for real float sums.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -57,9 +58,16 @@ TEST(GoldLedger, EveryTransferOfTheChainKeepsItExact) {
     ExpectBalanced(ledger, now,
                    {
                        {"a cook finishes cooking", [](GoldFigures& f) { f.floors[0].cooks[0] = 10; }},
-                       {"and carries it to the counter", [](GoldFigures& f) { f.floors[0].cooks[0] = 0, f.floors[0].counter = 10; }},
-                       {"two cooks finish at once", [](GoldFigures& f) { f.floors[1].cooks = {250, 250, 0}; }},
-                       {"both carry", [](GoldFigures& f) { f.floors[1].cooks = {0, 0, 0}, f.floors[1].counter = 500; }},
+                       {"and carries it to the counter",
+                        [](GoldFigures& f) { f.floors[0].cooks[0] = 0, f.floors[0].counter = 10; }},
+                       {"two cooks finish at once",
+                        [](GoldFigures& f) {
+                            f.floors[1].cooks = {250, 250, 0};
+                        }},
+                       {"both carry",
+                        [](GoldFigures& f) {
+                            f.floors[1].cooks = {0, 0, 0}, f.floors[1].counter = 500;
+                        }},
                        {"the elevator stops", [](GoldFigures& f) { f.elevatorLoading = true, f.stopFloor = 1; }},
                        {"and takes what it can",
                         [](GoldFigures& f) {

@@ -72,7 +72,8 @@ public:
             const int fin = open(in.c_str(), O_RDONLY);
             const int fout = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int ferr = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (fin < 0 || fout < 0 || ferr < 0 || dup2(fin, 0) < 0 || dup2(fout, 1) < 0 || dup2(ferr, 2) < 0) _exit(126);
+            if (fin < 0 || fout < 0 || ferr < 0 || dup2(fin, 0) < 0 || dup2(fout, 1) < 0 || dup2(ferr, 2) < 0)
+                _exit(126);
             execve(argvPtrs[0], argvPtrs.data(), envPtrs.data());
             _exit(127);
         }

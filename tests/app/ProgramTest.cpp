@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -80,7 +79,8 @@ TEST_F(ProgramTest, ReadsStandardInputAndStopsAtQuit) {
 }
 
 TEST_F(ProgramTest, ACommandErrorShutsDownSavesAndExitsTwo) {
-    const ProcessResult first = Headless("store set kept string \"still here\"\n\n# two lines on\nscene\nbogus 1\nscene\n");
+    const ProcessResult first =
+        Headless("store set kept string \"still here\"\n\n# two lines on\nscene\nbogus 1\nscene\n");
     EXPECT_EQ(first.exitCode, 2);
     EXPECT_EQ(first.out, "0\n");
     EXPECT_TRUE(ProcessRunner::HasLine(first.err, "error: line 5: unknown command 'bogus'")) << first.err;

@@ -88,8 +88,9 @@ TEST_P(ScenarioTest, PrintsWhatIsExpected) {
 
     std::filesystem::path expectedPath = scenario.script;
     expectedPath.replace_extension(".expected");
-    ASSERT_TRUE(std::filesystem::exists(expectedPath))
-        << expectedPath << " is missing; the script printed:\n" << run.out << "\nand on stderr:\n" << run.err;
+    ASSERT_TRUE(std::filesystem::exists(expectedPath)) << expectedPath << " is missing; the script printed:\n"
+                                                       << run.out << "\nand on stderr:\n"
+                                                       << run.err;
     EXPECT_EQ(run.out, ProcessRunner::ReadFile(expectedPath.string())) << "stderr:\n" << run.err;
     EXPECT_EQ(run.exitCode, header.exitCode) << "stderr:\n" << run.err;
     for (const std::string& line : header.stderrLines)

@@ -1,4 +1,5 @@
-// Tests of the balance simulator: its arguments, the simulated player's strategies, its records and the program's outputs.
+// Tests of the balance simulator: its arguments, the simulated player's strategies, its records and the program's
+// outputs.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -24,9 +25,9 @@ SimulateCommand::Options Parsed(std::vector<std::string_view> args) {
 }
 
 TEST(SimulateCommandParse, ReadsEveryOption) {
-    const auto o = Parsed({"--hours", "1.5", "--seed", "7", "--strategy", "cheapest", "--boost", "--away", "30/4",
-                           "--dt", "1/30", "--csv", "a.csv", "--plot", "b.svg", "--data-dir", "d", "--watch-ads",
-                           "--minigames", "12", "--check"});
+    const auto o = Parsed({"--hours", "1.5",        "--seed", "7",           "--strategy",  "cheapest", "--boost",
+                           "--away",  "30/4",       "--dt",   "1/30",        "--csv",       "a.csv",    "--plot",
+                           "b.svg",   "--data-dir", "d",      "--watch-ads", "--minigames", "12",       "--check"});
     EXPECT_DOUBLE_EQ(o.hours, 1.5);
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.strategy, Strategy::Cheapest);
@@ -217,8 +218,8 @@ double Field(const std::string& out, const std::string& key) {
 }
 
 TEST_F(SimulateProgram, TheCheckAddsItsLineToTheSameTableAndTheTripsPayIntoIt) {
-    const std::vector<std::string> play = {"--hours", "0.4", "--seed", "5", "--boost", "--watch-ads", "--away", "3/0.2",
-                                           "--minigames", "4"};
+    const std::vector<std::string> play = {"--hours",     "0.4",    "--seed", "5",           "--boost",
+                                           "--watch-ads", "--away", "3/0.2",  "--minigames", "4"};
     std::vector<std::string> checked = play;
     checked.push_back("--check");
     const ProcessResult a = Run(play);
@@ -243,9 +244,9 @@ TEST_F(SimulateProgram, TheCheckAddsItsLineToTheSameTableAndTheTripsPayIntoIt) {
 }
 
 TEST_F(SimulateProgram, BadArgumentsExitTwoWithOneLine) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--hours", "abc"}, {"--strategy", "payback"},
-          {"--hours", "1", "--plot", "/nonexistent-dir/x.svg"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--hours", "abc"},
+                                                 {"--strategy", "payback"},
+                                                 {"--hours", "1", "--plot", "/nonexistent-dir/x.svg"}}) {
         const ProcessResult r = Run(args);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(r.out, "");

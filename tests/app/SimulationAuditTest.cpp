@@ -1,4 +1,5 @@
-// Tests of the simulator's invariant checks on the real tower: a sound game passes them, and each kind of fault put into it is reported.
+// Tests of the simulator's invariant checks on the real tower: a sound game passes them, and each kind of fault put
+// into it is reported.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -107,7 +108,8 @@ TEST(SimulationAudit, EachKindOfFaultIsReported) {
         {"the wallet changes by itself",
          [](AuditedTower&) { GoldManager::Instance().SetCurrentGold(GoldManager::Instance().CurrentGold() + 77); },
          "gold held"},
-        {"a counter goes negative", [](AuditedTower&) { Floor(0).ShaftDeposit().SetCurrentGold(-1e6f); }, "is negative"},
+        {"a counter goes negative", [](AuditedTower&) { Floor(0).ShaftDeposit().SetCurrentGold(-1e6f); },
+         "is negative"},
         {"a figure turns NaN",
          [](AuditedTower&) {
              Floor(0).Object().GetComponent<ShaftUpgrade>()->SetBoostingTime(std::numeric_limits<float>::quiet_NaN());

@@ -1,10 +1,10 @@
 // Tests of how a driver line splits into words.
-#include "app/Tokenizer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "app/Tokenizer.h"
 
 namespace {
 

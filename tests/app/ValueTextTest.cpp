@@ -1,6 +1,4 @@
 // Tests of how the driver prints values: shortest round-trip floats, vectors, colours and lists.
-#include "app/ValueText.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -12,6 +10,7 @@
 
 #include "app/InstanceIndex.h"
 #include "app/ProbeWorld.h"
+#include "app/ValueText.h"
 
 namespace {
 

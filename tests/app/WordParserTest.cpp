@@ -1,12 +1,11 @@
 // Tests of how driver words become numbers, booleans, texts and vectors.
-#include "app/WordParser.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/InstanceIndex.h"
 #include "app/ValueText.h"
+#include "app/WordParser.h"
 
 namespace {
 
@@ -16,11 +15,16 @@ std::string Read(const std::string& text, bool quoted = false) {
     std::string error;
     if (!WordParser::Value({text, quoted}, v, error)) return "error: " + error;
     std::string printed;
-    if (const float* f = v.As<float>()) printed = ValueText::Float(*f);
-    else if (const int32_t* i = v.As<int32_t>()) printed = std::to_string(*i);
-    else if (const int64_t* l = v.As<int64_t>()) printed = std::to_string(*l);
-    else if (const bool* b = v.As<bool>()) printed = *b ? "true" : "false";
-    else printed = *v.As<std::string>();
+    if (const float* f = v.As<float>())
+        printed = ValueText::Float(*f);
+    else if (const int32_t* i = v.As<int32_t>())
+        printed = std::to_string(*i);
+    else if (const int64_t* l = v.As<int64_t>())
+        printed = std::to_string(*l);
+    else if (const bool* b = v.As<bool>())
+        printed = *b ? "true" : "false";
+    else
+        printed = *v.As<std::string>();
     return std::string(ValueText::KindName(v)) + " " + printed;
 }
 

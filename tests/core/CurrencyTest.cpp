@@ -1,11 +1,11 @@
-#include "core/Currency.h"
-
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cstdint>
 #include <limits>
 #include <string>
+
+#include "core/Currency.h"
 
 namespace {
 
@@ -23,18 +23,24 @@ Case L(std::int64_t value, const char* expected) { return {Case::Kind::Long, 0.0
 
 std::string Format(const Case& c) {
     switch (c.kind) {
-        case Case::Kind::Float: return Currency::ToFCurrency(c.f);
-        case Case::Kind::Int: return Currency::ToICurrency(static_cast<std::int32_t>(c.i));
-        case Case::Kind::Long: return Currency::ToLCurrency(c.i);
+        case Case::Kind::Float:
+            return Currency::ToFCurrency(c.f);
+        case Case::Kind::Int:
+            return Currency::ToICurrency(static_cast<std::int32_t>(c.i));
+        case Case::Kind::Long:
+            return Currency::ToLCurrency(c.i);
     }
     return {};
 }
 
 std::string Describe(const Case& c) {
     switch (c.kind) {
-        case Case::Kind::Float: return "ToFCurrency(" + std::to_string(c.f) + ")";
-        case Case::Kind::Int: return "ToICurrency(" + std::to_string(c.i) + ")";
-        case Case::Kind::Long: return "ToLCurrency(" + std::to_string(c.i) + ")";
+        case Case::Kind::Float:
+            return "ToFCurrency(" + std::to_string(c.f) + ")";
+        case Case::Kind::Int:
+            return "ToICurrency(" + std::to_string(c.i) + ")";
+        case Case::Kind::Long:
+            return "ToLCurrency(" + std::to_string(c.i) + ")";
     }
     return {};
 }
@@ -76,7 +82,7 @@ TEST(Currency, ShortTextFollowsTheLengthOfTheWholeNumber) {
         L(1005, "1.01K"),
         L(1004, "1K"),
         L(1995, "2K"),
-        F(999999.5f, "1M"),      // the whole number 1000000 has seven characters
+        F(999999.5f, "1M"),         // the whole number 1000000 has seven characters
         F(100.03125f, "100.0313"),  // exactly halfway at the eighth digit: up, not to even
         F(999.49994f, "999.4999"),  // the float below 999.5 stays in the plain row
 

@@ -1,12 +1,11 @@
 // Counters: the store key a counter uses, the stock it starts with, and which operations write it.
-#include "core/Deposit.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <ostream>
 #include <string>
 
+#include "core/Deposit.h"
 #include "core/StoreWorld.h"
 #include "platform/StoredValue.h"
 
@@ -49,17 +48,23 @@ TEST_P(DepositStart, LoadsItsOwnKeyAndWritesItBackWithoutSaving) {
 
 INSTANTIATE_TEST_SUITE_P(
     Deposit, DepositStart,
-    ::testing::Values(
-        StartCase{"Absent", {}, false, 0, "Deposit4", 0},
-        StartCase{"Stored", {{"Deposit4", StoredValue::Float(57.5f)}}, false, 0, "Deposit4", 57.5f},
-        StartCase{"FixedNumber",
-                  {{"Deposit4", StoredValue::Float(57.5f)}, {"Deposit7", StoredValue::Float(9)}},
-                  true, 7, "Deposit7", 9},
-        StartCase{"NegativeFixedNumber", {{"Deposit-1", StoredValue::Float(3)}}, true, -1, "Deposit-1", 3},
-        StartCase{"DamagedNegative", {{"Deposit4", StoredValue::Float(-5)}}, false, 0, "Deposit4", 0},
-        StartCase{"DamagedNaN",
-                  {{"Deposit4", StoredValue::Float(std::numeric_limits<float>::quiet_NaN())}},
-                  false, 0, "Deposit4", 0}),
+    ::testing::Values(StartCase{"Absent", {}, false, 0, "Deposit4", 0},
+                      StartCase{"Stored", {{"Deposit4", StoredValue::Float(57.5f)}}, false, 0, "Deposit4", 57.5f},
+                      StartCase{"FixedNumber",
+                                {{"Deposit4", StoredValue::Float(57.5f)}, {"Deposit7", StoredValue::Float(9)}},
+                                true,
+                                7,
+                                "Deposit7",
+                                9},
+                      StartCase{
+                          "NegativeFixedNumber", {{"Deposit-1", StoredValue::Float(3)}}, true, -1, "Deposit-1", 3},
+                      StartCase{"DamagedNegative", {{"Deposit4", StoredValue::Float(-5)}}, false, 0, "Deposit4", 0},
+                      StartCase{"DamagedNaN",
+                                {{"Deposit4", StoredValue::Float(std::numeric_limits<float>::quiet_NaN())}},
+                                false,
+                                0,
+                                "Deposit4",
+                                0}),
     [](const auto& tc) { return tc.param.name; });
 
 class DepositWrites : public ::testing::Test {

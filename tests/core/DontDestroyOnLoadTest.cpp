@@ -1,11 +1,10 @@
 // The object kept across scene loads, and the duplicate a reloaded scene brings along.
-#include "core/DontDestroyOnLoad.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/DontDestroyOnLoad.h"
 #include "core/GoldManager.h"
 #include "core/StoreWorld.h"
 #include "platform/GameObject.h"

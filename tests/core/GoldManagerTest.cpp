@@ -1,12 +1,11 @@
 // The wallet: where its total comes from, when the store is written, and what a spend may take.
-#include "core/GoldManager.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <ostream>
 #include <string>
 
+#include "core/GoldManager.h"
 #include "core/StoreWorld.h"
 #include "platform/StoredValue.h"
 
@@ -36,7 +35,7 @@ struct ChangeCase {
     std::string name;
     Op op;
     float amount;
-    float left;     // the total afterwards, from the default 200
+    float left;    // the total afterwards, from the default 200
     bool written;  // "Gold" written and saved
 };
 
@@ -50,8 +49,10 @@ TEST_P(WalletChange, ChangesTheTotalAndSavesOnlyWhatItChanged) {
     GoldManager* wallet = AddWallet(w);
     w.Frames(1);
 
-    if (c.op == Op::Add) wallet->AddGold(c.amount);
-    else wallet->RemoveGold(c.amount);
+    if (c.op == Op::Add)
+        wallet->AddGold(c.amount);
+    else
+        wallet->RemoveGold(c.amount);
 
     EXPECT_EQ(wallet->CurrentGold(), c.left);
     if (c.written) {
@@ -91,11 +92,21 @@ TEST_P(WalletFirstUse, StartsFromTheStoredTotal) {
     GoldManager* wallet = c.use == FirstUse::LookupAdd10 ? nullptr : AddWallet(w);
 
     switch (c.use) {
-        case FirstUse::Read: EXPECT_EQ(wallet->CurrentGold(), 500.0f); break;
-        case FirstUse::Add10: wallet->AddGold(10); break;
-        case FirstUse::Remove100: wallet->RemoveGold(100); break;
-        case FirstUse::Remove600: wallet->RemoveGold(600); break;
-        case FirstUse::LookupAdd10: GoldManager::Instance().AddGold(10); break;
+        case FirstUse::Read:
+            EXPECT_EQ(wallet->CurrentGold(), 500.0f);
+            break;
+        case FirstUse::Add10:
+            wallet->AddGold(10);
+            break;
+        case FirstUse::Remove100:
+            wallet->RemoveGold(100);
+            break;
+        case FirstUse::Remove600:
+            wallet->RemoveGold(600);
+            break;
+        case FirstUse::LookupAdd10:
+            GoldManager::Instance().AddGold(10);
+            break;
     }
     EXPECT_EQ(w.SavedFloat("Gold"), c.total);
     w.Frames(2);

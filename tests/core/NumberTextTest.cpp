@@ -1,5 +1,3 @@
-#include "core/NumberText.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -11,6 +9,8 @@
 #include <cstring>
 #include <limits>
 #include <string>
+
+#include "core/NumberText.h"
 
 namespace {
 
@@ -101,10 +101,10 @@ TEST(NumberText, FormatFloatWritesTheGeneralForm) {
         {0.0f, "0"},
         {-0.0f, "0"},
         {-2.5f, "-2.5"},
-        {0.0001f, "0.0001"},          // exponent -4: still fixed
+        {0.0001f, "0.0001"},  // exponent -4: still fixed
         {0.00012345678f, "0.0001234568"},
         {9.999e-5f, "9.999E-05"},
-        {9999999.0f, "9999999"},      // exponent 6: still fixed
+        {9999999.0f, "9999999"},  // exponent 6: still fixed
         {1e7f, "1E+07"},
         {16777217.0f, "1.677722E+07"},
         {12345665.0f, "1.234567E+07"},  // an exact half at the eighth digit goes up
@@ -145,8 +145,8 @@ TEST(NumberText, ParsersTakeWholeNumbersOfTheirKind) {
 }
 
 TEST(NumberText, ParsersRejectDamagedText) {
-    const char* notFloats[] = {"", " ", " 1", "1 ", "1.5x", "+1", "1e", "--1", ".", "inf", "nan", "0x10",
-                               "1E+39", "-1E+39", "1,5", "1_5", "NAN", "infinity"};
+    const char* notFloats[] = {"",    " ",   " 1",   "1 ",    "1.5x",   "+1",  "1e",  "--1", ".",
+                               "inf", "nan", "0x10", "1E+39", "-1E+39", "1,5", "1_5", "NAN", "infinity"};
     for (const char* text : notFloats) {
         EXPECT_FALSE(NumberText::ParseFloat(text).has_value()) << '"' << text << '"';
     }

@@ -1,13 +1,13 @@
-#include "core/ElevatorRecord.h"
-#include "core/NumberText.h"
-#include "core/ShaftRecord.h"
-
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
 #include <limits>
 #include <string>
+
+#include "core/ElevatorRecord.h"
+#include "core/NumberText.h"
+#include "core/ShaftRecord.h"
 
 TEST(Record, FirstFloorStartValuesFormatAndParseBack) {
     ShaftRecord first;
@@ -94,9 +94,9 @@ TEST(Record, DamagedOrShortTextsAreAbsentOrRejectedPerReader) {
 }
 
 TEST(Record, AwkwardFloatsSurviveTheSevenDigitForm) {
-    const float values[] = {0.1f,       1.0f / 3.0f, 2.0f / 3.0f, 16777217.0f, 123456.7f,  9.999e-5f,
-                            0.0001f,    1e7f,        9999999.0f,  12345665.0f, 100.03125f, -2.5e-7f,
-                            FLT_MAX,    -FLT_MAX,    FLT_MIN,     FLT_TRUE_MIN, 3.4e38f,   -0.0f};
+    const float values[] = {0.1f,    1.0f / 3.0f, 2.0f / 3.0f, 16777217.0f,  123456.7f,  9.999e-5f,
+                            0.0001f, 1e7f,        9999999.0f,  12345665.0f,  100.03125f, -2.5e-7f,
+                            FLT_MAX, -FLT_MAX,    FLT_MIN,     FLT_TRUE_MIN, 3.4e38f,    -0.0f};
     for (const float x : values) {
         ElevatorRecord written;
         written.boostingTime = x;

@@ -1,9 +1,8 @@
 // Manager lookup: which instance wins, and what a lookup finds once its scene is gone.
-#include "core/Singleton.h"
-
 #include <gtest/gtest.h>
 
 #include "core/GoldManager.h"
+#include "core/Singleton.h"
 #include "core/StoreWorld.h"
 #include "platform/GameObject.h"
 

@@ -1,4 +1,5 @@
-// The whole game in process over a memory store, a simulated clock and counted headless ads; it can be killed and reopened.
+// The whole game in process over a memory store, a simulated clock and counted headless ads; it can be killed and
+// reopened.
 #pragma once
 
 #include <algorithm>
@@ -90,7 +91,8 @@ public:
 
     // Full-screen ads of the placement not yet destroyed, in whatever state.
     size_t LiveCount(std::string_view slot) const {
-        return static_cast<size_t>(std::count_if(live_.begin(), live_.end(), [slot](const auto& a) { return a.second == slot; }));
+        return static_cast<size_t>(
+            std::count_if(live_.begin(), live_.end(), [slot](const auto& a) { return a.second == slot; }));
     }
 
 private:

@@ -1,5 +1,3 @@
-#include "flow/GameDataManager.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 #include "core/Deposit.h"
 #include "core/GoldManager.h"
 #include "flow/FlowWorld.h"
+#include "flow/GameDataManager.h"
 #include "flow/LastPlayTime.h"
 #include "flow/boost.h"
 #include "platform/Button.h"
@@ -37,9 +36,12 @@ bool Shown(const pt::Ref<pt::GameObject>& o) { return o->ActiveSelf(); }
 // What the guide shows, in its order: elevator, delivery men, base-floor interface, upgrade
 // button, its arrow, the panel arrow.
 std::vector<bool> GuideObjects(const GameDataManager& data) {
-    return {Shown(data.Elevetor),       Shown(data.Delivery),
-            Shown(data.BaseFloorUpdateUI), Shown(data.FirstFloorUpdateButton),
-            Shown(data.FirstFloorUpdateButtonArrow), Shown(data.UpgradePanelButtonArrow)};
+    return {Shown(data.Elevetor),
+            Shown(data.Delivery),
+            Shown(data.BaseFloorUpdateUI),
+            Shown(data.FirstFloorUpdateButton),
+            Shown(data.FirstFloorUpdateButtonArrow),
+            Shown(data.UpgradePanelButtonArrow)};
 }
 
 TEST(GameStart, FirstRunWritesItsKeysUnsavedAndHidesWhatTheGuideShows) {

@@ -1,10 +1,9 @@
-#include "flow/LastPlayTime.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
+#include "flow/LastPlayTime.h"
 #include "flow/OfflineEarningManager.h"
 #include "flow/ZoneScope.h"
 
@@ -77,14 +76,23 @@ TEST(LastPlayTime, RefusesMomentsOutsideYearsOneTo9999) {
 
 TEST(LastPlayTime, DamagedTextsDecodeToNothingWithAReason) {
     const char* const kDamaged[] = {
-        "",                      // nothing
-        "abc", "12a", " -1", "-1 ", "+5", "1e18", "--1", "-",  // not a plain integer
-        "9223372036854775808", "-9223372036854775809",       // beyond 64 bits
-        "0", "638448912000000000",                            // no kind: not a local time
-        "4611686018427387904",                                // the UTC kind
-        "-1",                                                 // both kind bits
-        "-6067993060854775808",                               // one tick after year 9999
-        "-4611686018427387905",                               // every tick bit set
+        "",  // nothing
+        "abc",
+        "12a",
+        " -1",
+        "-1 ",
+        "+5",
+        "1e18",
+        "--1",
+        "-",  // not a plain integer
+        "9223372036854775808",
+        "-9223372036854775809",  // beyond 64 bits
+        "0",
+        "638448912000000000",    // no kind: not a local time
+        "4611686018427387904",   // the UTC kind
+        "-1",                    // both kind bits
+        "-6067993060854775808",  // one tick after year 9999
+        "-4611686018427387905",  // every tick bit set
     };
     for (const char* text : kDamaged) {
         SCOPED_TRACE(text);
@@ -105,9 +113,8 @@ TEST(LastPlayTime, TimeAwayIsCountedOnTheLocalWallClock) {
     } const kCases[] = {
         {1711846799, 1711846800, 3601},  // one real second over the spring change
         {1729989000, 1729992600, 0},     // an hour over the autumn change: the same wall time
-        {1729989000, 1729992601, 1},
-        {1704065400, 1704065400 + 300, 300},  // across the new year
-        {1704065400, 1704065400 - 60, 0},     // a later stored moment: the clock was set back
+        {1729989000, 1729992601, 1},      {1704065400, 1704065400 + 300, 300},  // across the new year
+        {1704065400, 1704065400 - 60, 0},  // a later stored moment: the clock was set back
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.thenUtc);

@@ -1,5 +1,3 @@
-#include "flow/OfflineEarningManager.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +9,7 @@
 #include "flow/FlowWorld.h"
 #include "flow/GameDataManager.h"
 #include "flow/LastPlayTime.h"
+#include "flow/OfflineEarningManager.h"
 #include "flow/Sounds.h"
 #include "platform/AudioSource.h"
 
@@ -124,7 +123,7 @@ TEST_F(OfflineEarnings, EachTimeAwayIsPaidOnce) {
     const float start = Wallet();
     AwayFor(300);
     Offline().CollectEarnings();
-    Offline().CollectEarnings();  // a double tap
+    Offline().CollectEarnings();    // a double tap
     Offline().CollectEarnings2x();  // the doubled reward arriving late
     EXPECT_EQ(Wallet(), start + 300);
     EXPECT_EQ(Offline().TotalSecond, 0);

@@ -1,5 +1,3 @@
-#include "flow/UIManager.h"
-
 #include <gtest/gtest.h>
 
 #include "core/Currency.h"
@@ -7,6 +5,7 @@
 #include "flow/FlowWorld.h"
 #include "flow/OfflineEarningManager.h"
 #include "flow/Sounds.h"
+#include "flow/UIManager.h"
 #include "platform/AudioSource.h"
 
 namespace {
@@ -19,8 +18,11 @@ TEST(MainDisplay, ShowsTheWalletAndBothTotalsEveryFrame) {
         int32_t boosting, offline;  // -1: absent
         const char* boostText;
         const char* offlineText;
-    } const kCases[] = {{4, 12, "1s", "1/min"},      {-1, -1, "0s", "0/min"},    {36, 80000, "9s", "10K/min"},
-                        {3, 7, "0s", "0/min"},       {-9, -17, "-2s", "-2/min"}};
+    } const kCases[] = {{4, 12, "1s", "1/min"},
+                        {-1, -1, "0s", "0/min"},
+                        {36, 80000, "9s", "10K/min"},
+                        {3, 7, "0s", "0/min"},
+                        {-9, -17, "-2s", "-2/min"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.boostText);
         StoredValues saved{{"START_FIRST_TIME", StoredValue::Text("1")}};

@@ -1,11 +1,10 @@
-#include "flow/boost.h"
-
 #include <gtest/gtest.h>
 
 #include "ads/AdsManager.h"
 #include "flow/FlowWorld.h"
 #include "flow/GameDataManager.h"
 #include "flow/UIManager.h"
+#include "flow/boost.h"
 
 namespace {
 

@@ -1,6 +1,4 @@
 // Tests for the 2D contact layer: shape tests, begun-contact bookkeeping, pair rules and order.
-#include "platform/ContactSolver.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ContactSolver.h"
+
 namespace pt {
 namespace {
 
@@ -21,8 +21,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 Shape MakeBox(float x, float y, float hx, float hy) { return Box{{x, y}, {hx, hy}}; }
 Shape MakeCircle(float x, float y, float r) { return Circle{{x, y}, r}; }
 
-ContactProxy Proxy(std::uint32_t id, Shape shape, BodyKind body = BodyKind::Dynamic,
-                   bool trigger = false) {
+ContactProxy Proxy(std::uint32_t id, Shape shape, BodyKind body = BodyKind::Dynamic, bool trigger = false) {
     return {id, shape, trigger, body};
 }
 
@@ -109,9 +108,7 @@ TEST(ContactSolverIntegrate, VelocityFirstThenPosition) {
 
 class ContactSolverTest : public ::testing::Test {
 protected:
-    std::vector<ContactEvent> Step(const std::vector<ContactProxy>& proxies) {
-        return solver.Step(proxies);
-    }
+    std::vector<ContactEvent> Step(const std::vector<ContactProxy>& proxies) { return solver.Step(proxies); }
     ContactSolver solver;
 };
 
@@ -222,8 +219,7 @@ TEST_F(ContactSolverTest, EventsAreOrderedByLowerThenHigherInputIndex) {
         Proxy(5, MakeBox(1.5f, 0, 4, 4), BodyKind::Static, true),
     };
     const Events expected = {
-        {40, 30, false}, {40, 5, true}, {30, 20, false}, {30, 5, true},
-        {20, 10, false}, {20, 5, true}, {10, 5, true},
+        {40, 30, false}, {40, 5, true}, {30, 20, false}, {30, 5, true}, {20, 10, false}, {20, 5, true}, {10, 5, true},
     };
     EXPECT_EQ(Step(proxies), expected);
     ContactSolver other;
@@ -237,10 +233,18 @@ TEST_F(ContactSolverTest, ProxiesWithUnusableShapesAreSkipped) {
     for (std::uint32_t i = 0; i < 40; ++i) {
         const float x = static_cast<float>(i % 8) - 4;
         switch (i % 4) {
-            case 0: proxies.push_back(Proxy(100 + i, MakeBox(kNaN, 0, 1, 1))); break;
-            case 1: proxies.push_back(Proxy(100 + i, MakeCircle(x, kNaN, 1))); break;
-            case 2: proxies.push_back(Proxy(100 + i, MakeBox(x, 0, kInf, 1))); break;
-            default: proxies.push_back(Proxy(100 + i, MakeBox(x, 0, -0.5f, -0.5f))); break;
+            case 0:
+                proxies.push_back(Proxy(100 + i, MakeBox(kNaN, 0, 1, 1)));
+                break;
+            case 1:
+                proxies.push_back(Proxy(100 + i, MakeCircle(x, kNaN, 1)));
+                break;
+            case 2:
+                proxies.push_back(Proxy(100 + i, MakeBox(x, 0, kInf, 1)));
+                break;
+            default:
+                proxies.push_back(Proxy(100 + i, MakeBox(x, 0, -0.5f, -0.5f)));
+                break;
         }
     }
     proxies.insert(proxies.begin() + 20, Proxy(1, MakeBox(0, 0, 1, 1)));
@@ -252,8 +256,7 @@ TEST_F(ContactSolverTest, DuplicateIdsFailLoudlyInDebugBuilds) {
 #ifdef NDEBUG
     GTEST_SKIP() << "checked only where assertions are on";
 #else
-    const std::vector<ContactProxy> proxies = {Proxy(4, MakeBox(0, 0, 1, 1)),
-                                               Proxy(4, MakeBox(9, 0, 1, 1))};
+    const std::vector<ContactProxy> proxies = {Proxy(4, MakeBox(0, 0, 1, 1)), Proxy(4, MakeBox(9, 0, 1, 1))};
     EXPECT_DEATH(Step(proxies), "share id 4");
 #endif
 }
@@ -335,14 +338,14 @@ TEST_P(ContactSolverSearch, MatchesAllPairsReferenceOverManySteps) {
     for (std::uint32_t i = 0; i < 150; ++i) {
         const float x = quarter(next(160)) - 20;
         const float y = quarter(next(80)) - 10;
-        const Shape shape = next(3) == 0 ? MakeCircle(x, y, quarter(next(6)))
-                                         : MakeBox(x, y, quarter(next(6)), quarter(next(6)));
+        const Shape shape =
+            next(3) == 0 ? MakeCircle(x, y, quarter(next(6))) : MakeBox(x, y, quarter(next(6)), quarter(next(6)));
         const std::uint32_t drawn = next(4);
-        const BodyKind kind = movers == 0 ? static_cast<BodyKind>(drawn)
+        const BodyKind kind = movers == 0  ? static_cast<BodyKind>(drawn)
                               : i < movers ? (drawn % 2 ? BodyKind::Kinematic : BodyKind::Dynamic)
                                            : (drawn % 2 ? BodyKind::Static : BodyKind::None);
-        bodies.push_back({Proxy(1000 - i * 3, shape, kind, next(3) == 0),
-                          static_cast<int>(next(5)) - 2, static_cast<int>(next(5)) - 2, true});
+        bodies.push_back({Proxy(1000 - i * 3, shape, kind, next(3) == 0), static_cast<int>(next(5)) - 2,
+                          static_cast<int>(next(5)) - 2, true});
     }
 
     ContactSolver solver;
@@ -356,9 +359,8 @@ TEST_P(ContactSolverSearch, MatchesAllPairsReferenceOverManySteps) {
                 if (body.present) input.push_back(body.proxy);
                 continue;
             }
-            Vec2& centre = std::holds_alternative<Box>(body.proxy.shape)
-                               ? std::get<Box>(body.proxy.shape).centre
-                               : std::get<Circle>(body.proxy.shape).centre;
+            Vec2& centre = std::holds_alternative<Box>(body.proxy.shape) ? std::get<Box>(body.proxy.shape).centre
+                                                                         : std::get<Circle>(body.proxy.shape).centre;
             centre.x += 0.25f * static_cast<float>(body.dx);
             centre.y += 0.25f * static_cast<float>(body.dy);
             if (std::abs(centre.x) > 20) body.dx = -body.dx;
@@ -371,7 +373,8 @@ TEST_P(ContactSolverSearch, MatchesAllPairsReferenceOverManySteps) {
         ASSERT_EQ(solver.Step(input), expected) << "step " << step;
         totalEvents += expected.size();
     }
-    EXPECT_GT(totalEvents, movers == 0 ? 500u : 5u * movers) << "the scene should produce plenty of contacts to compare";
+    EXPECT_GT(totalEvents, movers == 0 ? 500u : 5u * movers)
+        << "the scene should produce plenty of contacts to compare";
 }
 
 INSTANTIATE_TEST_SUITE_P(Movers, ContactSolverSearch, ::testing::Values(0u, 1u, 3u, 8u, 9u, 40u));

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
 #include "platform/Camera.h"
 #include "platform/Collider2D.h"
+#include "platform/Engine.h"
 #include "platform/EngineFixture.h"
 #include "platform/RecordingBehaviour.h"
 #include "platform/Rigidbody2D.h"

@@ -1,6 +1,4 @@
 // Tests of the headless advertising service: event timing, showings, destruction and status lines.
-#include "platform/HeadlessAdService.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -8,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/HeadlessAdService.h"
 #include "platform/Log.h"
 
 namespace pt {
@@ -26,9 +25,8 @@ protected:
 
     void Record(HeadlessAdService& service, AdId ad, const std::string& name) {
         service.OnLoaded(ad, [this, name] { events.push_back(name + " loaded"); });
-        service.OnFailedToLoad(ad, [this, name](std::string_view reason) {
-            events.push_back(name + " failed: " + std::string(reason));
-        });
+        service.OnFailedToLoad(
+            ad, [this, name](std::string_view reason) { events.push_back(name + " failed: " + std::string(reason)); });
         service.OnClosed(ad, [this, name] { events.push_back(name + " closed"); });
         service.OnRewardEarned(ad, [this, name] { events.push_back(name + " reward"); });
     }
@@ -154,12 +152,13 @@ TEST_P(AdServiceFinishTest, FinishingQueuesItsEventsInOrderAndSpendsTheAd) {
     EXPECT_TRUE(service.IsLoaded(ad));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Showings, AdServiceFinishTest,
-    ::testing::Values(FinishCase{"RewardedWatched", false, true, {"a reward", "a closed"}},
-                      FinishCase{"RewardedClosedEarly", false, false, {"a closed"}},
-                      FinishCase{"InterstitialHasNoReward", true, true, {"a closed"}}),
-    [](const ::testing::TestParamInfo<FinishCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Showings, AdServiceFinishTest,
+                         ::testing::Values(FinishCase{"RewardedWatched", false, true, {"a reward", "a closed"}},
+                                           FinishCase{"RewardedClosedEarly", false, false, {"a closed"}},
+                                           FinishCase{"InterstitialHasNoReward", true, true, {"a closed"}}),
+                         [](const ::testing::TestParamInfo<FinishCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(AdServiceTest, FinishReturnsFalseWhenNoFullScreenAdIsShowing) {
     HeadlessAdService service(AdFill::Fill);

@@ -1,6 +1,4 @@
 // Delivery men: how much each pick-up takes, when a man starts, and what the store holds meanwhile.
-#include "production/Delivery_Man.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +11,7 @@
 #include "core/StoreWorld.h"
 #include "platform/GameObject.h"
 #include "platform/StoredValue.h"
+#include "production/Delivery_Man.h"
 
 namespace {
 
@@ -135,7 +134,8 @@ TEST_F(DeliveryArea, EverySaveHoldsThePickedUpGoldInExactlyOnePlace) {
         if (w->backend->Commits() == saves) continue;
         saves = w->backend->Commits();
         ASSERT_EQ(rows[0].man->CurrentGold(), 0.0f);
-        EXPECT_EQ(w->SavedFloat("Gold").value_or(-1) + w->SavedFloat("Deposit-1").value_or(-1), 1200.0f) << "save " << saves;
+        EXPECT_EQ(w->SavedFloat("Gold").value_or(-1) + w->SavedFloat("Deposit-1").value_or(-1), 1200.0f)
+            << "save " << saves;
     }
     EXPECT_GE(saves, 3);
 }

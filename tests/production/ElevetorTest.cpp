@@ -1,6 +1,4 @@
 // The elevator's trips: what it loads at each floor, how long it stops, and when it turns back.
-#include "production/Elevetor.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +12,7 @@
 #include "platform/Rigidbody2D.h"
 #include "platform/StoredValue.h"
 #include "platform/Text.h"
+#include "production/Elevetor.h"
 #include "production/GameFlags.h"
 #include "upgrades/ElevatorUpgrade.h"
 

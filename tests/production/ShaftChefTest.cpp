@@ -1,6 +1,4 @@
 // The cook's work cycle: its start, its timing, and what one cycle carries.
-#include "production/ShaftChef.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -11,6 +9,7 @@
 #include "core/StoreWorld.h"
 #include "platform/GameObject.h"
 #include "production/GameFlags.h"
+#include "production/ShaftChef.h"
 
 namespace {
 

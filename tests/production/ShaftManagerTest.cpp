@@ -1,6 +1,4 @@
 // Buying floors: the figures a new floor derives from the one below, and prices at the 64-bit limit.
-#include "production/ShaftManager.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,9 +7,10 @@
 #include <string>
 
 #include "core/Deposit.h"
+#include "production/ReturningTower.h"
 #include "production/Shaft.h"
 #include "production/ShaftChef.h"
-#include "production/ReturningTower.h"
+#include "production/ShaftManager.h"
 #include "upgrades/ShaftUpgrade.h"
 
 namespace {

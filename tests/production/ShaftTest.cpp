@@ -1,13 +1,12 @@
 // A floor's cooks: activation order, the limit of three, and the second and third cook in step.
-#include "production/Shaft.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "production/ReturningTower.h"
+#include "production/Shaft.h"
 #include "production/ShaftChef.h"
 #include "production/ShaftManager.h"
-#include "production/ReturningTower.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "platform/StoredValue.h"
 #include "production/Elevetor.h"
-#include "production/ShaftManager.h"
 #include "production/ReturningTower.h"
+#include "production/ShaftManager.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "platform/SettingsStore.h"
 #include "production/Delivery_Man.h"
 #include "production/Elevetor.h"
+#include "production/ReturningTower.h"
 #include "production/ShaftChef.h"
 #include "production/ShaftManager.h"
-#include "production/ReturningTower.h"
 
 namespace {
 
@@ -116,12 +116,10 @@ protected:
     void ExpectBalanced(const std::string& when) {
         const Holdings h = Count(t.engine);
         ASSERT_EQ(ledger.produced, h.Total())
-            << when << ": counters " << h.counters << ", cooks " << h.cooks << ", elevator " << h.elevator
-            << ", men " << h.men << ", wallet " << h.wallet;
+            << when << ": counters " << h.counters << ", cooks " << h.cooks << ", elevator " << h.elevator << ", men "
+            << h.men << ", wallet " << h.wallet;
     }
-    void ExpectStoredBalanced(const std::string& when) {
-        EXPECT_EQ(ledger.produced, Stored(t.store)) << when;
-    }
+    void ExpectStoredBalanced(const std::string& when) { EXPECT_EQ(ledger.produced, Stored(t.store)) << when; }
 
     ReturningTower t;
     CookLedger ledger;

@@ -1,6 +1,6 @@
-// Malformed command lines and scripts given to the real binary: one clear line on standard error and exit 2, never a crash or a hang.
+// Malformed command lines and scripts given to the real binary: one clear line on standard error and exit 2, never a
+// crash or a hang.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,12 +48,15 @@ TEST_F(BadInputTest, MalformedOptionsGiveOneLineAndExitTwo) {
         {{"--headless", "--clock", "2024-02-30T00:00:00"},
          p + "--clock: '2024-02-30T00:00:00' is not a local time YYYY-MM-DDTHH:MM:SS\n"},
         {{"--headless", "--clock", "yesterday"}, p + "--clock: 'yesterday' is not a local time YYYY-MM-DDTHH:MM:SS\n"},
-        {{"--headless", "--screen", "0x10"}, p + "--screen: '0x10' is not a screen size WxH in pixels, such as 1080x1920\n"},
-        {{"--headless", "--screen", "10x"}, p + "--screen: '10x' is not a screen size WxH in pixels, such as 1080x1920\n"},
+        {{"--headless", "--screen", "0x10"},
+         p + "--screen: '0x10' is not a screen size WxH in pixels, such as 1080x1920\n"},
+        {{"--headless", "--screen", "10x"},
+         p + "--screen: '10x' is not a screen size WxH in pixels, such as 1080x1920\n"},
         {{"--headless", "--screen", "100001x10"},
          p + "--screen: '100001x10' is not a screen size WxH in pixels, such as 1080x1920\n"},
         {{"--headless", "--safe-area", "1,2,3"}, p + "--safe-area: '1,2,3' is not a rectangle X,Y,W,H in pixels\n"},
-        {{"--headless", "--safe-area", "0,0,nan,10"}, p + "--safe-area: '0,0,nan,10' is not a rectangle X,Y,W,H in pixels\n"},
+        {{"--headless", "--safe-area", "0,0,nan,10"},
+         p + "--safe-area: '0,0,nan,10' is not a rectangle X,Y,W,H in pixels\n"},
         {{"--headless", "--ads", "FILL"}, p + "--ads: 'FILL' is not fill or empty\n"},
         {{"--headless", "--data-dir", ""}, p + "--data-dir: '' is not a directory\n"},
         {{"--headless", "--script", ""}, p + "--script: '' is not a file\n"},
@@ -61,7 +64,8 @@ TEST_F(BadInputTest, MalformedOptionsGiveOneLineAndExitTwo) {
         {{"--headless", "--data-dir", "/dev/null"}, p + "--data-dir /dev/null is not a directory\n"},
         // Control bytes in an argument are shown escaped, so the message stays one line.
         {{"--headless", "--x\ny"}, p + "unknown option '--x\\x0ay' (see --help)\n"},
-        {{"--headless", "--seed", "1\n2\x7f"}, p + "--seed: '1\\x0a2\\x7f' is not a whole number from 0 to 18446744073709551615\n"},
+        {{"--headless", "--seed", "1\n2\x7f"},
+         p + "--seed: '1\\x0a2\\x7f' is not a whole number from 0 to 18446744073709551615\n"},
     };
     for (const BadArgs& c : cases) {
         const ProcessResult r = Run(c.args);
@@ -100,8 +104,8 @@ TEST_F(BadInputTest, BrokenScriptLinesStopAtTheirLine) {
         "get ShaftManager.Shafts[4294967296]\n",
     };
     for (const std::string& input : cases) {
-        const ProcessResult r = Run({"--headless", "--data-dir", data, "--seed", "1", "--clock", "2024-03-01T12:00:00"},
-                                    input);
+        const ProcessResult r =
+            Run({"--headless", "--data-dir", data, "--seed", "1", "--clock", "2024-03-01T12:00:00"}, input);
         const std::string shown = input.substr(0, 40);
         EXPECT_EQ(r.exitCode, 2) << shown << "\n" << r.err;
         // Exactly one line, and it names the line of the script.

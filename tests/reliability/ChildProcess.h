@@ -45,7 +45,8 @@ public:
             const int fin = open(inPath.c_str(), O_RDONLY);
             const int fout = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int ferr = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (fin < 0 || fout < 0 || ferr < 0 || dup2(fin, 0) < 0 || dup2(fout, 1) < 0 || dup2(ferr, 2) < 0) _exit(126);
+            if (fin < 0 || fout < 0 || ferr < 0 || dup2(fin, 0) < 0 || dup2(fout, 1) < 0 || dup2(ferr, 2) < 0)
+                _exit(126);
             if (limits.fileSize) {
                 signal(SIGXFSZ, SIG_IGN);
                 rlimit limit{};
@@ -89,8 +90,10 @@ public:
     int Wait() {
         if (!status_) {
             int raw = 0;
-            if (waitpid(pid_, &raw, 0) == pid_) status_ = Decode(raw);
-            else status_ = -1;
+            if (waitpid(pid_, &raw, 0) == pid_)
+                status_ = Decode(raw);
+            else
+                status_ = -1;
         }
         return *status_;
     }

@@ -1,10 +1,10 @@
-// The real game at the far ends of its ranges: 200 floors at saturated prices, an elevator at level 5000, a wallet near the float limit.
+// The real game at the far ends of its ranges: 200 floors at saturated prices, an elevator at level 5000, a wallet near
+// the float limit.
 #include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,9 +44,9 @@ TEST_P(ExtremesTest, RunsAndShowsEveryFigure) {
                                "call ElevetorUI.OpenElevatorUpgrade\ncall UpgradeManager.Upgrade\n"
                                "call ShaftUi[0].AddShaft\nseconds 3\n"
                                "get GoldManager.CurrentGold\ndump\n";
-    const ProcessResult r = ProcessRunner::Run(
-        {"--headless", "--data-dir", home.Path() + "/data", "--seed", "9", "--clock", "2024-03-01T12:00:00", "--dt", "0.05"},
-        script, home.Path());
+    const ProcessResult r = ProcessRunner::Run({"--headless", "--data-dir", home.Path() + "/data", "--seed", "9",
+                                                "--clock", "2024-03-01T12:00:00", "--dt", "0.05"},
+                                               script, home.Path());
     ASSERT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
     // The frames `until` ran, the wallet, the dump.
     std::vector<std::string> lines;
@@ -74,16 +74,19 @@ std::string Floors(int count, const std::string& record) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExtremesTest,
-    ::testing::Values(
-        Extreme{"two hundred floors at saturated prices",
-                Floors(200, "10_5_1_12_0_2_50_9223372036854775807_3.4e+38") + "store set Gold float 1e30\n"},
-        Extreme{"elevator at level 5000", "store set Elevetor string 0.5_1_1_304_3_1_0_5000_627\n"
-                                          "store set Gold float 1e30\n"},
-        Extreme{"wallet near the float limit", "store set Gold float 3.4e38\nstore set TOTAL_OFFLINE int 2147483647\n"
-                                               "store set TOTAL_BOOSTING int 2147483647\n"},
-        Extreme{"everything at once", Floors(200, "3.4e+38_3.4e+38_1_3.4e+38_3.4e+38_2_50_9223372036854775807_3.4e+38") +
-                                          "store set Elevetor string 3.4e+38_3.4e+38_1_3.4e+38_3_1_3.4e+38_5000_627\n"
-                                          "store set Gold float 3.4e38\n"}),
+    ::testing::Values(Extreme{"two hundred floors at saturated prices",
+                              Floors(200, "10_5_1_12_0_2_50_9223372036854775807_3.4e+38") +
+                                  "store set Gold float 1e30\n"},
+                      Extreme{"elevator at level 5000",
+                              "store set Elevetor string 0.5_1_1_304_3_1_0_5000_627\n"
+                              "store set Gold float 1e30\n"},
+                      Extreme{"wallet near the float limit",
+                              "store set Gold float 3.4e38\nstore set TOTAL_OFFLINE int 2147483647\n"
+                              "store set TOTAL_BOOSTING int 2147483647\n"},
+                      Extreme{"everything at once",
+                              Floors(200, "3.4e+38_3.4e+38_1_3.4e+38_3.4e+38_2_50_9223372036854775807_3.4e+38") +
+                                  "store set Elevetor string 3.4e+38_3.4e+38_1_3.4e+38_3_1_3.4e+38_5000_627\n"
+                                  "store set Gold float 3.4e38\n"}),
     [](const ::testing::TestParamInfo<Extreme>& param) { return "Case" + std::to_string(param.index); });
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Kills the real game with SIGKILL at seeded random moments while a scripted player plays, and checks the store after each kill.
+// Kills the real game with SIGKILL at seeded random moments while a scripted player plays, and checks the store after
+// each kill.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,7 +81,9 @@ protected:
     // for every broken rule.
     Progress Check(const FileState& now, const FileState* before, const Progress& was, int run,
                    std::vector<std::string>& faults) {
-        const auto fault = [&](const std::string& what) { faults.push_back("after kill " + std::to_string(run) + ": " + what); };
+        const auto fault = [&](const std::string& what) {
+            faults.push_back("after kill " + std::to_string(run) + ": " + what);
+        };
         Progress p;
         if (!now.opened || now.integrity != "ok") {
             fault("store damaged: " + now.integrity);
@@ -91,8 +94,10 @@ protected:
             if (key.starts_with("Deposit") && value.kind == 2 && value.AsFloat() < 0) fault(key + " is negative");
             if (key.starts_with("SHAFT") && key != "SHAFTS_COUNT") {
                 const auto record = ShaftRecord::Parse(value.text);
-                if (value.kind != 0 || !record) fault(key + " does not parse: " + value.text);
-                else p.shafts[key] = *record;
+                if (value.kind != 0 || !record)
+                    fault(key + " does not parse: " + value.text);
+                else
+                    p.shafts[key] = *record;
             }
         }
         p.floors = now.Int("SHAFTS_COUNT", 1);
@@ -100,8 +105,10 @@ protected:
         p.offline = now.Int("TOTAL_OFFLINE");
         if (const auto text = now.Text("Elevetor")) {
             const auto record = ElevatorRecord::Parse(*text);
-            if (!record) fault("Elevetor does not parse: " + *text);
-            else p.elevatorLevel = record->currentLevel, p.deliveryMen = record->deliveryManCount;
+            if (!record)
+                fault("Elevetor does not parse: " + *text);
+            else
+                p.elevatorLevel = record->currentLevel, p.deliveryMen = record->deliveryManCount;
         }
         if (!before) return p;
 
@@ -130,8 +137,8 @@ protected:
         // Float rounding of the wallet along the way: a few units in the last place.
         const double slack = 1 + 1e-5 * std::max(goldBefore, goldNow);
         if (goldNow + slack < goldBefore - spent)
-            fault("gold fell from " + std::to_string(goldBefore) + " to " + std::to_string(goldNow) +
-                  " with at most " + std::to_string(spent) + " bought");
+            fault("gold fell from " + std::to_string(goldBefore) + " to " + std::to_string(goldNow) + " with at most " +
+                  std::to_string(spent) + " bought");
         return p;
     }
 
@@ -182,8 +189,8 @@ TEST_F(KillTest, NothingEarnedIsLostAcrossFiftyKills) {
         const int delay = delayMs(random);
         if (!game.WaitFor(delay)) ++killed;
         const int status = game.Kill();
-        EXPECT_TRUE(status == 128 + 9 || status == 0) << "run " << run << " ended with " << status << ": "
-                                                       << ProcessRunner::ReadFile(err);
+        EXPECT_TRUE(status == 128 + 9 || status == 0)
+            << "run " << run << " ended with " << status << ": " << ProcessRunner::ReadFile(err);
 
         const std::vector<std::string> lines = Lines(ProcessRunner::ReadFile(out));
         // The wallet this run started with is the gold of the last save before it.
@@ -204,7 +211,8 @@ TEST_F(KillTest, NothingEarnedIsLostAcrossFiftyKills) {
             } else {
                 if (then->utcTicks < lastPaidEndTicks)
                     faults.push_back("run " + std::to_string(run) + " paid time away already paid");
-                lastPaidEndTicks = *LastPlayTime::Encode(start * 1'000'000) & static_cast<int64_t>(LastPlayTime::kTicksMask);
+                lastPaidEndTicks =
+                    *LastPlayTime::Encode(start * 1'000'000) & static_cast<int64_t>(LastPlayTime::kTicksMask);
                 ++paidRuns;
                 if (now.Text("MyGame_Earnings") == lines[2])
                     faults.push_back("run " + std::to_string(run) + " collected but left the same last-play time");
@@ -219,10 +227,11 @@ TEST_F(KillTest, NothingEarnedIsLostAcrossFiftyKills) {
     EXPECT_GT(paidRuns, kills / 2);
     EXPECT_GT(progress.elevatorLevel, 1);
     EXPECT_GT(progress.floors, 1);
-    std::printf("kill test: %d runs, %d killed mid-play, %zu faults, %d time-away collects, %lld floors, "
-                "elevator level %d, first floor level %d\n",
-                kills, killed, faults.size(), paidRuns, static_cast<long long>(progress.floors), progress.elevatorLevel,
-                progress.shafts.count("SHAFT0") ? progress.shafts["SHAFT0"].currentLevel : 1);
+    std::printf(
+        "kill test: %d runs, %d killed mid-play, %zu faults, %d time-away collects, %lld floors, "
+        "elevator level %d, first floor level %d\n",
+        kills, killed, faults.size(), paidRuns, static_cast<long long>(progress.floors), progress.elevatorLevel,
+        progress.shafts.count("SHAFT0") ? progress.shafts["SHAFT0"].currentLevel : 1);
     RecordProperty("kills", killed);
     RecordProperty("faults", static_cast<int>(faults.size()));
 }

@@ -1,4 +1,5 @@
-// Hours of simulated play by the real binary's balance simulator with its invariant checks: gold conserved, every figure sane, routines, tweens and memory flat.
+// Hours of simulated play by the real binary's balance simulator with its invariant checks: gold conserved, every
+// figure sane, routines, tweens and memory flat.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -56,7 +57,7 @@ TEST(SoakTest, HoursOfPaybackPlayKeepEveryInvariant) {
     EXPECT_EQ(away, 15.0 * (hours - 1));
     EXPECT_EQ(Field(line, "checks"), minutes - away) << "a check every minute the game was open";
     EXPECT_EQ(Field(line, "closes"), hours);  // every time away, and the end
-    EXPECT_GE(Field(line, "trips"), hours);  // one or two in each stretch of play
+    EXPECT_GE(Field(line, "trips"), hours);   // one or two in each stretch of play
     // Every source of gold was used, and every use.
     for (const char* source : {"cooked", "offline", "ads", "minigames", "spent"})
         EXPECT_GT(Field(line, source), 0) << source << " in " << line;
@@ -70,20 +71,21 @@ TEST(SoakTest, HoursOfPaybackPlayKeepEveryInvariant) {
     // size, floors plus workers, is shown beside the figures).
     const double half = Field(line, "rss_half_kb"), latePeak = Field(line, "rss_late_peak_kb");
     EXPECT_GT(half, 0);
-    EXPECT_LT(latePeak - half, 16 * 1024) << "resident memory rose from " << half << " kB to " << latePeak
-                                          << " kB in the second half: " << line;
+    EXPECT_LT(latePeak - half, 16 * 1024)
+        << "resident memory rose from " << half << " kB to " << latePeak << " kB in the second half: " << line;
 
-    std::printf("soak: %d simulated hours, %.0f checks, %.0f faults, %.0f mini-game trips, %.0f closes; gold held "
-                "%.4g, cooked %.4g, spent %.4g; ledger off by at most %.4g (rounding allowed %.4g; exact for the first "
-                "%.0f checks, the tower's transfers until minute %.0f); routines max %.0f (bound %.0f), tweens max %.0f "
-                "(bound %.0f); RSS %.0f kB at the start, %.0f kB at half time, peak %.0f kB after (tower size %.0f, "
-                "%.0f, %.0f)\n",
-                hours, Field(line, "checks"), Field(line, "faults"), Field(line, "trips"), Field(line, "closes"),
-                Field(line, "held"), Field(line, "cooked"), Field(line, "spent"), Field(line, "max_drift"),
-                Field(line, "tolerance"), Field(line, "exact_checks"), Field(line, "tower_rounding_from_minute"),
-                Field(line, "routines_max"), Field(line, "routines_bound"), Field(line, "tweens_max"),
-                Field(line, "tweens_bound"), Field(line, "rss_first_kb"), half, latePeak,
-                Field(line, "tower_size_first"), Field(line, "tower_size_half"), Field(line, "tower_size_end"));
+    std::printf(
+        "soak: %d simulated hours, %.0f checks, %.0f faults, %.0f mini-game trips, %.0f closes; gold held "
+        "%.4g, cooked %.4g, spent %.4g; ledger off by at most %.4g (rounding allowed %.4g; exact for the first "
+        "%.0f checks, the tower's transfers until minute %.0f); routines max %.0f (bound %.0f), tweens max %.0f "
+        "(bound %.0f); RSS %.0f kB at the start, %.0f kB at half time, peak %.0f kB after (tower size %.0f, "
+        "%.0f, %.0f)\n",
+        hours, Field(line, "checks"), Field(line, "faults"), Field(line, "trips"), Field(line, "closes"),
+        Field(line, "held"), Field(line, "cooked"), Field(line, "spent"), Field(line, "max_drift"),
+        Field(line, "tolerance"), Field(line, "exact_checks"), Field(line, "tower_rounding_from_minute"),
+        Field(line, "routines_max"), Field(line, "routines_bound"), Field(line, "tweens_max"),
+        Field(line, "tweens_bound"), Field(line, "rss_first_kb"), half, latePeak, Field(line, "tower_size_first"),
+        Field(line, "tower_size_half"), Field(line, "tower_size_end"));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The store under a full disk and a file deleted or replaced while the game runs: one log line, play goes on, nothing saved is lost.
+// The store under a full disk and a file deleted or replaced while the game runs: one log line, play goes on, nothing
+// saved is lost.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,7 +56,8 @@ class FileSwapTest : public StorageFaultTest, public ::testing::WithParamInterfa
 TEST_P(FileSwapTest, NextSaveHoldsEverythingWithOneLogLine) {
     // Another game's store, to stand in for an old copy put back by hand.
     {
-        auto other = std::make_unique<pt::SettingsStore>(std::make_unique<pt::SqliteStoreBackend>(dir.Path() + "/other"));
+        auto other =
+            std::make_unique<pt::SettingsStore>(std::make_unique<pt::SqliteStoreBackend>(dir.Path() + "/other"));
         other->SetFloat("Gold", 1);
         other->SetString("Stale", "from the other game");
         ASSERT_TRUE(other->Save());
@@ -70,7 +71,9 @@ TEST_P(FileSwapTest, NextSaveHoldsEverythingWithOneLogLine) {
     ASSERT_TRUE(store->Save());
 
     switch (GetParam()) {
-        case Swap::Deleted: RemoveStoreFiles(db); break;
+        case Swap::Deleted:
+            RemoveStoreFiles(db);
+            break;
         case Swap::ReplacedByAnotherStore:
             RemoveStoreFiles(db);
             fs::copy_file(dir.Path() + "/other/settings.db", db);
@@ -86,8 +89,8 @@ TEST_P(FileSwapTest, NextSaveHoldsEverythingWithOneLogLine) {
     store->SetFloat("Gold", 1700);
     EXPECT_TRUE(store->Save());
 
-    const std::string swapLine = "store: settings file " + db +
-                                 " was deleted or replaced while the game ran; saving every value into a new one";
+    const std::string swapLine =
+        "store: settings file " + db + " was deleted or replaced while the game ran; saving every value into a new one";
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], swapLine);
     // Garbage is also moved aside, which says so on a line of its own.
@@ -115,8 +118,8 @@ protected:
         StorageFaultTest::SetUp();
         // A returning player's store.
         std::ofstream(fifo) << "store set START_FIRST_TIME string 1\nstore set Gold float 1234\nstore save\n";
-        ChildProcess setup({"--headless", "--data-dir", data, "--seed", "1", "--clock", "2024-03-01T12:00:00"}, out, err,
-                           fifo);
+        ChildProcess setup({"--headless", "--data-dir", data, "--seed", "1", "--clock", "2024-03-01T12:00:00"}, out,
+                           err, fifo);
         ASSERT_EQ(setup.Wait(), 0) << ProcessRunner::ReadFile(err);
         fs::remove(fifo);
         ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);

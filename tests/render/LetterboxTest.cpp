@@ -23,14 +23,15 @@ TEST_P(Fit, KeepsTheAspectBetweenNineBySixteenAndNineByTwentyOneCentred) {
     EXPECT_EQ(l.renderH, c.renderH);
 }
 
-INSTANTIATE_TEST_SUITE_P(Letterbox, Fit,
-                         ::testing::Values(FitCase{540, 960, 0, 0, 540, 960, 540, 960},        // as opened
-                                           FitCase{1920, 1080, 656, 0, 607, 1080, 607, 1080},  // full screen
-                                           FitCase{390, 844, 0, 0, 390, 844, 390, 844},        // a phone: all of it
-                                           FitCase{1080, 2340, 0, 0, 1080, 2340, 886, 1920},   // a phone, drawn at most 1920 tall
-                                           FitCase{500, 2000, 0, 417, 500, 1166, 500, 1166},   // taller than 9:21
-                                           FitCase{2160, 3840, 0, 0, 2160, 3840, 1080, 1920},  // drawn at most 1920 tall
-                                           FitCase{0, 0, 0, 0, 1, 1, 1, 1}));                  // minimised to nothing
+INSTANTIATE_TEST_SUITE_P(
+    Letterbox, Fit,
+    ::testing::Values(FitCase{540, 960, 0, 0, 540, 960, 540, 960},        // as opened
+                      FitCase{1920, 1080, 656, 0, 607, 1080, 607, 1080},  // full screen
+                      FitCase{390, 844, 0, 0, 390, 844, 390, 844},        // a phone: all of it
+                      FitCase{1080, 2340, 0, 0, 1080, 2340, 886, 1920},   // a phone, drawn at most 1920 tall
+                      FitCase{500, 2000, 0, 417, 500, 1166, 500, 1166},   // taller than 9:21
+                      FitCase{2160, 3840, 0, 0, 2160, 3840, 1080, 1920},  // drawn at most 1920 tall
+                      FitCase{0, 0, 0, 0, 1, 1, 1, 1}));                  // minimised to nothing
 
 TEST(Letterbox, MapsWindowPointsToGamePixelsFromTheBottomLeft) {
     const pt::Letterbox l = pt::Letterbox::Fit(1920, 1080);

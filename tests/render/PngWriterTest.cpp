@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <stb_image.h>
 
 #include <cstdio>
@@ -21,9 +20,9 @@ TEST(PngWriter, WritesPixelsThatReadBackWithStraightAlpha) {
     EXPECT_EQ(data[0], 10);
     EXPECT_EQ(data[2], 30);
     EXPECT_EQ(data[3], 255);
-    EXPECT_EQ(data[4], 255);          // red back to full strength
+    EXPECT_EQ(data[4], 255);  // red back to full strength
     EXPECT_NEAR(data[5], 128, 2);
-    EXPECT_NEAR(data[7], 128, 1);     // alpha one half
+    EXPECT_NEAR(data[7], 128, 1);  // alpha one half
     stbi_image_free(data);
     std::remove(path.c_str());
 

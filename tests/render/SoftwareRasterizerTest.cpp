@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Rasterizer, ImageCases,
                                            ImageCase{"mirrored", true, 1, kBlue, kRed, 40},
                                            ImageCase{"half filled", false, 0.5f, kRed, kWhite, 20}),
                          [](const ::testing::TestParamInfo<ImageCase>& p) {
-                             return std::string(p.param.flipX ? "Flipped" : "") + (p.param.fill < 1 ? "HalfFilled" : "Whole");
+                             return std::string(p.param.flipX ? "Flipped" : "") +
+                                    (p.param.fill < 1 ? "HalfFilled" : "Whole");
                          });
 
 TEST_F(Rasterizer, TilesRepeatUpwardsFromTheBottom) {
@@ -143,7 +144,8 @@ TEST_F(Rasterizer, ShrinksThenWrapsTextTooWideForItsBox) {
     const auto layout = pt::SoftwareRasterizer::LayOut(t, glyphs);
     EXPECT_EQ(layout.size, 10);  // no smaller than half
     ASSERT_GT(layout.lines.size(), 1u);
-    for (const auto& line : layout.lines) EXPECT_LE(glyphs.Measure(pt::FontFace::Bold, line, layout.size), 80.5f) << line;
+    for (const auto& line : layout.lines)
+        EXPECT_LE(glyphs.Measure(pt::FontFace::Bold, line, layout.size), 80.5f) << line;
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ double Changed(const pt::Bitmap& a, const pt::Bitmap& b, int top, int bottom) {
     for (int y = std::max(0, top); y < std::min(a.Height(), bottom); ++y)
         for (int x = 0; x < a.Width(); ++x, ++total) {
             const pt::Pixel p = a.At(x, y), q = b.At(x, y);
-            const int d = std::abs(pt::Bitmap::R(p) - pt::Bitmap::R(q)) + std::abs(pt::Bitmap::G(p) - pt::Bitmap::G(q)) +
-                          std::abs(pt::Bitmap::B(p) - pt::Bitmap::B(q));
+            const int d = std::abs(pt::Bitmap::R(p) - pt::Bitmap::R(q)) +
+                          std::abs(pt::Bitmap::G(p) - pt::Bitmap::G(q)) + std::abs(pt::Bitmap::B(p) - pt::Bitmap::B(q));
             changed += d > 24;
         }
     return total ? static_cast<double>(changed) / static_cast<double>(total) : 0.0;
@@ -97,7 +97,8 @@ TEST(ProceduralArt, KnowsEveryListedName) {
     const pt::SpriteArt& cook = view.Art().Sprite("cook");
     ASSERT_TRUE(cook.character);
     EXPECT_NE(view.Art().PoseImage(cook, pt::Pose::Walk, 0), view.Art().PoseImage(cook, pt::Pose::Walk, 1));
-    EXPECT_EQ(view.Art().PoseImage(cook, pt::Pose::Walk, 0), view.Art().PoseImage(cook, pt::Pose::Walk, cook.walkFrames));
+    EXPECT_EQ(view.Art().PoseImage(cook, pt::Pose::Walk, 0),
+              view.Art().PoseImage(cook, pt::Pose::Walk, cook.walkFrames));
     EXPECT_NE(view.Art().PoseImage(cook, pt::Pose::Cook, 0), view.Art().PoseImage(cook, pt::Pose::Carry, 0));
 }
 

@@ -85,8 +85,8 @@ TEST(ElevatorUpgrade, FiguresByLevel) {
         int32_t reached;
         float boosting, offline;
     };
-    for (const Case c : {Case{4, 4, 1}, Case{5, 0.5f, 1}, Case{7, 0.5f, 3}, Case{8, 4, 1}, Case{14, 0.5f, 3},
-                         Case{28, 4, 3}}) {
+    for (const Case c :
+         {Case{4, 4, 1}, Case{5, 0.5f, 1}, Case{7, 0.5f, 3}, Case{8, 4, 1}, Case{14, 0.5f, 3}, Case{28, 4, 3}}) {
         UpgradeTower t;
         t.Wallet().SetCurrentGold(1e9f);
         t.LiftUpgrade().SetCurrentLevel(c.reached - 1);

@@ -1,4 +1,5 @@
-// The elevator widget: restoring the elevator from its record (short and damaged ones too) and showing its counter's stock.
+// The elevator widget: restoring the elevator from its record (short and damaged ones too) and showing its counter's
+// stock.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,4 +1,5 @@
-// The floor widget: the first record, restoring from a record (damaged ones too), the display step and the floor purchase.
+// The floor widget: the first record, restoring from a record (damaged ones too), the display step and the floor
+// purchase.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -15,7 +16,8 @@ namespace {
 
 constexpr int32_t kMax32 = std::numeric_limits<int32_t>::max();
 
-pt::StoredValues WithRecord(const std::string& key, const std::string& text, pt::StoredValues base = UpgradeTower::AfterFirstRun()) {
+pt::StoredValues WithRecord(const std::string& key, const std::string& text,
+                            pt::StoredValues base = UpgradeTower::AfterFirstRun()) {
     base[key] = pt::StoredValue::Text(text);
     return base;
 }
@@ -63,10 +65,8 @@ TEST(ShaftUi, CookCountsComeBackHeldToWhatTheLevelGives) {
         bool logged;
     };
     const Case cases[] = {
-        {"10_5_3_12_0_2_35_12_12", 3, false},
-        {"10_5_2_12_0_2_35_12_12", 2, false},
-        {"10_5_0_12_0_2_1_12_12", 1, false},
-        {"10_5_3_12_0_2_2_12_12", 1, true},
+        {"10_5_3_12_0_2_35_12_12", 3, false},         {"10_5_2_12_0_2_35_12_12", 2, false},
+        {"10_5_0_12_0_2_1_12_12", 1, false},          {"10_5_3_12_0_2_2_12_12", 1, true},
         {"10_5_2147483647_12_0_2_12_12_12", 2, true},
     };
     for (const Case& c : cases) {
@@ -84,8 +84,9 @@ TEST(ShaftUi, CookCountsComeBackHeldToWhatTheLevelGives) {
 }
 
 TEST(ShaftUi, ADamagedRecordCountsAsNoneWithOneLogLine) {
-    for (const std::string text : {"1_2_3", "a_5_1_12_0_2_1_12_12", "10_5_1_12_0_2_1_12_12_9", "10_5_1_12_0_2_1.5_12_12",
-                                   "__________", "10_5_1_12_0_2_1_99999999999999999999_12"}) {
+    for (const std::string text :
+         {"1_2_3", "a_5_1_12_0_2_1_12_12", "10_5_1_12_0_2_1_12_12_9", "10_5_1_12_0_2_1.5_12_12", "__________",
+          "10_5_1_12_0_2_1_99999999999999999999_12"}) {
         UpgradeTower t(WithRecord("SHAFT0", text));
         SCOPED_TRACE(text);
         EXPECT_EQ(t.FloorUpgrade(0).CurrentLevel(), 1);
@@ -110,9 +111,9 @@ TEST(ShaftUi, KitchenPictureAndStarsByLevelBand) {
         const char* picture;  // "scene" where the band leaves the floor's own picture
         int stars;
     };
-    for (const Case c : {Case{4, "scene", 0}, Case{5, "kitchen_1", 0}, Case{9, "kitchen_1", 0}, Case{10, "kitchen_2", 1},
-                         Case{20, "kitchen_3", 2}, Case{30, "kitchen_4", 3}, Case{40, "kitchen_5", 4},
-                         Case{49, "kitchen_5", 4}, Case{50, "scene", 5}}) {
+    for (const Case c : {Case{4, "scene", 0}, Case{5, "kitchen_1", 0}, Case{9, "kitchen_1", 0},
+                         Case{10, "kitchen_2", 1}, Case{20, "kitchen_3", 2}, Case{30, "kitchen_4", 3},
+                         Case{40, "kitchen_5", 4}, Case{49, "kitchen_5", 4}, Case{50, "scene", 5}}) {
         UpgradeTower t;
         t.Floor(0).Kitchen->sprite = "scene";
         t.FloorUpgrade(0).SetCurrentLevel(c.level);

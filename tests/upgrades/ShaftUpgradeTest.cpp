@@ -1,4 +1,5 @@
-// What reaching a floor level does: cooks, loads, walking, the floor's figures, the totals, the record, and when it is refused.
+// What reaching a floor level does: cooks, loads, walking, the floor's figures, the totals, the record, and when it is
+// refused.
 #include <gtest/gtest.h>
 
 #include <limits>

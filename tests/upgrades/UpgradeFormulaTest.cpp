@@ -1,4 +1,5 @@
-// Prices, increments and totals of the upgrades, against the worked values and against the old 32-bit sums where those did not overflow.
+// Prices, increments and totals of the upgrades, against the worked values and against the old 32-bit sums where those
+// did not overflow.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,9 +23,17 @@ struct FloorPrice {
 TEST(UpgradeFormula, FloorPricesGrowFromTheBasis) {
     const FloorPrice cases[] = {
         // The first floor after a first run.
-        {12, 1, 16}, {12, 2, 20}, {12, 3, 26}, {12, 4, 34}, {12, 5, 44}, {12, 6, 56},
+        {12, 1, 16},
+        {12, 2, 20},
+        {12, 3, 26},
+        {12, 4, 34},
+        {12, 5, 44},
+        {12, 6, 56},
         // A bought floor with basis 60 and one with 600.
-        {60, 1, 80}, {60, 2, 100}, {60, 3, 130}, {600, 1, 800},
+        {60, 1, 80},
+        {60, 2, 100},
+        {60, 3, 130},
+        {600, 1, 800},
         // The last level of a floor with the first floor's basis: 12 + 2 x 1276.
         {12, 50, 2564},
     };

@@ -1,4 +1,5 @@
-// A tower bought and upgraded through taps alone comes back from a restart with every figure the player sees or earns with.
+// A tower bought and upgraded through taps alone comes back from a restart with every figure the player sees or earns
+// with.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -66,9 +67,12 @@ Dump Economy(UpgradeTower& t) {
         // Counters' stocks move with the production (and with what the closing puts back);
         // the last-play time moves with the clock.
         if (key.rfind("Deposit", 0) == 0 || key == kTagManager::OFFLUNE_TIME_KEY) continue;
-        if (const std::string* text = value.TextIf()) d["store." + key] = *text;
-        else if (const int32_t* i = value.IntIf()) d["store." + key] = std::to_string(*i);
-        else d["store." + key] = Print(*value.FloatIf());
+        if (const std::string* text = value.TextIf())
+            d["store." + key] = *text;
+        else if (const int32_t* i = value.IntIf())
+            d["store." + key] = std::to_string(*i);
+        else
+            d["store." + key] = Print(*value.FloatIf());
     }
     return d;
 }

@@ -1,4 +1,5 @@
-// The tower scene over a memory store that starts with given values, with the upgrade parts at hand and the log captured.
+// The tower scene over a memory store that starts with given values, with the upgrade parts at hand and the log
+// captured.
 #pragma once
 
 #include <cstdint>

@@ -12,8 +12,9 @@ void PizzaCatcherManager::Reflect(pt::Fields& f) {
     f.Scene("GameOvePanel", GameOvePanel)
         .Scene("GameOvePanel2", GameOvePanel2)
         .Scene("PizzaPrefab", PizzaPrefab)
-        .Property("InstantiateDeliay", pt::FieldRole::Code, [this] { return instantiateDeliay_; },
-                  [this](float v) { instantiateDeliay_ = v; })
+        .Property(
+            "InstantiateDeliay", pt::FieldRole::Code, [this] { return instantiateDeliay_; },
+            [this](float v) { instantiateDeliay_ = v; })
         .Scene("worled", worled)
         .Scene("liveTXT", liveTXT)
         .Code("lives", lives)
@@ -33,8 +34,7 @@ void PizzaCatcherManager::FirstFrame() {
     pt::Engine& engine = GetEngine();
     if (pt::Camera* camera = engine.MainCamera()) {
         const pt::Vec2 screen = engine.ScreenSize();
-        const pt::Vec3 corner =
-            camera->ScreenToWorldPoint({screen.x, screen.y, camera->Object().Position().z});
+        const pt::Vec3 corner = camera->ScreenToWorldPoint({screen.x, screen.y, camera->Object().Position().z});
         worled = {corner.x, corner.y};
     }
     speedingUp_ = StartRoutine(IEInstantiateTimeInc());

@@ -126,8 +126,8 @@ pt::Routine PlayerMove::IEText() {
     const pt::Color white{1, 1, 1, 1};
     const pt::Color yellow{1, 0.922f, 0.016f, 1};
     // Flat text: the depth of the scale stays 0 throughout.
-    const Pulse steps[] = {{{1, 1, 0, 1}, 1.3f, 0.5f}, {white, 1, 0.1f}, {yellow, 1.2f, 0.4f},
-                           {white, 1, 0.1f},          {yellow, 1.1f, 0.3f}, {white, 1, 0}};
+    const Pulse steps[] = {{{1, 1, 0, 1}, 1.3f, 0.5f}, {white, 1, 0.1f},     {yellow, 1.2f, 0.4f},
+                           {white, 1, 0.1f},           {yellow, 1.1f, 0.3f}, {white, 1, 0}};
     for (const Pulse& s : steps) {
         // The text may be gone with its scene while a pulse waits.
         if (!GoldText) co_return;

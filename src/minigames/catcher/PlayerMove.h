@@ -24,7 +24,7 @@ class PlayerMove : public pt::Behaviour {
     pt::Ref<pt::Animator> animator;
     std::vector<pt::Ref<pt::GameObject>> Pizzas;  // the stack's images, at least 49
     int32_t PizzaCount = 0;
-    int32_t PizzaCountMultiplayer = 0;  // how often the stack was emptied
+    int32_t PizzaCountMultiplayer = 0;   // how often the stack was emptied
     pt::Ref<pt::Collider2D> collider2D;  // the box that grows with the stack
     pt::Ref<pt::Text> pizzaCount;
     pt::Ref<pt::Text> GoldText;

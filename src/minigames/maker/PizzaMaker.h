@@ -15,11 +15,11 @@ class PizzaMaker : public Singleton<PizzaMaker> {
     PT_BEHAVIOUR(PizzaMaker)
     static constexpr const char* HI_LEVEL_KEY = "HiLevel";
 
-    pt::Ref<pt::GameObject> PizzaGB;                  // the pizza being dressed
+    pt::Ref<pt::GameObject> PizzaGB;                        // the pizza being dressed
     std::vector<pt::Ref<pt::SpriteRenderer>> PizzaSprites;  // its topping slots, filled 0, 1, 2
-    std::vector<pt::Ref<pt::Image>> TopSprites;       // the order shown to the player
-    std::vector<std::string> ResoursesPizzaSpricons;  // one icon per topping kind
-    std::vector<int32_t> RandomNums;                  // the kinds required, in order
+    std::vector<pt::Ref<pt::Image>> TopSprites;             // the order shown to the player
+    std::vector<std::string> ResoursesPizzaSpricons;        // one icon per topping kind
+    std::vector<int32_t> RandomNums;                        // the kinds required, in order
     pt::Ref<pt::GameObject> MoveTopos;    // where a finished pizza slides to; its height is the resting height
     pt::Ref<pt::GameObject> MoveFrompos;  // where the next pizza comes in from
     int32_t pizzaIndex = 0;

@@ -33,9 +33,8 @@ protected:
     void FollowLowest(bool underStack) {
         auto pizzas = Falling();
         if (pizzas.empty()) return;
-        auto lowest = *std::min_element(pizzas.begin(), pizzas.end(), [](auto* a, auto* b) {
-            return a->Position().y < b->Position().y;
-        });
+        auto lowest = *std::min_element(pizzas.begin(), pizzas.end(),
+                                        [](auto* a, auto* b) { return a->Position().y < b->Position().y; });
         pt::GameObject& cook = Cook().Object();
         cook.SetLocalScale({1, 1, 1});  // unmirrored: the stack hangs 0.35 to the left
         cook.SetPosition({lowest->Position().x + (underStack ? 0.35f : 0.0f), cook.Position().y, 0});

@@ -73,7 +73,11 @@ TEST_F(Maker, TheRightOrderFinishesAPizzaAndPaysAtOnce) {
     // The finished pizza slides out; a plain one with a new order comes to rest in the middle.
     WaitForTheNextPizza();
     EXPECT_EQ(Placed(), 0);
-    ASSERT_TRUE(RunUntil([&] { return Game().PizzaGB->Position() == pt::Vec3{0, Game().MoveTopos->Position().y, 0}; }, 2));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return Game().PizzaGB->Position() == pt::Vec3{0, Game().MoveTopos->Position().y, 0};
+        },
+        2));
     const std::vector<int32_t> next = Game().RandomNums;
     for (size_t i = 0; i < next.size(); ++i)
         EXPECT_EQ(Game().TopSprites[i]->sprite, Game().ResoursesPizzaSpricons[static_cast<size_t>(next[i])]);

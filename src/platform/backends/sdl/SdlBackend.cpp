@@ -11,8 +11,8 @@
 #include "platform/backends/sdl/SdlAudio.h"
 #include "render/GameView.h"
 #include "render/Letterbox.h"
-#include "render/PointerRouter.h"
 #include "render/PngWriter.h"
+#include "render/PointerRouter.h"
 
 namespace pt {
 namespace {
@@ -56,7 +56,8 @@ public:
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         Relayout();
-        if (options_.sound && audio_.Open()) engine_.onPlaySound = [this](const std::string& clip) { audio_.Play(clip); };
+        if (options_.sound && audio_.Open())
+            engine_.onPlaySound = [this](const std::string& clip) { audio_.Play(clip); };
         return true;
     }
 
@@ -86,7 +87,8 @@ public:
                 if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
             }
         }
-        if (!options_.screenshotOnExit.empty()) PngWriter::Write(view_.RenderWithBanner(engine_), options_.screenshotOnExit);
+        if (!options_.screenshotOnExit.empty())
+            PngWriter::Write(view_.RenderWithBanner(engine_), options_.screenshotOnExit);
         engine_.onPlaySound = nullptr;
         engine_.Shutdown();
         return 0;
@@ -120,7 +122,8 @@ private:
     void Present() {
         const Bitmap& frame = view_.Render(engine_);
         if (texture_ && frame.Width() == textureW_ && frame.Height() == textureH_)
-            SDL_UpdateTexture(texture_, nullptr, frame.Pixels().data(), frame.Width() * static_cast<int>(sizeof(Pixel)));
+            SDL_UpdateTexture(texture_, nullptr, frame.Pixels().data(),
+                              frame.Width() * static_cast<int>(sizeof(Pixel)));
         SDL_SetRenderDrawColor(renderer_, 18, 12, 10, 255);
         SDL_RenderClear(renderer_);
         const SDL_Rect area{box_.x, box_.y, box_.w, box_.h};
@@ -176,7 +179,9 @@ private:
                 SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 break;
             }
-            case SDLK_F1: view_.ToggleInspector(); break;
+            case SDLK_F1:
+                view_.ToggleInspector();
+                break;
             case SDLK_F12: {
                 const std::string path = "pizza-tower-" + std::to_string(++shots_) + ".png";
                 if (PngWriter::Write(view_.RenderWithBanner(engine_), path)) view_.Notice(engine_, "Saved " + path);
@@ -187,42 +192,74 @@ private:
                 audio_.SetMuted(!audio_.Muted());
                 view_.Notice(engine_, audio_.Muted() ? "Sound off (M)" : "Sound on");
                 break;
-            default: RepeatableKey(key); break;
+            default:
+                RepeatableKey(key);
+                break;
         }
     }
 
     void RepeatableKey(SDL_Keycode key) {
         switch (key) {
             case SDLK_RETURN:
-            case SDLK_KP_ENTER: view_.HandleKey(engine_, ViewKey::Enter); break;
-            case SDLK_ESCAPE: view_.HandleKey(engine_, ViewKey::Escape); break;
-            case SDLK_BACKSPACE: view_.HandleKey(engine_, ViewKey::Backspace); break;
-            case SDLK_UP: view_.HandleKey(engine_, ViewKey::Up); break;
-            case SDLK_DOWN: view_.HandleKey(engine_, ViewKey::Down); break;
-            case SDLK_PAGEUP: view_.HandleKey(engine_, ViewKey::PageUp); break;
-            case SDLK_PAGEDOWN: view_.HandleKey(engine_, ViewKey::PageDown); break;
-            default: break;
+            case SDLK_KP_ENTER:
+                view_.HandleKey(engine_, ViewKey::Enter);
+                break;
+            case SDLK_ESCAPE:
+                view_.HandleKey(engine_, ViewKey::Escape);
+                break;
+            case SDLK_BACKSPACE:
+                view_.HandleKey(engine_, ViewKey::Backspace);
+                break;
+            case SDLK_UP:
+                view_.HandleKey(engine_, ViewKey::Up);
+                break;
+            case SDLK_DOWN:
+                view_.HandleKey(engine_, ViewKey::Down);
+                break;
+            case SDLK_PAGEUP:
+                view_.HandleKey(engine_, ViewKey::PageUp);
+                break;
+            case SDLK_PAGEDOWN:
+                view_.HandleKey(engine_, ViewKey::PageDown);
+                break;
+            default:
+                break;
         }
     }
 
     void Handle(const SDL_Event& e) {
         switch (e.type) {
-            case SDL_QUIT: running_ = false; break;
+            case SDL_QUIT:
+                running_ = false;
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: Relayout(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        Relayout();
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        minimised_ = true;
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_EXPOSED:
-                    case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
-                    default: break;
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        minimised_ = false;
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            case SDL_KEYDOWN: Key(e.key, true); break;
-            case SDL_KEYUP: Key(e.key, false); break;
-            case SDL_TEXTINPUT: view_.HandleText(e.text.text); break;
+            case SDL_KEYDOWN:
+                Key(e.key, true);
+                break;
+            case SDL_KEYUP:
+                Key(e.key, false);
+                break;
+            case SDL_TEXTINPUT:
+                view_.HandleText(e.text.text);
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 // Touches arrive as finger events; SDL's mouse copies of them are skipped.
@@ -237,8 +274,8 @@ private:
             case SDL_MOUSEWHEEL: {
                 int mx = 0, my = 0;
                 SDL_GetMouseState(&mx, &my);
-                const Vec2 at = box_.ToScreen(static_cast<float>(mx) * pixelsPerPointX_,
-                                              static_cast<float>(my) * pixelsPerPointY_);
+                const Vec2 at =
+                    box_.ToScreen(static_cast<float>(mx) * pixelsPerPointX_, static_cast<float>(my) * pixelsPerPointY_);
                 view_.HandleWheel(engine_, at, e.wheel.preciseY);
                 break;
             }
@@ -250,14 +287,15 @@ private:
                 if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
                 int ww = 0, wh = 0;
                 SDL_GetWindowSize(window_, &ww, &wh);
-                const auto kind = e.type == SDL_FINGERDOWN   ? PointerEvent::Kind::Down
-                                  : e.type == SDL_FINGERUP   ? PointerEvent::Kind::Up
-                                                             : PointerEvent::Kind::Move;
+                const auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                                  : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                                           : PointerEvent::Kind::Move;
                 Pointer(kind, e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
                 if (e.type == SDL_FINGERUP) finger_ = 0, fingerDown_ = false;
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
 #include <nlohmann/json.hpp>
 
 namespace pt {
@@ -73,7 +72,8 @@ bool WebStoreBackend::Decode(const std::string& text, StoredValues& out, std::st
                 continue;
             }
             const float v = std::strtof(s.c_str(), &end);
-            if (!s.empty() && end == s.c_str() + s.size() && !std::isnan(v)) out.insert_or_assign(key, StoredValue::Float(v));
+            if (!s.empty() && end == s.c_str() + s.size() && !std::isnan(v))
+                out.insert_or_assign(key, StoredValue::Float(v));
         }
     }
     return true;

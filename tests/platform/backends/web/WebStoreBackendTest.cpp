@@ -1,6 +1,4 @@
 // The browser's store: records through its JSON text bit for bit, saves all or nothing, foreign texts refused.
-#include "platform/backends/web/WebStoreBackend.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "platform/SettingsStore.h"
+#include "platform/backends/web/WebStoreBackend.h"
 
 namespace {
 
@@ -77,7 +76,8 @@ TEST(WebStoreBackendTest, CommitAppliesDeleteAllThenDeletesThenChangesAndARefuse
     // The refused save changed nothing: the next one builds on the last that was written.
     ASSERT_TRUE(backend->Commit({{"e", StoredValue::Int(5)}}, {}, false, error));
     ASSERT_TRUE(page.Backend()->Load(loaded, error));
-    EXPECT_EQ(loaded, (StoredValues{{"b", StoredValue::Int(2)}, {"c", StoredValue::Int(3)}, {"e", StoredValue::Int(5)}}));
+    EXPECT_EQ(loaded,
+              (StoredValues{{"b", StoredValue::Int(2)}, {"c", StoredValue::Int(3)}, {"e", StoredValue::Int(5)}}));
 
     ASSERT_TRUE(backend->Commit({{"f", StoredValue::Int(6)}}, {"f"}, true, error));
     ASSERT_TRUE(page.Backend()->Load(loaded, error));
