@@ -7,14 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "app/Driver.h"
-#include "app/ReopenableAdService.h"
+#include "driver/Driver.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/MemoryStoreBackend.h"
 #include "platform/SettingsStore.h"
 #include "scenes/SceneCatalog.h"
+#include "session/ReopenableAdService.h"
 
 namespace {
 

@@ -12,11 +12,12 @@ ln -sfn /usr/include/nlohmann "$obj/include/nlohmann"
 ln -sfn /usr/include/stb "$obj/stb"
 
 # Everything the desktop program has except its window, its SQLite store, its main() and the
-# offline tools (the driver's part of app/ only).
-sources=$( (ls src/platform/*.cpp src/platform/backends/web/*.cpp src/scenes/*.cpp src/render/*.cpp
+# offline tools (the command line, the driver and the pieces of the session they use).
+sources=$( (ls src/platform/*.cpp src/backends/web/*.cpp src/backends/PointerRouter.cpp src/scenes/*.cpp src/render/*.cpp src/audio/*.cpp
             find src/core src/production src/upgrades src/flow src/ads src/minigames src/camera -name '*.cpp'
-            for f in CommandLine Driver ExpressionResolver InstanceIndex JsonDump ReopenableAdService Tokenizer \
-                     ValueText WordParser; do echo "src/app/$f.cpp"; done
+            echo src/app/CommandLine.cpp
+            for f in Driver ExpressionResolver InstanceIndex JsonDump ValueText; do echo "src/driver/$f.cpp"; done
+            for f in ReopenableAdService RoundTripFloat ShownText Tokenizer WordParser; do echo "src/session/$f.cpp"; done
             echo web/WebMain.cpp) |
           grep -v -e 'src/platform/SqliteStoreBackend.cpp' | sort)
 

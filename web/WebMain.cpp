@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/Driver.h"
-#include "app/ReopenableAdService.h"
+#include "audio/SoundSynth.h"
+#include "backends/web/WebBackend.h"
+#include "driver/Driver.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
-#include "platform/backends/web/WebBackend.h"
-#include "platform/backends/web/WebStoreBackend.h"
-#include "render/SoundSynth.h"
+#include "platform/WebStoreBackend.h"
 #include "scenes/SceneCatalog.h"
+#include "session/ReopenableAdService.h"
 
 #define PT_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 #define PT_IMPORT(name) extern "C" __attribute__((import_module("pizza"), import_name(#name)))

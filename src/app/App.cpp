@@ -14,19 +14,19 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/Driver.h"
-#include "app/PlayClock.h"
-#include "app/ReopenableAdService.h"
-#include "app/SavesCommand.h"
-#include "app/SimulateCommand.h"
-#include "app/SnapshotScheduler.h"
-#include "app/StoreLock.h"
+#include "backends/sdl/SdlBackend.h"
+#include "driver/Driver.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
 #include "platform/SqliteStoreBackend.h"
-#include "platform/backends/sdl/SdlBackend.h"
+#include "saves/SavesCommand.h"
 #include "scenes/SceneCatalog.h"
+#include "session/PlayClock.h"
+#include "session/ReopenableAdService.h"
+#include "session/SnapshotScheduler.h"
+#include "session/StoreLock.h"
+#include "simulate/SimulateCommand.h"
 
 namespace {
 

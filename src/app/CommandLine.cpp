@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "app/WordParser.h"
 #include "platform/Clock.h"
+#include "session/ShownText.h"
+#include "session/WordParser.h"
 
 namespace {
 
@@ -119,21 +120,7 @@ bool CommandLine::Parse(std::span<const std::string_view> args, Options& out, st
     return true;
 }
 
-std::string CommandLine::Shown(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 0xf];
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
+std::string CommandLine::Shown(std::string_view text) { return ShownText::Of(text); }
 
 std::string CommandLine::Usage() {
     return R"(usage: pizza-tower [--headless] [options]

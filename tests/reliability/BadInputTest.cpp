@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ProcessRunner.h"
+#include "common/ProcessRunner.h"
 
 namespace {
 

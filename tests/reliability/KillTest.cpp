@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ProcessRunner.h"
+#include "common/ProcessRunner.h"
 #include "core/ElevatorRecord.h"
 #include "core/ShaftRecord.h"
 #include "flow/LastPlayTime.h"

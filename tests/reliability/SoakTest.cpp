@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ProcessRunner.h"
+#include "common/ProcessRunner.h"
 #include "reliability/ChildProcess.h"
 
 namespace {

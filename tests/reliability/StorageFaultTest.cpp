@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ProcessRunner.h"
+#include "common/ProcessRunner.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
 #include "platform/SqliteStoreBackend.h"

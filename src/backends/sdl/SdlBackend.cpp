@@ -1,0 +1,345 @@
+#include "backends/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "backends/PointerRouter.h"
+#include "backends/sdl/SdlAudio.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "render/GameView.h"
+#include "render/Letterbox.h"
+#include "render/PngWriter.h"
+
+namespace pt {
+namespace {
+
+// A frame never advances the game by more than this: after a stall (a drag of the window,
+// a minimised window the system stopped scheduling) the game goes on where it was instead
+// of running fast to catch up.
+constexpr double kMaxFrameSeconds = 0.1;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+class Window {
+public:
+    Window(Engine& engine, const WindowOptions& options) : engine_(engine), options_(options) {
+        if (options_.adStandIn) view_.Ads().SetStandIn(options_.adStandIn);
+    }
+    ~Window() {
+        if (bannerTexture_) SDL_DestroyTexture(bannerTexture_);
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
+
+    bool Open() {
+        const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                             (options_.fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
+        window_ = SDL_CreateWindow("Pizza Tower", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(options_.width, 90), std::max(options_.height, 160), flags);
+        if (!window_) {
+            Log::Error("window", std::string("cannot open a window: ") + SDL_GetError());
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window_, 180, 320);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            Log::Error("window", std::string("cannot draw in the window: ") + SDL_GetError());
+            return false;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info);
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        Relayout();
+        if (options_.sound && audio_.Open())
+            engine_.onPlaySound = [this](const std::string& clip) { audio_.Play(clip); };
+        return true;
+    }
+
+    int Run() {
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        int frames = 0;
+        while (running_) {
+            const Uint64 frameStart = SDL_GetPerformanceCounter();
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) Handle(e);
+            FlushPointer();
+
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const double dt = std::clamp(static_cast<double>(now - last) / frequency, 0.0, kMaxFrameSeconds);
+            last = now;
+            engine_.SetFrameTime(static_cast<float>(dt));
+            engine_.RunFrame();
+            audio_.Pump();
+            if (!minimised_) Present();
+            if (options_.maxFrames > 0 && ++frames >= options_.maxFrames) running_ = false;
+
+            // Without vsync (software renderer, offscreen driver) or while minimised, pace
+            // the loop at 60 frames a second instead of spinning.
+            if (!vsync_ || minimised_) {
+                const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+                if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+            }
+        }
+        if (!options_.screenshotOnExit.empty())
+            PngWriter::Write(view_.RenderWithBanner(engine_), options_.screenshotOnExit);
+        engine_.onPlaySound = nullptr;
+        engine_.Shutdown();
+        return 0;
+    }
+
+private:
+    void Relayout() {
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        pixelsPerPointX_ = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
+        pixelsPerPointY_ = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.0f;
+        box_ = Letterbox::FitAboveBanner(ow, oh, banner_, bannerH_);
+        const float w = static_cast<float>(box_.renderW), h = static_cast<float>(box_.renderH);
+        SafeArea safe{0, 0, w, h};
+        if (options_.simulateNotch) safe = {0, h * 0.042f, w, h * (1 - 0.054f - 0.042f)};
+        engine_.SetScreen({w, h}, safe);
+        if (texture_ && (textureW_ != box_.renderW || textureH_ != box_.renderH)) {
+            SDL_DestroyTexture(texture_);
+            texture_ = nullptr;
+        }
+        if (!texture_) {
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, box_.renderW,
+                                         box_.renderH);
+            textureW_ = box_.renderW;
+            textureH_ = box_.renderH;
+        }
+    }
+
+    void Present() {
+        const Bitmap& frame = view_.Render(engine_);
+        if (texture_ && frame.Width() == textureW_ && frame.Height() == textureH_)
+            SDL_UpdateTexture(texture_, nullptr, frame.Pixels().data(),
+                              frame.Width() * static_cast<int>(sizeof(Pixel)));
+        SDL_SetRenderDrawColor(renderer_, 18, 12, 10, 255);
+        SDL_RenderClear(renderer_);
+        const SDL_Rect area{box_.x, box_.y, box_.w, box_.h};
+        if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, &area);
+        const Bitmap& strip = view_.RenderBanner();
+        if (!strip.Empty() && bannerH_ > 0) {
+            if (bannerTexture_ && (bannerW_ != strip.Width() || bannerTexH_ != strip.Height())) {
+                SDL_DestroyTexture(bannerTexture_);
+                bannerTexture_ = nullptr;
+            }
+            if (!bannerTexture_) {
+                bannerTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                                   strip.Width(), strip.Height());
+                bannerW_ = strip.Width();
+                bannerTexH_ = strip.Height();
+            }
+            if (bannerTexture_) {
+                SDL_UpdateTexture(bannerTexture_, nullptr, strip.Pixels().data(),
+                                  strip.Width() * static_cast<int>(sizeof(Pixel)));
+                const SDL_Rect under{box_.x, box_.y + box_.h, box_.w, bannerH_};
+                SDL_RenderCopy(renderer_, bannerTexture_, nullptr, &under);
+            }
+        }
+        SDL_RenderPresent(renderer_);
+        // A banner coming or going changes the room the game has, from the next frame on.
+        if (view_.Ads().BannerShown() != banner_) {
+            banner_ = !banner_;
+            Relayout();
+        }
+    }
+
+    // Window points to the game's screen pixels; events off the game area only end a press.
+    void Pointer(PointerEvent::Kind kind, float pointX, float pointY) {
+        pointer_.Route(engine_, view_, box_, kind, pointX * pixelsPerPointX_, pointY * pixelsPerPointY_);
+    }
+
+    void FlushPointer() { pointer_.Flush(engine_); }
+
+    void Key(const SDL_KeyboardEvent& k, bool down) {
+        const SDL_Keycode key = k.keysym.sym;
+        if (key == SDLK_s || key == SDLK_SPACE) {
+            // Developer keys exist only in a run started with them.
+            if (engine_.DevKeys()) engine_.GetInput().SetKey(key == SDLK_s ? Key::S : Key::Space, down);
+            return;
+        }
+        if (!down || k.repeat) {
+            if (down) RepeatableKey(key);
+            return;
+        }
+        switch (key) {
+            case SDLK_F11: {
+                const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                break;
+            }
+            case SDLK_F1:
+                view_.ToggleInspector();
+                break;
+            case SDLK_F12: {
+                const std::string path = "pizza-tower-" + std::to_string(++shots_) + ".png";
+                if (PngWriter::Write(view_.RenderWithBanner(engine_), path)) view_.Notice(engine_, "Saved " + path);
+                break;
+            }
+            case SDLK_m:
+                if (view_.GetInspector().Editing()) break;
+                audio_.SetMuted(!audio_.Muted());
+                view_.Notice(engine_, audio_.Muted() ? "Sound off (M)" : "Sound on");
+                break;
+            default:
+                RepeatableKey(key);
+                break;
+        }
+    }
+
+    void RepeatableKey(SDL_Keycode key) {
+        switch (key) {
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                view_.HandleKey(engine_, ViewKey::Enter);
+                break;
+            case SDLK_ESCAPE:
+                view_.HandleKey(engine_, ViewKey::Escape);
+                break;
+            case SDLK_BACKSPACE:
+                view_.HandleKey(engine_, ViewKey::Backspace);
+                break;
+            case SDLK_UP:
+                view_.HandleKey(engine_, ViewKey::Up);
+                break;
+            case SDLK_DOWN:
+                view_.HandleKey(engine_, ViewKey::Down);
+                break;
+            case SDLK_PAGEUP:
+                view_.HandleKey(engine_, ViewKey::PageUp);
+                break;
+            case SDLK_PAGEDOWN:
+                view_.HandleKey(engine_, ViewKey::PageDown);
+                break;
+            default:
+                break;
+        }
+    }
+
+    void Handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT:
+                running_ = false;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        Relayout();
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        minimised_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        minimised_ = false;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_KEYDOWN:
+                Key(e.key, true);
+                break;
+            case SDL_KEYUP:
+                Key(e.key, false);
+                break;
+            case SDL_TEXTINPUT:
+                view_.HandleText(e.text.text);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches arrive as finger events; SDL's mouse copies of them are skipped.
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                Pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
+                        static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                Pointer(PointerEvent::Kind::Move, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                break;
+            case SDL_MOUSEWHEEL: {
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                const Vec2 at =
+                    box_.ToScreen(static_cast<float>(mx) * pixelsPerPointX_, static_cast<float>(my) * pixelsPerPointY_);
+                view_.HandleWheel(engine_, at, e.wheel.preciseY);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // The first finger down is the primary pointer until it lifts.
+                if (e.type == SDL_FINGERDOWN && !fingerDown_) finger_ = e.tfinger.fingerId, fingerDown_ = true;
+                if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
+                int ww = 0, wh = 0;
+                SDL_GetWindowSize(window_, &ww, &wh);
+                const auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                                  : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                                           : PointerEvent::Kind::Move;
+                Pointer(kind, e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+                if (e.type == SDL_FINGERUP) finger_ = 0, fingerDown_ = false;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    Engine& engine_;
+    WindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureW_ = 0, textureH_ = 0;
+    SDL_Texture* bannerTexture_ = nullptr;
+    int bannerW_ = 0, bannerTexH_ = 0;
+    bool banner_ = false;
+    int bannerH_ = 0;
+    bool vsync_ = false;
+    Letterbox box_;
+    float pixelsPerPointX_ = 1, pixelsPerPointY_ = 1;
+    GameView view_;
+    SdlAudio audio_;
+    PointerRouter pointer_;
+    bool running_ = true;
+    bool minimised_ = false;
+    SDL_FingerID finger_ = 0;
+    bool fingerDown_ = false;
+    int shots_ = 0;
+};
+
+}  // namespace
+
+int SdlBackend::Run(Engine& engine, const WindowOptions& options) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("window", std::string("cannot start SDL: ") + SDL_GetError());
+        return 1;
+    }
+    int code = 1;
+    {
+        Window window(engine, options);
+        if (window.Open()) {
+            // Loaded after the window knows its size, so the scene lays itself out for it.
+            if (engine.ActiveScene() < 0) engine.LoadSceneNow(0);
+            code = window.Run();
+        }
+    }
+    SDL_Quit();
+    return code;
+}
+
+}  // namespace pt

@@ -1,0 +1,20 @@
+// The desktop window (SDL2): runs the engine's frame loop with real time, input, sound and the drawn frame.
+#pragma once
+
+#include "backends/sdl/WindowOptions.h"
+
+namespace pt {
+
+class Engine;
+
+class SdlBackend {
+public:
+    // Opens the window and runs frames until it is closed (or `maxFrames` have run), then
+    // ends the scene and saves the store through Engine::Shutdown. Give it an engine with its
+    // scenes registered and none loaded: it loads scene 0 once the screen has the window's
+    // size and safe area. Returns the process exit code: 0, or 1 (with a log line) when no
+    // window could be opened.
+    static int Run(Engine& engine, const WindowOptions& options);
+};
+
+}  // namespace pt

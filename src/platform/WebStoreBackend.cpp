@@ -1,0 +1,111 @@
+#include "platform/WebStoreBackend.h"
+
+#include <bit>
+#include <charconv>
+#include <cinttypes>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+namespace pt {
+
+std::string WebStoreBackend::Encode(const StoredValues& values) {
+    nlohmann::json records = nlohmann::json::object();
+    for (const auto& [key, value] : values) {
+        if (const std::string* text = value.TextIf()) {
+            records[key] = {{"text", *text}};
+        } else if (const int32_t* i = value.IntIf()) {
+            records[key] = {{"int", *i}};
+        } else {
+            // Text, not a JSON number: JSON has no NaN or infinity. The shortest form reads
+            // back to the same bits; a NaN keeps its payload as "nan:" and its bits in hex.
+            const float f = *value.FloatIf();
+            char buf[32];
+            if (std::isnan(f)) {
+                std::snprintf(buf, sizeof buf, "nan:%08" PRIx32, std::bit_cast<uint32_t>(f));
+                records[key] = {{"float", std::string(buf)}};
+            } else {
+                const auto result = std::to_chars(buf, buf + sizeof buf, f);
+                records[key] = {{"float", std::string(buf, result.ptr)}};
+            }
+        }
+    }
+    return nlohmann::json{{"version", kVersion}, {"records", records}}.dump();
+}
+
+bool WebStoreBackend::Decode(const std::string& text, StoredValues& out, std::string& error) {
+    out.clear();
+    if (text.empty()) return true;
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        error = "the saved settings are not JSON";
+        return false;
+    }
+    const auto version = doc.find("version");
+    if (version == doc.end() || !version->is_number_integer() || version->get<int>() != kVersion) {
+        error = "the saved settings are of another version";
+        return false;
+    }
+    const auto records = doc.find("records");
+    if (records == doc.end() || !records->is_object()) {
+        error = "the saved settings have no records";
+        return false;
+    }
+    for (const auto& [key, record] : records->items()) {
+        if (!record.is_object() || record.size() != 1) continue;
+        if (const auto t = record.find("text"); t != record.end() && t->is_string()) {
+            out.insert_or_assign(key, StoredValue::Text(t->get<std::string>()));
+        } else if (const auto i = record.find("int"); i != record.end() && i->is_number_integer()) {
+            const int64_t v = i->get<int64_t>();
+            if (v >= INT32_MIN && v <= INT32_MAX) out.insert_or_assign(key, StoredValue::Int(static_cast<int32_t>(v)));
+        } else if (const auto f = record.find("float"); f != record.end() && f->is_string()) {
+            // strtof, not from_chars (which the browser's C++ library lacks for floats): it
+            // reads every form to_chars writes ("-0", "inf", "1e-45") to the same bits.
+            const std::string s = f->get<std::string>();
+            char* end = nullptr;
+            if (s.starts_with("nan:") && s.size() == 12) {
+                const unsigned long bits = std::strtoul(s.c_str() + 4, &end, 16);
+                if (end == s.c_str() + s.size())
+                    out.insert_or_assign(key, StoredValue::Float(std::bit_cast<float>(static_cast<uint32_t>(bits))));
+                continue;
+            }
+            const float v = std::strtof(s.c_str(), &end);
+            if (!s.empty() && end == s.c_str() + s.size() && !std::isnan(v))
+                out.insert_or_assign(key, StoredValue::Float(v));
+        }
+    }
+    return true;
+}
+
+bool WebStoreBackend::Load(StoredValues& out, std::string& error) {
+    std::string text;
+    saved_.clear();
+    out.clear();
+    if (!read_(text)) {
+        error = "browser storage cannot be read";
+        return false;
+    }
+    if (!Decode(text, saved_, error)) {
+        saved_.clear();
+        return false;
+    }
+    out = saved_;
+    return true;
+}
+
+bool WebStoreBackend::Commit(const StoredValues& changed, const StoredKeys& deleted, bool deletedAll,
+                             std::string& error) {
+    StoredValues next = deletedAll ? StoredValues{} : saved_;
+    for (const std::string& key : deleted) next.erase(key);
+    for (const auto& [key, value] : changed) next.insert_or_assign(key, value);
+    if (!write_(Encode(next))) {
+        error = "browser storage refused the save (full or blocked)";
+        return false;
+    }
+    saved_ = std::move(next);
+    return true;
+}
+
+}  // namespace pt

@@ -1,0 +1,418 @@
+#include "saves/SavesCommand.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "core/Currency.h"
+#include "platform/Clock.h"
+#include "platform/SqliteStoreBackend.h"
+#include "saves/SaveFile.h"
+#include "session/ShownText.h"
+#include "session/StoreLock.h"
+#include "session/StoreSnapshots.h"
+#include "session/WordParser.h"
+
+namespace {
+
+using FileState = pt::SqliteStoreBackend::FileState;
+
+// Far above any real store; a bigger file is not a save, and reading it would only take memory.
+constexpr off_t kLargestSaveFile = 64 << 20;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "pizza-tower saves: %s\n", message.c_str());
+    return 2;
+}
+
+std::string Shown(std::string_view text) { return ShownText::Of(text); }
+
+std::string LocalTime(int64_t utcSeconds) {
+    std::string text = pt::Clock::FormatLocal(pt::Clock::UtcSecondsToLocal(utcSeconds));
+    text[10] = ' ';
+    return text;
+}
+
+std::string Summary(const std::string& path) {
+    pt::StoredValues values;
+    std::string detail;
+    const FileState state = pt::SqliteStoreBackend::ReadFile(path, values, detail);
+    if (state != FileState::Valid) return "cannot be read" + (detail.empty() ? std::string() : ": " + detail);
+    // Read by name as plain stored values: the wallet keeps its gold as a float, the tower its floor count as an int.
+    std::string summary;
+    const auto gold = values.find("Gold");
+    if (gold != values.end() && gold->second.FloatIf())
+        summary += "gold " + Currency::ToFCurrency(*gold->second.FloatIf()) + ", ";
+    const auto floors = values.find("SHAFTS_COUNT");
+    if (floors != values.end() && floors->second.IntIf())
+        summary += "floors " + std::to_string(*floors->second.IntIf()) + ", ";
+    return summary + std::to_string(values.size()) + (values.size() == 1 ? " key" : " keys");
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out, std::string& error) {
+    // Non-blocking, so a FIFO given by mistake is refused instead of waited on.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read " + Shown(path) + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat info;
+    error.clear();
+    if (fstat(fd, &info) != 0)
+        error = "cannot read " + Shown(path) + ": " + std::strerror(errno);
+    else if (!S_ISREG(info.st_mode))
+        error = Shown(path) + " is not a file";
+    else if (info.st_size > kLargestSaveFile)
+        error = Shown(path) + " is too large to be a save file";
+    bool ok = error.empty();
+    char buffer[65536];
+    while (ok) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            error = "cannot read " + Shown(path) + ": " + std::strerror(errno);
+            ok = false;
+        } else if (out.size() + static_cast<size_t>(got) > static_cast<size_t>(kLargestSaveFile)) {
+            error = Shown(path) + " is too large to be a save file";
+            ok = false;
+        } else {
+            out.append(buffer, static_cast<size_t>(got));
+        }
+    }
+    close(fd);
+    return ok;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t put = write(fd, text.data(), text.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        text.remove_prefix(static_cast<size_t>(put));
+    }
+    return true;
+}
+
+// Through a temporary file in the same directory, synced, then renamed: the file at `path` is
+// always either the old one or the whole new one.
+bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error) {
+    const std::string temp = path + ".tmp-" + std::to_string(getpid());
+    unlink(temp.c_str());
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot write " + Shown(path) + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = WriteAll(fd, text) && fsync(fd) == 0;
+    if (!ok) error = "cannot write " + Shown(path) + ": " + std::strerror(errno);
+    if (close(fd) != 0 && ok) {
+        error = "cannot write " + Shown(path) + ": " + std::strerror(errno);
+        ok = false;
+    }
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+        error = "cannot write " + Shown(path) + ": " + std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) {
+        unlink(temp.c_str());
+        return false;
+    }
+    const std::string parent = std::filesystem::path(path).parent_path().string();
+    const int dir = open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
+}
+
+// Overwriting is for an earlier export (or an empty file): a mistyped path must not turn the
+// store itself, a snapshot or any other file into a save.
+bool MayOverwrite(const std::string& path, std::string& error) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return true;
+    if (S_ISDIR(info.st_mode)) {
+        error = Shown(path) + " is a directory";
+        return false;
+    }
+    std::string head;
+    if (S_ISREG(info.st_mode) && info.st_size == 0) return true;
+    const int fd = S_ISREG(info.st_mode) ? open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    if (fd >= 0) {
+        char buffer[32];
+        const ssize_t got = read(fd, buffer, SaveFile::kMagic.size() + 1);
+        if (got > 0) head.assign(buffer, static_cast<size_t>(got));
+        close(fd);
+    }
+    if (head == std::string(SaveFile::kMagic) + " ") return true;
+    error = Shown(path) + " exists and is not a save file; not overwriting it";
+    return false;
+}
+
+// A game running on the store would write its own values back over the new ones.
+int HoldExclusively(StoreLock& lock, const std::string& dataDir, const char* what) {
+    std::string error;
+    switch (lock.TryExclusive(error)) {
+        case StoreLock::Result::Held:
+            return 0;
+        case StoreLock::Result::Busy:
+            return Fail("the game is running on " + Shown(dataDir) + "; close it first (nothing was " + what + ")");
+        case StoreLock::Result::Unavailable:
+            break;
+    }
+    return Fail(error + " (nothing was " + what + ")");
+}
+
+// What became of the game a restore or import replaced.
+enum class Kept { AsSnapshot, NothingToKeep, MovedAside };
+
+// Keeps the current game as a snapshot when there is one.
+bool KeepCurrent(const std::string& dataDir, StoreSnapshots::Reason reason, Kept& kept, std::string& error) {
+    const StoreSnapshots snapshots(dataDir);
+    pt::StoredValues values;
+    std::string detail;
+    kept = Kept::NothingToKeep;
+    switch (pt::SqliteStoreBackend::ReadFile(snapshots.StorePath(), values, detail)) {
+        case FileState::Missing:
+        case FileState::Empty:
+            return true;
+        // The store renames a damaged file aside itself when it opens (with its own log
+        // line), so that one is not lost either.
+        case FileState::Damaged:
+            kept = Kept::MovedAside;
+            return true;
+        case FileState::Unavailable:
+            error = "cannot read the current game: " + detail;
+            return false;
+        case FileState::Valid:
+            break;
+    }
+    StoreSnapshots::Entry made;
+    if (!snapshots.Take(reason, made, error)) {
+        error = "cannot keep the current game as a snapshot first: " + error;
+        return false;
+    }
+    kept = Kept::AsSnapshot;
+    return true;
+}
+
+// Every key of `values` and nothing else, in one transaction.
+bool ReplaceStore(const std::string& dataDir, const pt::StoredValues& values, std::string& error) {
+    pt::SqliteStoreBackend backend(dataDir);
+    pt::StoredValues current;
+    if (!backend.Load(current, error)) return false;
+    return backend.Commit(values, {}, true, error);
+}
+
+std::string Replaced(Kept kept) {
+    switch (kept) {
+        case Kept::AsSnapshot:
+            return "the game it replaced is kept as snapshot 1";
+        case Kept::MovedAside:
+            return "the damaged store it replaced was renamed aside";
+        case Kept::NothingToKeep:
+            break;
+    }
+    return "there was no saved game to keep";
+}
+
+}  // namespace
+
+bool SavesCommand::Parse(std::span<const std::string_view> args, Options& out, std::string& error) {
+    out = Options{};
+    std::vector<std::string_view> words;
+    bool optionsEnd = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        // Only --long options and -h: "-1" is a (bad) snapshot number, "-" a file name.
+        if (optionsEnd || (!arg.starts_with("--") && arg != "-h")) {
+            words.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnd = true;
+        } else if (arg == "--help" || arg == "-h") {
+            out.help = true;
+        } else if (arg == "--data-dir") {
+            if (i + 1 == args.size() || args[i + 1].empty()) {
+                error = "--data-dir needs a directory";
+                return false;
+            }
+            out.dataDir = std::string(args[++i]);
+        } else {
+            error = "unknown option '" + Shown(arg) + "' (see saves --help)";
+            return false;
+        }
+    }
+    if (out.help) return true;
+    if (words.empty()) {
+        error = "say what to do: list, restore N, export FILE or import FILE (see saves --help)";
+        return false;
+    }
+    out.action = std::string(words[0]);
+    const size_t wanted = out.action == "list" ? 1 : 2;
+    if (out.action != "list" && out.action != "restore" && out.action != "export" && out.action != "import") {
+        error = "unknown command '" + Shown(words[0]) + "': list, restore N, export FILE or import FILE";
+        return false;
+    }
+    if (words.size() != wanted) {
+        const char* usage = out.action == "list"      ? "list"
+                            : out.action == "restore" ? "restore N"
+                            : out.action == "export"  ? "export FILE"
+                                                      : "import FILE";
+        error = "usage: saves " + std::string(usage);
+        return false;
+    }
+    if (wanted == 2) {
+        if (words[1].empty()) {
+            error = out.action + " needs a " + (out.action == "restore" ? "snapshot number" : "file");
+            return false;
+        }
+        out.argument = std::string(words[1]);
+    }
+    return true;
+}
+
+std::string SavesCommand::Usage() {
+    return R"(usage: pizza-tower saves [--data-dir DIR] list
+       pizza-tower saves [--data-dir DIR] restore N
+       pizza-tower saves [--data-dir DIR] export FILE
+       pizza-tower saves [--data-dir DIR] import FILE
+
+The store keeps snapshots of the game: one after each hour of play and one before every
+restore or import, the newest ten. Snapshot 1 is the newest.
+
+  list         one line per snapshot: number, local time taken, why, gold and floors
+  restore N    makes the game snapshot N again (the game it replaces becomes a snapshot)
+  export FILE  writes every saved key to FILE as plain text (pizza-tower-save 1)
+  import FILE  replaces the whole game with FILE's keys, once all of FILE has been checked
+               (the game it replaces becomes a snapshot)
+
+options:
+  --data-dir DIR  the store to use; default: the player's data directory
+  --help          print this and exit
+
+Restore and import refuse while the game is running on the store. Exit status: 0, or 2
+with one line on standard error and the store left as it was.
+)";
+}
+
+int SavesCommand::Main(std::span<const std::string_view> args) {
+    Options options;
+    std::string error;
+    if (!Parse(args, options, error)) return Fail(error);
+    if (options.help) {
+        std::fputs(Usage().c_str(), stdout);
+        return 0;
+    }
+    const std::string dataDir = options.dataDir.empty() ? pt::SqliteStoreBackend::DefaultDataDir() : options.dataDir;
+    std::error_code ec;
+    const auto status = std::filesystem::status(dataDir, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+        return Fail("--data-dir " + Shown(dataDir) + " is not a directory");
+    if (options.action == "list") return List(dataDir);
+    if (options.action == "restore") return Restore(dataDir, options.argument);
+    if (options.action == "export") return Export(dataDir, options.argument);
+    return Import(dataDir, options.argument);
+}
+
+int SavesCommand::List(const std::string& dataDir) {
+    const StoreSnapshots snapshots(dataDir);
+    const std::vector<StoreSnapshots::Entry> entries = snapshots.List();
+    if (entries.empty()) {
+        std::printf("no snapshots in %s yet\n", Shown(snapshots.Directory()).c_str());
+        return 0;
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const StoreSnapshots::Entry& e = entries[i];
+        std::printf("%2zu  %s  %-14s  %s\n", i + 1, LocalTime(e.takenUtcSeconds).c_str(),
+                    std::string(StoreSnapshots::ReasonName(e.reason)).c_str(), Summary(e.path).c_str());
+    }
+    return 0;
+}
+
+int SavesCommand::Restore(const std::string& dataDir, std::string_view number) {
+    const auto n = WordParser::Unsigned(number);
+    if (!n || *n == 0) return Fail("restore: '" + Shown(number) + "' is not a snapshot number (1 is the newest)");
+    const StoreSnapshots snapshots(dataDir);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(snapshots.Directory(), ec))
+        return Fail("restore: there are no snapshots in " + Shown(snapshots.Directory()));
+    StoreLock lock(dataDir);
+    if (const int refused = HoldExclusively(lock, dataDir, "restored")) return refused;
+
+    // Listed under the lock: no other restore or import can rotate the numbers meanwhile.
+    const std::vector<StoreSnapshots::Entry> entries = snapshots.List();
+    if (entries.empty()) return Fail("restore: there are no snapshots in " + Shown(snapshots.Directory()));
+    if (*n > entries.size())
+        return Fail("restore: there is no snapshot " + std::to_string(*n) + "; saves list shows 1 to " +
+                    std::to_string(entries.size()));
+    const StoreSnapshots::Entry chosen = entries[*n - 1];
+    // Read before the current game is kept: that new snapshot could rotate the chosen one away.
+    pt::StoredValues values;
+    std::string detail;
+    if (pt::SqliteStoreBackend::ReadFile(chosen.path, values, detail) != FileState::Valid)
+        return Fail("restore: snapshot " + std::to_string(*n) + " cannot be read" +
+                    (detail.empty() ? std::string() : ": " + detail) + "; nothing was restored");
+
+    Kept kept = Kept::NothingToKeep;
+    std::string error;
+    if (!KeepCurrent(dataDir, StoreSnapshots::Reason::BeforeRestore, kept, error))
+        return Fail("restore: " + error + "; nothing was restored");
+    if (!ReplaceStore(dataDir, values, error)) return Fail("restore: " + error + "; the game is as it was");
+    std::printf("restored snapshot %llu, taken %s (%zu keys); %s\n", static_cast<unsigned long long>(*n),
+                LocalTime(chosen.takenUtcSeconds).c_str(), values.size(), Replaced(kept).c_str());
+    return 0;
+}
+
+int SavesCommand::Export(const std::string& dataDir, const std::string& file) {
+    const StoreSnapshots snapshots(dataDir);
+    pt::StoredValues values;
+    std::string detail;
+    switch (pt::SqliteStoreBackend::ReadFile(snapshots.StorePath(), values, detail)) {
+        case FileState::Missing:
+        case FileState::Empty:
+            return Fail("export: there is no saved game in " + Shown(dataDir));
+        case FileState::Damaged:
+        case FileState::Unavailable:
+            return Fail("export: the saved game " + Shown(snapshots.StorePath()) + " cannot be read: " + detail);
+        case FileState::Valid:
+            break;
+    }
+    std::string error;
+    if (!MayOverwrite(file, error)) return Fail("export: " + error);
+    const std::string text = SaveFile::Write(values);
+    // A file that would not import again is no backup: checked before it is written.
+    pt::StoredValues again;
+    if (!SaveFile::Parse(text, again, error) || again != values)
+        return Fail("export: the written text does not read back to the same values (" + error + ")");
+    if (!WriteFileAtomically(file, text, error)) return Fail("export: " + error);
+    std::printf("exported %zu keys to %s\n", values.size(), Shown(file).c_str());
+    return 0;
+}
+
+int SavesCommand::Import(const std::string& dataDir, const std::string& file) {
+    std::string text, error;
+    if (!ReadWholeFile(file, text, error)) return Fail("import: " + error + "; nothing was imported");
+    pt::StoredValues values;
+    if (!SaveFile::Parse(text, values, error))
+        return Fail("import: " + Shown(file) + ": " + error + "; nothing was imported");
+
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) return Fail("import: cannot create the data directory " + Shown(dataDir) + ": " + ec.message());
+    StoreLock lock(dataDir);
+    if (const int refused = HoldExclusively(lock, dataDir, "imported")) return refused;
+    Kept kept = Kept::NothingToKeep;
+    if (!KeepCurrent(dataDir, StoreSnapshots::Reason::BeforeImport, kept, error))
+        return Fail("import: " + error + "; nothing was imported");
+    if (!ReplaceStore(dataDir, values, error)) return Fail("import: " + error + "; the game is as it was");
+    std::printf("imported %zu keys from %s; %s\n", values.size(), Shown(file).c_str(), Replaced(kept).c_str());
+    return 0;
+}

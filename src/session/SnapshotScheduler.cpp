@@ -1,0 +1,48 @@
+#include "session/SnapshotScheduler.h"
+
+#include <cmath>
+#include <utility>
+
+#include "platform/Log.h"
+#include "platform/SettingsStore.h"
+#include "session/StoreSnapshotJob.h"
+
+SnapshotScheduler::SnapshotScheduler(pt::SettingsStore& store, std::string dataDir)
+    : store_(store), snapshots_(std::move(dataDir)) {}
+
+SnapshotScheduler::~SnapshotScheduler() = default;
+
+void SnapshotScheduler::OnFrame(double unscaledSeconds) {
+    if (job_)
+        Advance();
+    else if (played_ >= nextAt_)
+        Start();
+    played_ += unscaledSeconds;
+}
+
+void SnapshotScheduler::Finish() {
+    if (!job_ && played_ >= nextAt_) Start();
+    while (job_) Advance();
+}
+
+void SnapshotScheduler::Start() {
+    // One snapshot for however many hours a single long frame covered.
+    nextAt_ = (std::floor(played_ / kPlaySecondsPerSnapshot) + 1) * kPlaySecondsPerSnapshot;
+    // A failed save is the store's own log line; the copy then holds the last save that worked.
+    store_.Save();
+    std::string error;
+    job_ = snapshots_.Begin(StoreSnapshots::Reason::Hourly, error);
+    if (!job_) {
+        pt::Log::Warn("store", "no hourly snapshot this time: " + error);
+        return;
+    }
+    Advance();
+}
+
+void SnapshotScheduler::Advance() {
+    std::string error;
+    const StoreSnapshotJob::State state = job_->Step(error);
+    if (state == StoreSnapshotJob::State::Copying) return;
+    if (state == StoreSnapshotJob::State::Failed) pt::Log::Warn("store", "no hourly snapshot this time: " + error);
+    job_.reset();
+}

@@ -1,0 +1,225 @@
+#include "session/StoreSnapshots.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "platform/SqliteStoreBackend.h"
+#include "session/StoreSnapshotJob.h"
+
+namespace {
+
+constexpr std::string_view kPrefix = "snapshot-";
+constexpr std::string_view kSuffix = ".db";
+constexpr std::string_view kTempPrefix = ".snapshot-";
+// YYYYMMDDTHHMMSSZ
+constexpr size_t kStampSize = 16;
+constexpr StoreSnapshots::Reason kReasons[] = {StoreSnapshots::Reason::Hourly, StoreSnapshots::Reason::BeforeRestore,
+                                               StoreSnapshots::Reason::BeforeImport};
+
+std::string Joined(const std::string& dir, std::string_view name) {
+    std::string path = dir.empty() ? std::string(".") : dir;
+    if (path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+std::string Stamp(int64_t utcSeconds) {
+    const std::time_t t = static_cast<std::time_t>(utcSeconds);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+bool Number(std::string_view text, int& out) {
+    if (text.empty()) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseStamp(std::string_view text, int64_t& utcSeconds) {
+    if (text.size() != kStampSize || text[8] != 'T' || text[15] != 'Z') return false;
+    for (size_t i : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 9u, 10u, 11u, 12u, 13u, 14u})
+        if (text[i] < '0' || text[i] > '9') return false;
+    std::tm utc{};
+    int year = 0, month = 0;
+    if (!Number(text.substr(0, 4), year) || !Number(text.substr(4, 2), month) ||
+        !Number(text.substr(6, 2), utc.tm_mday) || !Number(text.substr(9, 2), utc.tm_hour) ||
+        !Number(text.substr(11, 2), utc.tm_min) || !Number(text.substr(13, 2), utc.tm_sec))
+        return false;
+    if (month < 1 || month > 12 || utc.tm_mday < 1 || utc.tm_mday > 31 || utc.tm_hour > 23 || utc.tm_min > 59 ||
+        utc.tm_sec > 60)
+        return false;
+    utc.tm_year = year - 1900;
+    utc.tm_mon = month - 1;
+    utcSeconds = static_cast<int64_t>(timegm(&utc));
+    return true;
+}
+
+// snapshot-<sequence>-<stamp>-<reason>.db; anything else is not one of ours.
+bool ParseName(std::string_view name, StoreSnapshots::Entry& out) {
+    if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return false;
+    name.remove_prefix(kPrefix.size());
+    name.remove_suffix(kSuffix.size());
+    const size_t dash = name.find('-');
+    // Up to 18 digits: no overflow, and a million years of hourly snapshots.
+    if (dash == std::string_view::npos || dash == 0 || dash > 18) return false;
+    for (size_t i = 0; i < dash; ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    std::from_chars(name.data(), name.data() + dash, out.sequence);
+    name.remove_prefix(dash + 1);
+    if (name.size() < kStampSize + 2 || name[kStampSize] != '-') return false;
+    if (!ParseStamp(name.substr(0, kStampSize), out.takenUtcSeconds)) return false;
+    const std::string_view reason = name.substr(kStampSize + 1);
+    for (const StoreSnapshots::Reason r : kReasons) {
+        if (reason == StoreSnapshots::ReasonName(r)) {
+            out.reason = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Name(uint64_t sequence, int64_t utcSeconds, StoreSnapshots::Reason reason) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%06llu", static_cast<unsigned long long>(sequence));
+    return std::string(kPrefix) + number + "-" + Stamp(utcSeconds) + "-" +
+           std::string(StoreSnapshots::ReasonName(reason)) + std::string(kSuffix);
+}
+
+// The new name and the removed temporary name are only durable once the directory is.
+void SyncDirectory(const std::string& dir) {
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+}  // namespace
+
+StoreSnapshots::StoreSnapshots(std::string dataDir)
+    : dir_(Joined(dataDir, kDirName)), storePath_(Joined(dataDir, pt::SqliteStoreBackend::kFileName)) {}
+
+std::string_view StoreSnapshots::ReasonName(Reason reason) {
+    switch (reason) {
+        case Reason::Hourly:
+            return "hourly";
+        case Reason::BeforeRestore:
+            return "before-restore";
+        case Reason::BeforeImport:
+            return "before-import";
+    }
+    return "hourly";
+}
+
+std::vector<StoreSnapshots::Entry> StoreSnapshots::List() const {
+    std::vector<Entry> found;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+        Entry entry;
+        if (!it->is_regular_file(ec) || !ParseName(it->path().filename().string(), entry)) continue;
+        entry.path = it->path().string();
+        found.push_back(std::move(entry));
+    }
+    std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
+        return a.sequence != b.sequence ? a.sequence > b.sequence : a.path > b.path;
+    });
+    return found;
+}
+
+void StoreSnapshots::RemoveAbandoned() const {
+    std::error_code ec;
+    std::vector<std::filesystem::path> gone;
+    for (std::filesystem::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(kTempPrefix)) continue;
+        int pid = 0;
+        const size_t dash = name.find('-', kTempPrefix.size());
+        if (dash == std::string::npos ||
+            !Number(std::string_view(name).substr(kTempPrefix.size(), dash - kTempPrefix.size()), pid) || pid <= 0)
+            continue;
+        // Another live game may be copying into its own temporary file right now.
+        if (kill(pid, 0) == 0 || errno != ESRCH) continue;
+        gone.push_back(it->path());
+    }
+    for (const auto& path : gone) std::filesystem::remove(path, ec);
+}
+
+std::unique_ptr<StoreSnapshotJob> StoreSnapshots::Begin(Reason reason, std::string& error) const {
+    std::error_code ec;
+    if (!std::filesystem::exists(storePath_, ec)) {
+        error = "there is no saved game at " + storePath_;
+        return nullptr;
+    }
+    std::filesystem::create_directories(dir_, ec);
+    if (ec || !std::filesystem::is_directory(dir_, ec)) {
+        error = "cannot create the snapshot directory " + dir_ + (ec ? ": " + ec.message() : ": not a directory");
+        return nullptr;
+    }
+    RemoveAbandoned();
+    // One process takes one snapshot at a time, but a game may start many in its life.
+    static unsigned taken = 0;
+    const std::string temp =
+        Joined(dir_, std::string(kTempPrefix) + std::to_string(getpid()) + "-" + std::to_string(++taken) + ".tmp");
+    for (const char* companion : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(temp + companion, ec);
+    std::unique_ptr<StoreSnapshotJob> job(new StoreSnapshotJob(*this, reason, temp));
+    if (!job->Open(error)) return nullptr;
+    return job;
+}
+
+bool StoreSnapshots::Take(Reason reason, Entry& made, std::string& error) const {
+    std::unique_ptr<StoreSnapshotJob> job = Begin(reason, error);
+    if (!job) return false;
+    StoreSnapshotJob::State state = StoreSnapshotJob::State::Copying;
+    while ((state = job->Step(error)) == StoreSnapshotJob::State::Copying) {
+    }
+    if (state != StoreSnapshotJob::State::Done) return false;
+    made = job->Made();
+    return true;
+}
+
+bool StoreSnapshots::Publish(const std::string& tempPath, Reason reason, Entry& made, std::string& error) const {
+    const std::vector<Entry> before = List();
+    uint64_t sequence = before.empty() ? 1 : before.front().sequence + 1;
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    std::string target;
+    // link() never replaces a file: two games on one store (or a snapshot made while this
+    // one was listing) cannot take the same number and overwrite each other.
+    for (int attempt = 0;; ++attempt, ++sequence) {
+        if (attempt == 1000) {
+            error = "no free snapshot name in " + dir_;
+            return false;
+        }
+        target = Joined(dir_, Name(sequence, now, reason));
+        if (link(tempPath.c_str(), target.c_str()) == 0) break;
+        if (errno == EEXIST) continue;
+        // A file system without hard links: check, then rename.
+        if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
+            std::error_code ec;
+            if (std::filesystem::exists(target, ec)) continue;
+            if (std::rename(tempPath.c_str(), target.c_str()) == 0) break;
+        }
+        error = "cannot name the snapshot " + target + ": " + std::strerror(errno);
+        return false;
+    }
+    unlink(tempPath.c_str());
+    SyncDirectory(dir_);
+    made = Entry{sequence, now, reason, target};
+
+    const std::vector<Entry> after = List();
+    for (size_t i = kKept; i < after.size(); ++i) unlink(after[i].path.c_str());
+    if (after.size() > kKept) SyncDirectory(dir_);
+    return true;
+}
