@@ -16,7 +16,8 @@
 #include "platform/SettingsStore.h"
 #include "platform/WebStoreBackend.h"
 #include "scenes/SceneCatalog.h"
-#include "session/ReopenableAdService.h"
+#include "session/GameSession.h"
+#include "session/SessionStorage.h"
 
 #define PT_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 #define PT_IMPORT(name) extern "C" __attribute__((import_module("pizza"), import_name(#name)))
@@ -40,10 +41,8 @@ namespace {
 
 struct Game {
     CommandLine::Options options;
-    std::unique_ptr<pt::Clock> clock;
-    std::unique_ptr<pt::SettingsStore> store;
-    std::unique_ptr<ReopenableAdService> ads;
-    std::unique_ptr<pt::Engine> engine;
+    std::unique_ptr<GameSession> session;
+    pt::Engine* engine = nullptr;
     std::unique_ptr<pt::WebBackend> backend;
     std::unique_ptr<Driver> driver;
     std::FILE* driverOut = nullptr;
@@ -56,17 +55,23 @@ Game* game = nullptr;
 std::string result;
 std::vector<int16_t> clip;
 
-std::unique_ptr<pt::StoreBackend> BrowserStore() {
-    return std::make_unique<pt::WebStoreBackend>(
-        [](std::string& text) {
-            const int32_t n = js_store_read();
-            if (n < 0) return false;
-            text.assign(static_cast<size_t>(n), '\0');
-            if (n > 0) js_store_copy(text.data());
-            return true;
-        },
-        [](const std::string& text) { return js_store_write(text.data(), static_cast<int32_t>(text.size())) != 0; });
-}
+// The page's localStorage, through the page's glue.
+class BrowserStorage final : public SessionStorage {
+public:
+    std::unique_ptr<pt::StoreBackend> MakeBackend() override {
+        return std::make_unique<pt::WebStoreBackend>(
+            [](std::string& text) {
+                const int32_t n = js_store_read();
+                if (n < 0) return false;
+                text.assign(static_cast<size_t>(n), '\0');
+                if (n > 0) js_store_copy(text.data());
+                return true;
+            },
+            [](const std::string& text) {
+                return js_store_write(text.data(), static_cast<int32_t>(text.size())) != 0;
+            });
+    }
+};
 
 }  // namespace
 
@@ -97,32 +102,32 @@ int32_t pt_start(const char* argsText, int32_t length, double nowMicros, uint32_
     if (!CommandLine::Parse(args, g->options, result)) return 2;
     const CommandLine::Options& o = g->options;
     const auto now = static_cast<int64_t>(nowMicros);
+    GameSession::Options so;
+    so.storage = std::make_unique<BrowserStorage>();
+    if (o.headless) so.simulatedStartUtcMicros = o.clockUtcSeconds ? *o.clockUtcSeconds * 1'000'000 : now;
+    so.seed = o.seed       ? *o.seed
+              : o.headless ? static_cast<uint64_t>(*so.simulatedStartUtcMicros)
+                           : (static_cast<uint64_t>(seedHi) << 32 | seedLo);
+    so.ads = o.ads;
+    so.devKeys = o.devKeys;
     if (o.headless) {
-        g->clock = std::make_unique<pt::SimulatedClock>(o.clockUtcSeconds ? *o.clockUtcSeconds * 1'000'000 : now);
-    } else {
-        g->clock = std::make_unique<pt::SystemClock>();
+        so.frameSeconds = static_cast<float>(o.frameSeconds);
+        so.screen = o.screen;
+        so.safeArea = o.safeArea;
     }
-    g->store = std::make_unique<pt::SettingsStore>(BrowserStore());
-    g->ads = std::make_unique<ReopenableAdService>(o.ads);
-    const uint64_t seed = o.seed       ? *o.seed
-                          : o.headless ? static_cast<uint64_t>(g->clock->NowUtcMicros())
-                                       : (static_cast<uint64_t>(seedHi) << 32 | seedLo);
-    g->engine = std::make_unique<pt::Engine>(*g->store, *g->clock, *g->ads, seed);
-    g->engine->SetDevKeys(o.devKeys);
-    SceneCatalog::RegisterAll(*g->engine);
-    ReopenableAdService* ads = g->ads.get();
-    g->backend = std::make_unique<pt::WebBackend>(*g->engine, [ads] { return &ads->Current(); });
+    g->session = GameSession::Open(std::move(so));
+    g->engine = &g->session->Engine();
+    GameSession* session = g->session.get();
+    g->backend = std::make_unique<pt::WebBackend>(*g->engine, [session] { return &session->Ads().Current(); });
     if (o.headless) {
-        g->engine->SetFrameTime(static_cast<float>(o.frameSeconds));
-        g->engine->SetScreen(o.screen, o.safeArea ? *o.safeArea : pt::SafeArea{0, 0, o.screen.x, o.screen.y});
-        g->engine->LoadSceneNow(0);
+        g->session->Start();
     } else {
         g->engine->onPlaySound = [](const std::string& name) {
             js_play_sound(name.data(), static_cast<int32_t>(name.size()));
         };
     }
     g->driverOut = open_memstream(&g->driverText, &g->driverSize);
-    g->driver = std::make_unique<Driver>(*g->engine, *g->ads, o.frameSeconds, g->driverOut);
+    g->driver = std::make_unique<Driver>(*g->session, o.frameSeconds, g->driverOut);
     game = g.release();
     return 0;
 }
@@ -132,7 +137,7 @@ int32_t pt_start(const char* argsText, int32_t length, double nowMicros, uint32_
 PT_EXPORT(pt_layout) void pt_layout(int32_t w, int32_t h, int32_t top, int32_t right, int32_t bottom, int32_t left) {
     if (!game || game->options.headless) return;
     game->backend->Layout(w, h, top, right, bottom, left);
-    if (game->engine->ActiveScene() < 0) game->engine->LoadSceneNow(0);
+    if (game->engine->ActiveScene() < 0) game->session->Start();
 }
 
 PT_EXPORT(pt_headless) int32_t pt_headless() { return game && game->options.headless ? 1 : 0; }
@@ -254,5 +259,5 @@ PT_EXPORT(pt_clip_length) int32_t pt_clip_length() { return static_cast<int32_t>
 PT_EXPORT(pt_shutdown) void pt_shutdown() {
     if (!game || game->stopped) return;
     game->stopped = true;
-    game->engine->Shutdown();
+    game->session->Close();
 }

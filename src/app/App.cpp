@@ -11,21 +11,17 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "backends/sdl/SdlBackend.h"
 #include "driver/Driver.h"
 #include "platform/Clock.h"
-#include "platform/Engine.h"
-#include "platform/SettingsStore.h"
 #include "platform/SqliteStoreBackend.h"
 #include "saves/SavesCommand.h"
-#include "scenes/SceneCatalog.h"
-#include "session/PlayClock.h"
-#include "session/ReopenableAdService.h"
-#include "session/SnapshotScheduler.h"
-#include "session/StoreLock.h"
+#include "session/DataDirStore.h"
+#include "session/GameSession.h"
 #include "simulate/SimulateCommand.h"
 
 namespace {
@@ -38,21 +34,8 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-// The store opens a missing directory itself, but a path that is a file is the player's
-// (or the script's) mistake, better said once here than as a store error at every save.
-bool PrepareDataDir(const std::string& dir, std::string& error) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(dir, ec);
-    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
-        error = "--data-dir " + dir + " is not a directory";
-        return false;
-    }
-    std::filesystem::create_directories(dir, ec);
-    if (ec || !std::filesystem::is_directory(dir, ec)) {
-        error = "cannot create the data directory " + dir + (ec ? ": " + ec.message() : "");
-        return false;
-    }
-    return true;
+std::string DataDir(const CommandLine::Options& options) {
+    return options.dataDir.empty() ? pt::SqliteStoreBackend::DefaultDataDir() : options.dataDir;
 }
 
 // The player's game: a real clock (so time away is paid), the window and its input and sound.
@@ -63,26 +46,20 @@ int RunWindow(const CommandLine::Options& options) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if ((!display || !*display) && (!wayland || !*wayland) && (!driver || !*driver))
         return Fail("no display to open the window on; run with --headless");
+    GameSession::Options o;
     std::string error;
-    const std::string dataDir = options.dataDir.empty() ? pt::SqliteStoreBackend::DefaultDataDir() : options.dataDir;
-    if (!PrepareDataDir(dataDir, error)) return Fail(error);
-    StoreLock lock(dataDir);
-    if (!lock.HoldForGame(kLockWaitSeconds, error)) return Fail(error);
-    pt::SystemClock systemClock;
-    pt::SettingsStore store(std::make_unique<pt::SqliteStoreBackend>(dataDir));
-    SnapshotScheduler snapshots(store, dataDir);
-    PlayClock clock(systemClock, [&snapshots](double seconds) { snapshots.OnFrame(seconds); });
-    ReopenableAdService ads(options.ads);
-    const uint64_t seed = options.seed ? *options.seed : static_cast<uint64_t>(clock.NowUtcMicros());
-    pt::Engine engine(store, clock, ads, seed);
-    engine.SetDevKeys(options.devKeys);
-    SceneCatalog::RegisterAll(engine);
+    o.storage = DataDirStore::Open(DataDir(options), kLockWaitSeconds, true, error);
+    if (!o.storage) return Fail(error);
+    o.seed = options.seed;
+    o.ads = options.ads;
+    o.devKeys = options.devKeys;
+    const std::unique_ptr<GameSession> session = GameSession::Open(std::move(o));
     pt::WindowOptions window;
     window.simulateNotch = options.safeArea.has_value();
-    window.adStandIn = [&ads] { return &ads.Current(); };
-    // The window loads scene 0 itself once it knows its size.
-    const int exitCode = pt::SdlBackend::Run(engine, window);
-    snapshots.Finish();
+    window.adStandIn = [s = session.get()] { return &s->Ads().Current(); };
+    // The window loads scene 0 itself once it knows its size, and ends the scene when it closes.
+    const int exitCode = pt::SdlBackend::Run(session->Engine(), window);
+    session->Finish();
     return exitCode;
 }
 
@@ -111,37 +88,29 @@ int App::Main(int argc, char** argv) {
     }
     std::istream& script = options.script.empty() ? std::cin : scriptFile;
 
-    const std::string dataDir = options.dataDir.empty() ? pt::SqliteStoreBackend::DefaultDataDir() : options.dataDir;
-    if (!PrepareDataDir(dataDir, error)) return Fail(error);
-
-    const int64_t startMicros =
+    GameSession::Options o;
+    o.storage = DataDirStore::Open(DataDir(options), kLockWaitSeconds, true, error);
+    if (!o.storage) return Fail(error);
+    o.simulatedStartUtcMicros =
         options.clockUtcSeconds ? *options.clockUtcSeconds * 1'000'000 : pt::SystemClock().NowUtcMicros();
-    StoreLock lock(dataDir);
-    if (!lock.HoldForGame(kLockWaitSeconds, error)) return Fail(error);
-    pt::SimulatedClock simulatedClock(startMicros);
-    pt::SettingsStore store(std::make_unique<pt::SqliteStoreBackend>(dataDir));
-    SnapshotScheduler snapshots(store, dataDir);
-    PlayClock clock(simulatedClock, [&snapshots](double seconds) { snapshots.OnFrame(seconds); });
-    ReopenableAdService ads(options.ads);
-    pt::Engine engine(store, clock, ads, options.seed ? *options.seed : static_cast<uint64_t>(startMicros));
-    engine.SetFrameTime(static_cast<float>(options.frameSeconds));
-    engine.SetScreen(options.screen,
-                     options.safeArea ? *options.safeArea : pt::SafeArea{0, 0, options.screen.x, options.screen.y});
-    engine.SetDevKeys(options.devKeys);
-    SceneCatalog::RegisterAll(engine);
-    engine.LoadSceneNow(0);
+    o.seed = options.seed ? *options.seed : static_cast<uint64_t>(*o.simulatedStartUtcMicros);
+    o.ads = options.ads;
+    o.frameSeconds = static_cast<float>(options.frameSeconds);
+    o.screen = options.screen;
+    o.safeArea = options.safeArea;
+    o.devKeys = options.devKeys;
+    const std::unique_ptr<GameSession> session = GameSession::Open(std::move(o));
+    session->Start();
 
-    Driver driver(engine, ads, options.frameSeconds, stdout);
+    Driver driver(*session, options.frameSeconds, stdout);
     std::string line;
     for (size_t number = 1; !driver.QuitRequested() && std::getline(script, line); ++number) {
         if (!driver.Run(line, error)) {
             std::fprintf(stderr, "error: line %zu: %s\n", number, error.c_str());
-            engine.Shutdown();
-            snapshots.Finish();
+            session->Finish();
             return 2;
         }
     }
-    engine.Shutdown();
-    snapshots.Finish();
+    session->Finish();
     return 0;
 }

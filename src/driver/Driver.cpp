@@ -16,6 +16,7 @@
 #include "platform/Input.h"
 #include "platform/SettingsStore.h"
 #include "render/Screenshot.h"
+#include "session/GameSession.h"
 #include "session/ReopenableAdService.h"
 #include "session/WordParser.h"
 
@@ -88,8 +89,8 @@ std::string StoredText(const pt::StoredValue& value) {
 
 }  // namespace
 
-Driver::Driver(pt::Engine& engine, ReopenableAdService& ads, double frameSeconds, std::FILE* out)
-    : engine_(engine), ads_(ads), frameSeconds_(frameSeconds), out_(out) {}
+Driver::Driver(GameSession& session, double frameSeconds, std::FILE* out)
+    : session_(session), engine_(session.Engine()), ads_(session.Ads()), frameSeconds_(frameSeconds), out_(out) {}
 
 bool Driver::FramesFor(double seconds, double frameSeconds, uint64_t& frames) {
     if (!std::isfinite(seconds) || seconds < 0) return false;
@@ -471,17 +472,7 @@ bool Driver::Scene(const Words& w, std::string& error) {
 
 bool Driver::Restart(const Words& w, std::string& error) {
     if (w.size() != 1) return Usage(error, "restart");
-    engine_.Shutdown();
-    engine_.DestroyEverything();
-    ads_.Reopen();
-    // A reopened app has no finger on the screen and no key held from before.
-    pt::Input& input = engine_.GetInput();
-    input.TakeQueued();
-    if (input.PointerHeld()) input.Apply({pt::PointerEvent::Kind::Up, input.PointerPosition()});
-    input.SetKey(pt::Key::Space, false);
-    input.SetKey(pt::Key::S, false);
-    input.EndFrame();
-    engine_.LoadSceneNow(0);
+    session_.Restart();
     return true;
 }
 

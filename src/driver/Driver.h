@@ -14,6 +14,7 @@ namespace pt {
 class Engine;
 }
 
+class GameSession;
 class ReopenableAdService;
 
 // Only the printing commands write to `out`, one line each, flushed at once so a program
@@ -24,7 +25,8 @@ public:
     // frames a second is 216000 frames.
     static constexpr uint64_t kMaxFrames = 1'000'000'000;
 
-    Driver(pt::Engine& engine, ReopenableAdService& ads, double frameSeconds, std::FILE* out);
+    // Drives the session's game; `restart` restarts it through the session.
+    Driver(GameSession& session, double frameSeconds, std::FILE* out);
 
     // Runs one script line (blank and comment lines do nothing). False, with the message
     // for `error: line N: MESSAGE`, when the command is malformed or cannot be done.
@@ -61,6 +63,7 @@ private:
     void RunFrames(uint64_t n);
     void Print(std::string_view line);
 
+    GameSession& session_;
     pt::Engine& engine_;
     ReopenableAdService& ads_;
     double frameSeconds_;

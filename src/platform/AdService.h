@@ -11,6 +11,8 @@ namespace pt {
 
 // Names one ad created by a service. Ids are never reused, so an id kept after
 // Destroy simply stops answering (IsLoaded is false, calls are ignored).
+class HeadlessAdService;
+
 enum class AdId : std::uint32_t { None = 0 };
 
 // Mirrors a mobile ad SDK: the game creates an ad object for an ad-unit
@@ -70,6 +72,10 @@ public:
     // Delivers the events that were due when the call began, in the order they
     // arose. Events raised by handlers during this call wait for the next one.
     virtual void Pump() = 0;
+
+    // The headless stand-in behind this service, when there is one: the drawn ad card and the
+    // driver end its ads as a player would. Services that wrap another pass it on.
+    virtual HeadlessAdService* StandIn() { return nullptr; }
 };
 
 }  // namespace pt

@@ -44,6 +44,7 @@ public:
     void OnClosed(AdId ad, Callback handler) override;
     void OnRewardEarned(AdId ad, Callback handler) override;
 
+    HeadlessAdService* StandIn() override { return this; }
     void Pump() override;
 
     // The viewer ends the full-screen ad on screen: with `rewarded`, a rewarded

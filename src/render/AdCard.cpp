@@ -29,7 +29,7 @@ std::string RewardLine(const std::string& slot, int scene) {
 
 HeadlessAdService* AdCard::Service(Engine& engine) const {
     if (find_) return find_();
-    return dynamic_cast<HeadlessAdService*>(&engine.Ads());
+    return engine.Ads().StandIn();
 }
 
 void AdCard::Update(Engine& engine) {

@@ -32,6 +32,7 @@ public:
     void OnClosed(pt::AdId ad, Callback handler) override;
     void OnRewardEarned(pt::AdId ad, Callback handler) override;
     void Pump() override;
+    pt::HeadlessAdService* StandIn() override { return current_.get(); }
 
 private:
     pt::AdFill fill_;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "ads/AdsManager.h"
@@ -20,15 +21,13 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/MemoryStoreBackend.h"
 #include "platform/SettingsStore.h"
-#include "platform/SqliteStoreBackend.h"
 #include "production/Elevetor.h"
 #include "production/Shaft.h"
 #include "production/ShaftChef.h"
 #include "production/ShaftManager.h"
-#include "scenes/SceneCatalog.h"
-#include "session/StoreLock.h"
+#include "session/DataDirStore.h"
+#include "session/GameSession.h"
 #include "session/WordParser.h"
 #include "simulate/MiniGameVisitor.h"
 #include "simulate/SimulationAdService.h"
@@ -61,12 +60,6 @@ std::optional<double> FrameLength(std::string_view text) {
     return Positive(text);
 }
 
-// The settings store kept for the run, behind the same interface either way.
-std::unique_ptr<pt::StoreBackend> MakeBackend(const std::string& dataDir) {
-    if (dataDir.empty()) return std::make_unique<pt::MemoryStoreBackend>();
-    return std::make_unique<pt::SqliteStoreBackend>(dataDir);
-}
-
 int FloorCount() {
     return ShaftManager::HasInstance() ? static_cast<int>(ShaftManager::Instance().Shafts().size()) : 0;
 }
@@ -90,31 +83,34 @@ double Wallet() { return GoldManager::HasInstance() ? static_cast<double>(GoldMa
 
 // The one game the simulation plays, set up as the headless app sets itself up.
 struct Game {
-    explicit Game(const SimulateCommand::Options& o)
-        : store(MakeBackend(o.dataDir)),
-          clock(kStartUtcMicros),
-          ads(pt::AdFill::Fill),
-          engine(store, clock, ads, o.seed) {
-        engine.SetFrameTime(static_cast<float>(o.frameSeconds));
-        SceneCatalog::RegisterAll(engine);
-        engine.LoadSceneNow(0);
+    // False with `error` when the data directory cannot be played (not a directory, locked).
+    bool Open(const SimulateCommand::Options& o, std::string& error) {
+        GameSession::Options options;
+        if (!o.dataDir.empty()) {
+            // Backups are the player's; a simulation takes none of its own.
+            options.storage = DataDirStore::Open(o.dataDir, 5, false, error);
+            if (!options.storage) return false;
+        }
+        options.simulatedStartUtcMicros = kStartUtcMicros;
+        options.seed = o.seed;
+        options.frameSeconds = static_cast<float>(o.frameSeconds);
+        options.wrapAds = [this](ReopenableAdService& inner) {
+            auto counted = std::make_unique<SimulationAdService>(inner);
+            ads = counted.get();
+            return counted;
+        };
+        session = GameSession::Open(std::move(options));
+        session->Start();
+        return true;
     }
+    pt::Engine& Engine() { return session->Engine(); }
     // The player closes the app ...
-    void Close() { engine.Shutdown(); }
+    void Close() { session->Close(); }
     // ... and opens it again `seconds` later.
-    void Reopen(double seconds) {
-        engine.DestroyEverything();
-        ads.Inner().Reopen();
-        pt::Input& input = engine.GetInput();
-        input.TakeQueued();
-        input.EndFrame();
-        clock.AdvanceBy(seconds);
-        engine.LoadSceneNow(0);
-    }
-    pt::SettingsStore store;
-    pt::SimulatedClock clock;
-    SimulationAdService ads;
-    pt::Engine engine;
+    void Reopen(double seconds) { session->Reopen(seconds); }
+
+    std::unique_ptr<GameSession> session;
+    SimulationAdService* ads = nullptr;
 };
 
 // What the player does besides shopping, each second: starts the cooks of a first run with a
@@ -122,10 +118,10 @@ struct Game {
 // for the time away.
 struct Habits {
     void Act(Game& g, const SimulateCommand::Options& o, SimulationReport::Earnings& earned) {
-        pt::Engine& engine = g.engine;
+        pt::Engine& engine = g.Engine();
         for (pt::Behaviour* b : FirstRunCooks()) engine.Tap(b->Object());
-        for (const auto& [slot, state] : g.ads.Inner().Current().Status())
-            if (state == "showing") g.ads.Inner().Current().FinishShowing(slot != "interstitial");
+        for (const auto& [slot, state] : g.ads->Inner().Current().Status())
+            if (state == "showing") g.ads->Inner().Current().FinishShowing(slot != "interstitial");
         if (OfflineEarningManager::HasInstance()) {
             OfflineEarningManager& offline = OfflineEarningManager::Instance();
             if (offline.Earnings() > 0) {
@@ -282,13 +278,32 @@ std::string SimulateCommand::Heading(const Options& o) {
     return s;
 }
 
+namespace {
+
+SimulationReport RunGame(Game& g, const SimulateCommand::Options& o, std::FILE* progress,
+                         SimulateCommand::CheckOutcome* check);
+
+}  // namespace
+
 SimulationReport SimulateCommand::Run(const Options& o, std::FILE* progress, CheckOutcome* check) {
-    Game g(o);
+    Game g;
+    std::string error;
+    if (!g.Open(o, error)) {
+        std::fprintf(stderr, "pizza-tower simulate: %s\n", error.c_str());
+        return {};
+    }
+    return RunGame(g, o, progress, check);
+}
+
+namespace {
+
+SimulationReport RunGame(Game& g, const SimulateCommand::Options& o, std::FILE* progress,
+                         SimulateCommand::CheckOutcome* check) {
     SimulationPlayer player(o.strategy);
     Habits habits;
     MiniGameVisitor visitor(o.seed, static_cast<int64_t>(std::llround(o.miniGameMinutes * 60)));
     std::unique_ptr<SimulationAudit> audit;
-    if (o.check) audit = std::make_unique<SimulationAudit>(g.engine);
+    if (o.check) audit = std::make_unique<SimulationAudit>(g.Engine());
     SimulationReport report;
     SimulationReport::Earnings earned;
     const auto wallStart = std::chrono::steady_clock::now();
@@ -308,7 +323,7 @@ SimulationReport SimulateCommand::Run(const Options& o, std::FILE* progress, Che
     int floors = 0;
     auto tower = [&] {
         if (!ShaftManager::HasInstance()) return;
-        levels = ReadLevels(g.engine);
+        levels = ReadLevels(g.Engine());
         floors = FloorCount();
     };
     report.ReachedFloors(FloorCount(), 0);
@@ -334,16 +349,16 @@ SimulationReport SimulateCommand::Run(const Options& o, std::FILE* progress, Che
         }
         openSeconds += 1;
         const double walletBefore = Wallet();
-        const double adsBefore = g.ads.AdGold();
+        const double adsBefore = g.ads->AdGold();
         while (static_cast<double>(frames + 1) * o.frameSeconds <= openSeconds + 1e-9) {
-            const int sceneBefore = g.engine.ActiveScene();
-            const double adsBeforeFrame = g.ads.AdGold();
-            g.engine.RunFrame();
+            const int sceneBefore = g.Engine().ActiveScene();
+            const double adsBeforeFrame = g.ads->AdGold();
+            g.Engine().RunFrame();
             ++frames;
-            if (audit) audit->AfterFrame(sceneBefore, g.ads.AdGold() - adsBeforeFrame);
+            if (audit) audit->AfterFrame(sceneBefore, g.ads->AdGold() - adsBeforeFrame);
         }
-        const double adGold = g.ads.AdGold() - adsBefore;
-        const double catcherGold = o.miniGameMinutes > 0 ? visitor.CatcherWins(g.engine) : 0;
+        const double adGold = g.ads->AdGold() - adsBefore;
+        const double catcherGold = o.miniGameMinutes > 0 ? visitor.CatcherWins(g.Engine()) : 0;
         earned.ads += adGold;
         earned.miniGames += catcherGold;
         earned.cooks += Wallet() - walletBefore - adGold - catcherGold;
@@ -353,17 +368,17 @@ SimulationReport SimulateCommand::Run(const Options& o, std::FILE* progress, Che
         if (audit) audit->Credit(GoldLedger::Source::Offline, earned.offline - offlineBefore);
         if (o.miniGameMinutes > 0) {
             double won = 0;
-            visitor.Act(g.engine, second + 1, won);
+            visitor.Act(g.Engine(), second + 1, won);
             earned.miniGames += won;
             if (audit) audit->Credit(GoldLedger::Source::MiniGames, won);
         }
         // No shopping on the way to a mini-game: the tower is about to close.
         if (!visitor.Away()) {
             const double walletBeforeShopping = Wallet();
-            if (player.Act(g.engine) > 0) report.ReachedFloors(FloorCount(), static_cast<double>(second + 1));
+            if (player.Act(g.Engine()) > 0) report.ReachedFloors(FloorCount(), static_cast<double>(second + 1));
             if (audit) audit->Credit(GoldLedger::Source::Spent, walletBeforeShopping - Wallet());
         }
-        if (g.engine.TimeScale() > 1) boostThisMinute = true;
+        if (g.Engine().TimeScale() > 1) boostThisMinute = true;
         if (audit) {
             audit->AfterActions();
             audit->CountRoutines();
@@ -400,6 +415,8 @@ SimulationReport SimulateCommand::Run(const Options& o, std::FILE* progress, Che
     return report;
 }
 
+}  // namespace
+
 int SimulateCommand::Main(std::span<const std::string_view> args) {
     Options o;
     std::string error;
@@ -421,8 +438,8 @@ int SimulateCommand::Main(std::span<const std::string_view> args) {
     }
     // A simulation on a real store plays it as a game does, so it holds the store's lock as a
     // game does: a restore or import must not replace the store under it.
-    StoreLock lock(o.dataDir);
-    if (!o.dataDir.empty() && !lock.HoldForGame(5, error)) {
+    Game g;
+    if (!g.Open(o, error)) {
         std::fprintf(stderr, "pizza-tower simulate: %s\n", error.c_str());
         return 2;
     }
@@ -441,7 +458,8 @@ int SimulateCommand::Main(std::span<const std::string_view> args) {
     // The game's own diagnostic lines would bury the progress bar; warnings still show.
     pt::Log::SetMinimumLevel(pt::LogLevel::Warning);
     CheckOutcome outcome;
-    const SimulationReport report = Run(o, isatty(STDERR_FILENO) ? stderr : nullptr, o.check ? &outcome : nullptr);
+    const SimulationReport report =
+        RunGame(g, o, isatty(STDERR_FILENO) ? stderr : nullptr, o.check ? &outcome : nullptr);
     std::fputs(report.Table(Heading(o)).c_str(), stdout);
     if (o.check) {
         std::printf("%s\n", outcome.summary.c_str());

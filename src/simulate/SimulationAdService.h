@@ -8,7 +8,7 @@
 // Every ad handler runs inside Pump, so the wallet's change across Pump is exactly what ads paid.
 class SimulationAdService final : public pt::AdService {
 public:
-    explicit SimulationAdService(pt::AdFill fill) : inner_(fill) {}
+    explicit SimulationAdService(ReopenableAdService& inner) : inner_(inner) {}
 
     ReopenableAdService& Inner() { return inner_; }
     // Gold paid by ad rewards since the start.
@@ -36,8 +36,9 @@ public:
     void OnClosed(pt::AdId ad, Callback handler) override { inner_.OnClosed(ad, std::move(handler)); }
     void OnRewardEarned(pt::AdId ad, Callback handler) override { inner_.OnRewardEarned(ad, std::move(handler)); }
     void Pump() override;
+    pt::HeadlessAdService* StandIn() override { return inner_.StandIn(); }
 
 private:
-    ReopenableAdService inner_;
+    ReopenableAdService& inner_;
     double adGold_ = 0;
 };

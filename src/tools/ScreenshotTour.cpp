@@ -3,40 +3,40 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Behaviour.h"
-#include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/HeadlessAdService.h"
 #include "platform/Log.h"
-#include "platform/MemoryStoreBackend.h"
-#include "platform/SettingsStore.h"
 #include "render/GameView.h"
 #include "render/Screenshot.h"
-#include "scenes/SceneCatalog.h"
+#include "session/GameSession.h"
 
 namespace {
 
 struct Game {
-    pt::SettingsStore store{std::make_unique<pt::MemoryStoreBackend>()};
-    pt::SimulatedClock clock{1'700'000'000'000'000};
-    pt::HeadlessAdService ads;
-    pt::Engine engine{store, clock, ads, 7};
+    std::unique_ptr<GameSession> session = Open();
+    pt::Engine& engine = session->Engine();
     pt::GameView view;
 
     Game() {
-        engine.SetScreen({540, 960}, {0, 0, 540, 960});
-        SceneCatalog::RegisterAll(engine);
-        engine.LoadSceneNow(0);
+        // The card over the frame shows whichever ad service is current, also after a restart.
+        view.Ads().SetStandIn([this] { return &session->Ads().Current(); });
+        session->Start();
+    }
+    static std::unique_ptr<GameSession> Open() {
+        GameSession::Options o;
+        o.simulatedStartUtcMicros = 1'700'000'000'000'000;
+        o.seed = 7;
+        o.screen = pt::Vec2{540, 960};
+        return GameSession::Open(std::move(o));
     }
     // Closes and opens the app again: the player now returns.
-    void Restart() {
-        engine.Shutdown();
-        engine.DestroyEverything();
-        engine.LoadSceneNow(0);
-    }
+    void Restart() { session->Restart(); }
+    // Time away, while the app is closed.
+    void Away(double seconds) { session->Clock().AdvanceBy(seconds); }
     void Seconds(double s) {
         for (int i = 0, n = static_cast<int>(s * 60); i < n; ++i) {
             engine.RunFrame();
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
             ok &= g.Shot(dir, "upgrade-panel.png");
         }
         // Away for three hours: the offline earnings panel on return.
-        g.clock.AdvanceBy(3 * 3600);
+        g.Away(3 * 3600);
         g.Restart();
         g.Seconds(2);
         ok &= g.Shot(dir, "offline-earnings.png");

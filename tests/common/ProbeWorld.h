@@ -7,13 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "common/HeadlessGame.h"
 #include "platform/Behaviour.h"
-#include "platform/Clock.h"
-#include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/MemoryStoreBackend.h"
-#include "platform/SettingsStore.h"
-#include "session/ReopenableAdService.h"
 
 class Probe : public pt::Behaviour {
     PT_BEHAVIOUR(Probe)
@@ -69,37 +65,28 @@ class Caption : public pt::Behaviour {
 
 // Objects, in creation order: "A" (Probe, Caption), "B" (Probe, child of A), "Marker" (plain),
 // and a template "Pattern" with a Probe, which the driver must never count.
-struct ProbeWorld {
-    ProbeWorld()
-        : store(std::make_unique<pt::MemoryStoreBackend>()),
-          clock(1'700'000'000'000'000),
-          ads(pt::AdFill::Fill),
-          engine(store, clock, ads, 7) {
-        engine.SetFrameTime(1.0f / 60.0f);
-        engine.RegisterScene(0, [](pt::Engine& e) {
-            pt::GameObject* a = e.CreateObject("A");
-            auto* first = a->AddComponent<Probe>();
-            a->AddComponent<Caption>();
-            pt::GameObject* b = e.CreateObject("B", a);
-            b->SetLocalPosition({1, 2, 3});
-            auto* second = b->AddComponent<Probe>();
-            second->label = "second";
-            pt::GameObject* marker = e.CreateObject("Marker");
-            marker->SetTag("Spot");
-            pt::GameObject* pattern = e.CreateTemplate("Pattern");
-            pattern->AddComponent<Probe>();
-            first->next = second;
-            first->marker = marker;
-            first->friends = {second, first};
-        });
-        engine.LoadSceneNow(0);
+struct ProbeWorld : HeadlessGame {
+    ProbeWorld() : HeadlessGame(Setup{{}, 7, false}) {
+        Load(
+            [](pt::Engine& e) {
+                pt::GameObject* a = e.CreateObject("A");
+                auto* first = a->AddComponent<Probe>();
+                a->AddComponent<Caption>();
+                pt::GameObject* b = e.CreateObject("B", a);
+                b->SetLocalPosition({1, 2, 3});
+                auto* second = b->AddComponent<Probe>();
+                second->label = "second";
+                pt::GameObject* marker = e.CreateObject("Marker");
+                marker->SetTag("Spot");
+                pt::GameObject* pattern = e.CreateTemplate("Pattern");
+                pattern->AddComponent<Probe>();
+                first->next = second;
+                first->marker = marker;
+                first->friends = {second, first};
+            },
+            0);
     }
 
     Probe& First() { return *static_cast<Probe*>(engine.LiveBehaviours()[0]); }
     Probe& Second() { return *static_cast<Probe*>(engine.LiveBehaviours()[2]); }
-
-    pt::SettingsStore store;
-    pt::SimulatedClock clock;
-    ReopenableAdService ads;
-    pt::Engine engine;
 };

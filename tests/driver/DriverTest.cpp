@@ -46,7 +46,7 @@ TEST(DriverFrames, SecondsRoundUpToWholeFramesWithoutFloatNoise) {
 
 class DriverTest : public ::testing::Test {
 protected:
-    DriverTest() : out(std::tmpfile()), driver(world.engine, world.ads, 1.0 / 60, out) {}
+    DriverTest() : out(std::tmpfile()), driver(*world.session, 1.0 / 60, out) {}
     ~DriverTest() override { std::fclose(out); }
 
     // Runs the lines, stopping at the first error; returns what was printed, then
@@ -144,7 +144,7 @@ TEST_F(DriverTest, ClockAdvancesWithFramesAndOnCommand) {
 }
 
 TEST_F(DriverTest, AdsStatusAndFinishDriveTheServiceShowingNow) {
-    pt::HeadlessAdService& service = world.ads.Current();
+    pt::HeadlessAdService& service = world.Ads();
     const pt::AdId ad = service.CreateRewarded("unit", "reward");
     bool rewarded = false;
     service.OnRewardEarned(ad, [&] { rewarded = true; });
@@ -159,8 +159,8 @@ TEST_F(DriverTest, AdsStatusAndFinishDriveTheServiceShowingNow) {
 }
 
 TEST_F(DriverTest, RestartRebuildsTheSceneKeepsTheStoreAndForgetsOldAds) {
-    world.ads.Current().CreateBanner("unit", "banner");
-    world.ads.Current().Load(pt::AdId{1});
+    world.Ads().CreateBanner("unit", "banner");
+    world.Ads().Load(pt::AdId{1});
     EXPECT_EQ(Run({"set Probe.count 99", "store set kept string yes", "pointer down 5 5", "key down s", "frames 1",
                    "restart", "get Probe.count", "store get kept", "ads status", "scene"}),
               "3\nyes\nbanner none\ninterstitial none\nreward none\nrewardBoost none\nreward2X none\n0\n");

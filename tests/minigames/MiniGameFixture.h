@@ -44,7 +44,7 @@ protected:
     // The player taps the lost panel's revive button and watches the rewarded ad to its end.
     void ReviveThroughAnAd(const std::string& reviveButton) {
         t.engine.Tap(*Named(reviveButton));
-        ASSERT_TRUE(t.ads.FinishShowing(true)) << "the revive button shows the rewarded ad";
+        ASSERT_TRUE(t.Ads().FinishShowing(true)) << "the revive button shows the rewarded ad";
         t.Frames(1);  // the reward arrives at the frame's advertising phase
     }
 

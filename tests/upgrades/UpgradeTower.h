@@ -8,28 +8,36 @@
 #include <utility>
 #include <vector>
 
+#include "common/HeadlessGame.h"
 #include "core/GoldManager.h"
 #include "core/kTagManager.h"
 #include "flow/GameDataManager.h"
 #include "flow/Sounds.h"
 #include "platform/Behaviour.h"
-#include "platform/Clock.h"
-#include "platform/Engine.h"
-#include "platform/HeadlessAdService.h"
 #include "platform/Log.h"
-#include "platform/MemoryStoreBackend.h"
-#include "platform/SettingsStore.h"
 #include "production/Elevetor.h"
 #include "production/Shaft.h"
 #include "production/ShaftManager.h"
-#include "scenes/SceneCatalog.h"
 #include "upgrades/ElevatorUpgrade.h"
 #include "upgrades/ElevetorUI.h"
 #include "upgrades/ShaftUi.h"
 #include "upgrades/ShaftUpgrade.h"
 #include "upgrades/UpgradeManager.h"
 
-class UpgradeTower {
+// First of the bases, so the log is there before the scene's first on-load hook writes to it.
+struct CapturedLog {
+    CapturedLog() {
+        pt::Log::SetSink([this](pt::LogLevel, std::string_view line) { log.emplace_back(line); });
+    }
+    ~CapturedLog() { pt::Log::ResetSink(); }
+    CapturedLog(const CapturedLog&) = delete;
+    CapturedLog& operator=(const CapturedLog&) = delete;
+
+    // Game log lines (no "subsystem: " prefix) and diagnostics, in order.
+    std::vector<std::string> log;
+};
+
+class UpgradeTower : public CapturedLog, public HeadlessGame {
 public:
     // A player back after a first run: the guide is over and the first run's totals are there,
     // but nothing of the tower was saved yet.
@@ -40,26 +48,13 @@ public:
     }
 
     explicit UpgradeTower(pt::StoredValues saved = AfterFirstRun(), uint64_t seed = 1)
-        : store(Keep(std::move(saved), backend)), clock(1'700'000'000'000'000), engine(store, clock, ads, seed) {
-        pt::Log::SetSink([this](pt::LogLevel, std::string_view line) { log.emplace_back(line); });
-        engine.SetFrameTime(1.0f / 60.0f);
-        SceneCatalog::RegisterAll(engine);
-        engine.LoadSceneNow(0);
+        : HeadlessGame(Setup{std::move(saved), seed, true}) {
         UntilStarted();
     }
-    ~UpgradeTower() { pt::Log::ResetSink(); }
-    UpgradeTower(const UpgradeTower&) = delete;
-    UpgradeTower& operator=(const UpgradeTower&) = delete;
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.RunFrame();
-    }
-    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
     // Quits and starts the app again on the same store, as the driver's restart does.
     void Restart() {
-        engine.Shutdown();
-        engine.DestroyEverything();
-        engine.LoadSceneNow(0);
+        HeadlessGame::Restart();
         UntilStarted();
     }
     // The first frames (start rules, then the widgets' record steps), then the loading screen
@@ -96,7 +91,6 @@ public:
     }
 
     // Game log lines (no "subsystem: " prefix) and diagnostics, in order.
-    std::vector<std::string> log;
     size_t LogCount(const std::string& line) const {
         size_t n = 0;
         for (const std::string& l : log) n += l == line;
@@ -106,19 +100,5 @@ public:
         size_t n = 0;
         for (const std::string& l : log) n += l.find(part) != std::string::npos;
         return n;
-    }
-
-    // Declared before the store, which fills it while being constructed.
-    pt::MemoryStoreBackend* backend = nullptr;
-    pt::SettingsStore store;
-    pt::SimulatedClock clock;
-    pt::HeadlessAdService ads;
-    pt::Engine engine;
-
-private:
-    static std::unique_ptr<pt::MemoryStoreBackend> Keep(pt::StoredValues saved, pt::MemoryStoreBackend*& out) {
-        auto made = std::make_unique<pt::MemoryStoreBackend>(std::move(saved));
-        out = made.get();
-        return made;
     }
 };

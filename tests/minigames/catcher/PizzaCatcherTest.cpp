@@ -238,7 +238,7 @@ TEST_F(Catcher, NewGameStartsAfreshAndHomeKeepsEveryPayment) {
     Game().HomeScene();
     t.Frames(1);
     ASSERT_EQ(t.engine.ActiveScene(), 0);
-    ASSERT_TRUE(t.ads.FinishShowing(true));
+    ASSERT_TRUE(t.Ads().FinishShowing(true));
     t.Frames(2);
     EXPECT_EQ(Wallet(), paid) << "the tower's wallet holds every catch, and the stray reward paid nothing";
     EXPECT_EQ(StoredGold(), paid);
