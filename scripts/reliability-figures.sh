@@ -23,6 +23,7 @@ kill_line=$(grep '^kill test:' "$tmp/kill.log" || echo "kill test: no figures (s
 faults_result=$(run_group '*FileSwapTest*:FullDiskTest.*' faults)
 bad_result=$(run_group 'BadInputTest.*' bad)
 extremes_result=$(run_group '*ExtremesTest*' extremes)
+absurd_result=$(run_group 'AbsurdValuesTest.*' absurd)
 soak_result=$(run_group 'SoakTest.*' soak)
 soak_line=$(grep '^soak:' "$tmp/soak.log" || echo "soak: no figures (see the failure)")
 
@@ -74,6 +75,17 @@ scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
   echo "200 floors at saturated prices, an elevator at level 5000, a wallet at 3.4e38, all of them at once."
   echo
   echo "- Result: $extremes_result"
+  echo
+  echo "## Absurd values (tests/reliability/AbsurdValuesTest.cpp)"
+  echo
+  echo "Values that parse but no play makes, planted in the store of a returning player: floor and elevator records"
+  echo "with a NaN capacity, an elevator speed of NaN, -3 or 0, a negative or the lowest 64-bit price basis, an"
+  echo "elevator level of 100001 or 2147483647; a wallet of NaN, infinity, minus infinity or -5; a negative spend;"
+  echo "START_FIRST_TIME, Gold and TOTAL_OFFLINE kept as another kind. Each gives exactly the one line naming its key"
+  echo "and the figures an absent value gives. \`saves import\` of a file without a key the game reads, or with a"
+  echo "wallet or counter of NaN, infinity or below 0, is refused with its line number and leaves the store as it was."
+  echo
+  echo "- Result: $absurd_result"
   echo
   echo "## Soak (tests/reliability/SoakTest.cpp)"
   echo

@@ -1,6 +1,7 @@
 #include "core/ElevatorRecord.h"
 
 #include <array>
+#include <cmath>
 
 #include "core/NumberText.h"
 
@@ -16,6 +17,12 @@ std::string ElevatorRecord::Format() const {
 }
 
 std::optional<ElevatorRecord> ElevatorRecord::Parse(std::string_view text) {
+    std::optional<ElevatorRecord> record = ParseText(text);
+    if (record && !record->InRange()) return std::nullopt;
+    return record;
+}
+
+std::optional<ElevatorRecord> ElevatorRecord::ParseText(std::string_view text) {
     std::array<std::string_view, kFieldCount> field;
     if (!NumberText::SplitFields(text, field)) {
         return std::nullopt;
@@ -32,5 +39,15 @@ std::optional<ElevatorRecord> ElevatorRecord::Parse(std::string_view text) {
     if (!boosting || !offline || !men || !capacity || !elevatorSpeed || !moveSpeed || !deposit || !level || !cost) {
         return std::nullopt;
     }
-    return ElevatorRecord{*boosting, *offline, *men, *capacity, *elevatorSpeed, *moveSpeed, *deposit, *level, *cost};
+    const ElevatorRecord record{*boosting,  *offline, *men,   *capacity, *elevatorSpeed,
+                                *moveSpeed, *deposit, *level, *cost};
+    return record;
+}
+
+bool ElevatorRecord::InRange() const {
+    const auto amount = [](float v) { return std::isfinite(v) && v >= 0; };
+    const auto positive = [](float v) { return std::isfinite(v) && v > 0; };
+    return amount(boostingTime) && amount(offLineRevenue) && deliveryManCount >= 0 && deliveryManCount <= kLastLevel &&
+           amount(initialCapacity) && positive(speed) && positive(firstManMoveSpeed) && amount(depositGold) &&
+           currentLevel >= 1 && currentLevel <= kLastLevel && amount(upgradeCost);
 }

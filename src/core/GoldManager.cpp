@@ -1,6 +1,20 @@
 #include "core/GoldManager.h"
 
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "core/NumberText.h"
+#include "platform/Log.h"
 #include "platform/SettingsStore.h"
+
+namespace {
+
+bool UsableAmount(float v) { return std::isfinite(v) && v >= 0; }
+
+std::string Shown(float v) { return NumberText::FormatFloat(v); }
+
+}  // namespace
 
 void GoldManager::Reflect(pt::Fields& f) {
     f.Scene("testGold", testGold)
@@ -21,6 +35,12 @@ void GoldManager::LoadGold() {
     loaded_ = true;
     auto& store = GetEngine().Store();
     currentGold_ = store.HasKey(GOLD_KEY) ? store.GetFloat(GOLD_KEY, testGold) : testGold;
+    // Infinity would make everything affordable and NaN nothing; a debt the game never makes.
+    if (!UsableAmount(currentGold_)) {
+        pt::Log::Warn("game", std::string("the stored ") + GOLD_KEY + " " + Shown(currentGold_) +
+                                  " is not a usable amount; starting from " + Shown(testGold));
+        currentGold_ = testGold;
+    }
 }
 
 float GoldManager::CurrentGold() {
@@ -34,8 +54,15 @@ void GoldManager::SetCurrentGold(float value) {
 }
 
 void GoldManager::AddGold(float amount) {
+    if (!std::isfinite(amount)) {
+        pt::Log::Warn("game", "AddGold of " + Shown(amount) + " refused: not an amount of gold");
+        return;
+    }
     EnsureLoaded();
     currentGold_ += amount;
+    // At the very top of the float range a gain rounds up to infinity, which the next start
+    // would refuse; the wallet stays at the largest amount instead.
+    if (currentGold_ > std::numeric_limits<float>::max()) currentGold_ = std::numeric_limits<float>::max();
     SaveGold();
 }
 
@@ -44,9 +71,13 @@ void GoldManager::RemoveGold(float amount) {
 }
 
 bool GoldManager::RemoveGoldWithoutSave(float amount) {
+    // A negative spend would pay the player; NaN would poison the wallet.
+    if (!UsableAmount(amount)) {
+        pt::Log::Warn("game", "RemoveGold of " + Shown(amount) + " refused: not a price");
+        return false;
+    }
     EnsureLoaded();
-    // Written so that a NaN price is refused rather than turning the wallet into NaN.
-    if (!(currentGold_ >= amount)) return false;
+    if (currentGold_ < amount) return false;
     currentGold_ -= amount;
     GetEngine().Store().SetFloat(GOLD_KEY, currentGold_);
     return true;

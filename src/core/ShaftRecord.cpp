@@ -1,6 +1,7 @@
 #include "core/ShaftRecord.h"
 
 #include <array>
+#include <cmath>
 
 #include "core/NumberText.h"
 
@@ -16,6 +17,12 @@ std::string ShaftRecord::Format() const {
 }
 
 std::optional<ShaftRecord> ShaftRecord::Parse(std::string_view text) {
+    std::optional<ShaftRecord> record = ParseText(text);
+    if (record && !record->InRange()) return std::nullopt;
+    return record;
+}
+
+std::optional<ShaftRecord> ShaftRecord::ParseText(std::string_view text) {
     std::array<std::string_view, kFieldCount> field;
     if (!NumberText::SplitFields(text, field)) {
         return std::nullopt;
@@ -32,5 +39,14 @@ std::optional<ShaftRecord> ShaftRecord::Parse(std::string_view text) {
     if (!boosting || !offline || !chefs || !capacity || !deposit || !moveSpeed || !level || !floorCost || !cost) {
         return std::nullopt;
     }
-    return ShaftRecord{*boosting, *offline, *chefs, *capacity, *deposit, *moveSpeed, *level, *floorCost, *cost};
+    const ShaftRecord record{*boosting, *offline, *chefs, *capacity, *deposit, *moveSpeed, *level, *floorCost, *cost};
+    return record;
+}
+
+bool ShaftRecord::InRange() const {
+    const auto amount = [](float v) { return std::isfinite(v) && v >= 0; };
+    return amount(boostingTime) && amount(offLineRevenue) && chefCount >= 0 && chefCount <= kMostCooks &&
+           amount(firstChefCapacity) && amount(depositGold) && std::isfinite(firstChefMoveSpeed) &&
+           firstChefMoveSpeed > 0 && currentLevel >= 0 && currentLevel <= kLastLevel && oldFloorCost >= 0 &&
+           amount(upgradeCost);
 }

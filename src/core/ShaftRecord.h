@@ -9,6 +9,9 @@
 
 struct ShaftRecord {
     static constexpr std::size_t kFieldCount = 9;
+    // What play can reach: the upgrades stop at these, and a record beyond them is damaged.
+    static constexpr std::int32_t kLastLevel = 50;
+    static constexpr std::int32_t kMostCooks = 3;
 
     // In the order the fields are stored.
     float boostingTime = 0.0f;
@@ -23,8 +26,15 @@ struct ShaftRecord {
 
     // "10_5_1_12_0_2_1_12_12" for the first floor's start values.
     std::string Format() const;
-    // nullopt for a damaged record: other than nine fields, or a field not of its kind.
+    // nullopt for a damaged record: other than nine fields, a field not of its kind, or one
+    // outside its range (see InRange).
     static std::optional<ShaftRecord> Parse(std::string_view text);
+    // The nine fields as the text holds them, in range or not.
+    static std::optional<ShaftRecord> ParseText(std::string_view text);
+    // Every amount, price and count finite and not negative, the walking time above 0, the
+    // level 0 to kLastLevel and the cooks 0 to kMostCooks: a record outside these would put
+    // NaN, negative prices or endless objects into the economy.
+    bool InRange() const;
 
     // Both floor readers (the widget and the first floor's upgrade) take only an empty
     // text as no record; anything else is a record, damaged or not.

@@ -54,7 +54,12 @@ void GameDataManager::OnLoad() {
         (*hidden)->SetActive(false);
 
     pt::SettingsStore& store = engine.Store();
-    if (store.GetString(kTagManager::START_FIRST_TIME_KEY).empty()) {
+    // Only an empty text (or none) is a first run: a value of another kind was still written
+    // by a game that ran, and a first run would write its start totals over the player's.
+    const bool firstRun =
+        store.GetString(kTagManager::START_FIRST_TIME_KEY).empty() &&
+        store.KindOf(kTagManager::START_FIRST_TIME_KEY).value_or(pt::StoredKind::Text) == pt::StoredKind::Text;
+    if (firstRun) {
         // What the guide has hidden it shows one by one; the arrows stay to lead the player.
         GameFirstTime = true;
         store.SetString(kTagManager::START_FIRST_TIME_KEY, "1");

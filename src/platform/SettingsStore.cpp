@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include <cmath>
+#include <string>
 #include <utility>
 
 #include "platform/Log.h"
@@ -35,23 +37,58 @@ const StoredValue* SettingsStore::Find(std::string_view key) const {
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view def) const {
     const StoredValue* value = Find(key);
-    const std::string* text = value ? value->TextIf() : nullptr;
-    return text ? *text : std::string(def);
+    if (!value) return std::string(def);
+    if (const std::string* text = value->TextIf()) return *text;
+    ReportKind(key, *value, StoredKind::Text, "reading the default");
+    return std::string(def);
 }
 
 int32_t SettingsStore::GetInt(std::string_view key, int32_t def) const {
     const StoredValue* value = Find(key);
-    const int32_t* number = value ? value->IntIf() : nullptr;
-    return number ? *number : def;
+    if (!value) return def;
+    if (const int32_t* number = value->IntIf()) return *number;
+    if (const float* real = value->FloatIf()) {
+        // 2^31 is the first float above the range; the range's low end is a float itself.
+        if (std::isfinite(*real) && *real == std::trunc(*real) && *real >= -2147483648.0f && *real < 2147483648.0f) {
+            const auto whole = static_cast<int32_t>(*real);
+            ReportKind(key, *value, StoredKind::Int, "reading it as " + std::to_string(whole));
+            return whole;
+        }
+        ReportKind(key, *value, StoredKind::Int, "it is no whole number in range; reading the default");
+        return def;
+    }
+    ReportKind(key, *value, StoredKind::Int, "reading the default");
+    return def;
 }
 
 float SettingsStore::GetFloat(std::string_view key, float def) const {
     const StoredValue* value = Find(key);
-    const float* number = value ? value->FloatIf() : nullptr;
-    return number ? *number : def;
+    if (!value) return def;
+    if (const float* number = value->FloatIf()) return *number;
+    if (const int32_t* whole = value->IntIf()) {
+        ReportKind(key, *value, StoredKind::Float, "reading it as " + std::to_string(*whole));
+        return static_cast<float>(*whole);
+    }
+    ReportKind(key, *value, StoredKind::Float, "reading the default");
+    return def;
 }
 
 bool SettingsStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+
+std::optional<StoredKind> SettingsStore::KindOf(std::string_view key) const {
+    const StoredValue* value = Find(key);
+    if (!value) return std::nullopt;
+    return value->Kind();
+}
+
+void SettingsStore::ReportKind(std::string_view key, const StoredValue& value, StoredKind read,
+                               std::string_view outcome) const {
+    if (reportedKinds_.find(key) != reportedKinds_.end()) return;
+    reportedKinds_.emplace(key);
+    static constexpr const char* kNames[] = {"text", "int", "float"};
+    Log::Warn("store", "\"" + std::string(key) + "\" is kept as " + kNames[static_cast<int>(value.Kind())] +
+                           " but read as " + kNames[static_cast<int>(read)] + "; " + std::string(outcome));
+}
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
     Set(key, StoredValue::Text(std::string(value)));
@@ -60,6 +97,7 @@ void SettingsStore::SetInt(std::string_view key, int32_t value) { Set(key, Store
 void SettingsStore::SetFloat(std::string_view key, float value) { Set(key, StoredValue::Float(value)); }
 
 void SettingsStore::Set(std::string_view key, StoredValue value) {
+    Forget(key);
     Assign(changed_, key, value);
     auto gone = deleted_.find(key);
     if (gone != deleted_.end()) deleted_.erase(gone);
@@ -67,6 +105,7 @@ void SettingsStore::Set(std::string_view key, StoredValue value) {
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
+    Forget(key);
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
     auto pending = changed_.find(key);
@@ -76,6 +115,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
 }
 
 void SettingsStore::DeleteAll() {
+    reportedKinds_.clear();
     values_.clear();
     changed_.clear();
     deleted_.clear();

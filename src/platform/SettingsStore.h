@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,12 +21,16 @@ public:
     // line and an empty store that still works (and keeps trying to save).
     explicit SettingsStore(std::unique_ptr<StoreBackend> backend);
 
-    // A value saved under another kind than the one read reads as the default, like an
-    // absent key.
+    // A value kept under another kind than the one read gives one log line naming the key
+    // and both kinds (once, until the key is written again). A number of the other number
+    // kind reads as that number (an int as the nearest float, a float holding a whole number
+    // in range as that int); anything else reads as the default, like an absent key.
     std::string GetString(std::string_view key, std::string_view def = "") const;
     int32_t GetInt(std::string_view key, int32_t def = 0) const;
     float GetFloat(std::string_view key, float def = 0.0f) const;
     bool HasKey(std::string_view key) const;
+    // The kind of the value under the key, if there is one.
+    std::optional<StoredKind> KindOf(std::string_view key) const;
 
     // A write replaces the key's value whatever its previous kind.
     void SetString(std::string_view key, std::string_view value);
@@ -44,6 +49,13 @@ public:
 private:
     void Set(std::string_view key, StoredValue value);
     const StoredValue* Find(std::string_view key) const;
+    // The log line for a read of the wrong kind, once per key until it is written again.
+    void ReportKind(std::string_view key, const StoredValue& value, StoredKind read, std::string_view outcome) const;
+    void Forget(std::string_view key) {
+        if (reportedKinds_.empty()) return;
+        const auto it = reportedKinds_.find(key);
+        if (it != reportedKinds_.end()) reportedKinds_.erase(it);
+    }
 
     std::unique_ptr<StoreBackend> backend_;
     StoredValues values_;
@@ -52,6 +64,7 @@ private:
     StoredValues changed_;
     StoredKeys deleted_;
     bool deletedAll_ = false;
+    mutable StoredKeys reportedKinds_;
 };
 
 }  // namespace pt

@@ -2,10 +2,13 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <system_error>
+#include <utility>
 
+#include "core/GameKeys.h"
 #include "session/RoundTripFloat.h"
 #include "session/WordParser.h"
 
@@ -219,8 +222,9 @@ std::string SaveFile::Write(const pt::StoredValues& values) {
     return out;
 }
 
-bool SaveFile::Parse(std::string_view text, pt::StoredValues& out, std::string& error) {
+bool SaveFile::Parse(std::string_view text, pt::StoredValues& out, std::string& error, Lines* lines) {
     out.clear();
+    if (lines) *lines = Lines();
     const auto fail = [&](size_t line, const std::string& message) {
         out.clear();
         return Fail(error, line, message);
@@ -265,6 +269,7 @@ bool SaveFile::Parse(std::string_view text, pt::StoredValues& out, std::string& 
                 return fail(number, "the end line says " + std::to_string(count) + " but the file has " +
                                         std::to_string(out.size()) + " keys");
             ended = true;
+            if (lines) lines->end = number;
             continue;
         }
         if (type != "string" && type != "int" && type != "float")
@@ -302,5 +307,33 @@ bool SaveFile::Parse(std::string_view text, pt::StoredValues& out, std::string& 
         error = "the file ends without its end line: it was cut short";
         return false;
     }
+    if (lines) lines->keys = std::move(firstLine);
+    return true;
+}
+
+bool SaveFile::CheckForGame(const pt::StoredValues& values, const Lines& lines, std::string& error) {
+    const auto lineOf = [&](const std::string& key) {
+        const auto it = lines.keys.find(key);
+        return it == lines.keys.end() ? size_t{0} : it->second;
+    };
+    bool any = false;
+    for (const auto& [key, value] : values) {
+        if (!GameKeys::IsRead(key)) continue;
+        any = true;
+        if (!GameKeys::IsAmount(key)) continue;
+        double amount = 0;
+        if (const float* real = value.FloatIf())
+            amount = *real;
+        else if (const int32_t* whole = value.IntIf())
+            amount = *whole;
+        else
+            continue;  // a text where a number belongs reads as the default, which the game says
+        if (!std::isfinite(amount) || amount < 0)
+            return Fail(error, lineOf(key),
+                        "the amount of gold under " + Quoted(key) + " must be finite and not negative");
+    }
+    if (!any)
+        return Fail(error, lines.end,
+                    "the file holds no key the game reads (such as \"Gold\" or \"SHAFTS_COUNT\"): not a saved game");
     return true;
 }

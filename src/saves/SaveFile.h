@@ -1,6 +1,9 @@
 // The exported save: every key of the store as plain, versioned text that reads back to exactly the same values.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -28,7 +31,18 @@ public:
 
     static std::string Write(const pt::StoredValues& values);
 
+    // Where each key and the end line stood in a parsed file, for messages about its values.
+    struct Lines {
+        std::map<std::string, size_t, std::less<>> keys;
+        size_t end = 0;
+    };
+
     // Checks the whole text before it gives anything: on false `out` is empty and `error` is
     // one line, "line N: what is wrong" (or about the file as a whole).
-    static bool Parse(std::string_view text, pt::StoredValues& out, std::string& error);
+    static bool Parse(std::string_view text, pt::StoredValues& out, std::string& error, Lines* lines = nullptr);
+
+    // Whether parsed values can be a game: at least one key the game reads, and every amount
+    // of gold a finite float not below 0 (an int is read as that number). On false `error` is
+    // one line, "line N: what is wrong".
+    static bool CheckForGame(const pt::StoredValues& values, const Lines& lines, std::string& error);
 };

@@ -401,7 +401,8 @@ int SavesCommand::Import(const std::string& dataDir, const std::string& file) {
     std::string text, error;
     if (!ReadWholeFile(file, text, error)) return Fail("import: " + error + "; nothing was imported");
     pt::StoredValues values;
-    if (!SaveFile::Parse(text, values, error))
+    SaveFile::Lines lines;
+    if (!SaveFile::Parse(text, values, error, &lines) || !SaveFile::CheckForGame(values, lines, error))
         return Fail("import: " + Shown(file) + ": " + error + "; nothing was imported");
 
     std::error_code ec;

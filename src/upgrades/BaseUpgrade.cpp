@@ -1,6 +1,5 @@
 #include "upgrades/BaseUpgrade.h"
 
-#include <limits>
 #include <string>
 
 #include "ads/AdsManager.h"
@@ -64,7 +63,7 @@ void BaseUpgrade::FirstFrame() {
 }
 
 void BaseUpgrade::Upgrade() {
-    const bool canRise = _shaft ? currentLevel_ < kLastFloorLevel : currentLevel_ < std::numeric_limits<int32_t>::max();
+    const bool canRise = currentLevel_ < (_shaft ? kLastFloorLevel : kLastElevatorLevel);
     if (canRise && UpgradeComplate()) {
         UpgradeExuate();
         GetEngine().Store().Save();

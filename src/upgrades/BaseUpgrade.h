@@ -1,14 +1,18 @@
 // The level of one upgradable thing (a floor or the elevator): level, next price and two running figures.
 #pragma once
 
+#include "core/ElevatorRecord.h"
+#include "core/ShaftRecord.h"
 #include "platform/Behaviour.h"
 
 class Shaft;
 
 class BaseUpgrade : public pt::Behaviour {
 public:
-    // A floor stops here; the elevator only where the 32-bit level itself ends.
-    static constexpr int32_t kLastFloorLevel = 50;
+    // The last levels play can reach, as the records allow them: a level beyond would be
+    // written into a record that the next start has to refuse as damaged.
+    static constexpr int32_t kLastFloorLevel = ShaftRecord::kLastLevel;
+    static constexpr int32_t kLastElevatorLevel = ElevatorRecord::kLastLevel;
 
     int32_t CurrentLevel() const { return currentLevel_; }
     void SetCurrentLevel(int32_t v) { currentLevel_ = v; }
@@ -21,7 +25,7 @@ public:
 
     // One upgrade: pays the price, raises the level and applies the level's effects, then
     // saves once, so the payment and what it bought become durable together. Without the
-    // gold (or at a floor's last level) it only plays the upgrade sound.
+    // gold (or at the last level) it only plays the upgrade sound.
     void Upgrade();
 
     void OnLoad() override;

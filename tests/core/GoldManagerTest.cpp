@@ -1,6 +1,7 @@
 // The wallet: where its total comes from, when the store is written, and what a spend may take.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -69,7 +70,15 @@ INSTANTIATE_TEST_SUITE_P(GoldManager, WalletChange,
                                            ChangeCase{"AddNegative", Op::Add, -50, 150, true},
                                            ChangeCase{"SpendExactlyTheTotal", Op::Remove, 200, 0, true},
                                            ChangeCase{"SpendPartOfIt", Op::Remove, 50, 150, true},
-                                           ChangeCase{"SpendMoreThanTheTotal", Op::Remove, 200.5f, 200, false}),
+                                           ChangeCase{"SpendMoreThanTheTotal", Op::Remove, 200.5f, 200, false},
+                                           // Amounts that are no gold are refused and write nothing.
+                                           ChangeCase{"AddNaN", Op::Add, std::nanf(""), 200, false},
+                                           ChangeCase{"AddInfinity", Op::Add, INFINITY, 200, false},
+                                           ChangeCase{"AddMinusInfinity", Op::Add, -INFINITY, 200, false},
+                                           ChangeCase{"SpendNegative", Op::Remove, -5000, 200, false},
+                                           ChangeCase{"SpendNaN", Op::Remove, std::nanf(""), 200, false},
+                                           ChangeCase{"SpendInfinity", Op::Remove, INFINITY, 200, false},
+                                           ChangeCase{"SpendMinusInfinity", Op::Remove, -INFINITY, 200, false}),
                          [](const auto& tc) { return tc.param.name; });
 
 // Whatever touches the wallet first loads the stored total, so a gain or a spend before the

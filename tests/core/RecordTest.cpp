@@ -69,7 +69,7 @@ TEST(Record, DamagedOrShortTextsAreAbsentOrRejectedPerReader) {
         {"1_2_", false, true, true, false, false},    // 4 characters: the upgrade's last absent length
         {"1_2_3", false, false, true, false, false},  // 5: present to the upgrade, absent to the widget
         {"1_2_3_", false, false, false, false, false},
-        {"10_5_1_12_0_2_1_12_12", false, false, false, true, true},
+        {"10_5_1_12_0_2_1_12_12", false, false, false, true, false},     // an elevator speed of 0
         {"10_5_1_12_0_2_1_12", false, false, false, false, false},       // eight fields
         {"10_5_1_12_0_2_1_12_12_0", false, false, false, false, false},  // ten fields
         {"10_5_1_12_0_2_1_12_12_", false, false, false, false, false},   // a trailing separator
@@ -104,7 +104,7 @@ TEST(Record, AwkwardFloatsSurviveTheSevenDigitForm) {
         written.depositGold = x;
         written.upgradeCost = x;
         const std::string text = written.Format();
-        const auto read = ElevatorRecord::Parse(text);
+        const auto read = ElevatorRecord::ParseText(text);
         ASSERT_TRUE(read.has_value()) << text;
         const float y = read->depositGold;
         // Only digits beyond the seventh may change, and a second trip changes nothing.
@@ -117,9 +117,69 @@ TEST(Record, AwkwardFloatsSurviveTheSevenDigitForm) {
     odd.boostingTime = std::numeric_limits<float>::infinity();
     odd.offLineRevenue = std::numeric_limits<float>::quiet_NaN();
     odd.upgradeCost = -std::numeric_limits<float>::infinity();
-    const auto read = ShaftRecord::Parse(odd.Format());
+    const auto read = ShaftRecord::ParseText(odd.Format());
     ASSERT_TRUE(read.has_value()) << odd.Format();
     EXPECT_EQ(read->boostingTime, std::numeric_limits<float>::infinity());
     EXPECT_TRUE(std::isnan(read->offLineRevenue));
     EXPECT_EQ(read->upgradeCost, -std::numeric_limits<float>::infinity());
+    // Written back exactly, but no reader takes it in.
+    EXPECT_FALSE(ShaftRecord::Parse(odd.Format()).has_value());
+}
+
+// Fields that parse but that no play can produce: the record is damaged, as one that does not parse.
+TEST(Record, FieldsOutsideTheirRangeMakeTheRecordDamaged) {
+    const struct {
+        const char* text;
+        bool parses;
+    } floors[] = {
+        {"10_5_1_12_0_2_1_12_12", true},
+        {"10_5_3_0_0_0.1_0_0_0", true},  // a bought floor's lowest values
+        {"10_5_1_12_0_2_50_9223372036854775807_3.4E+38", true},
+        {"10_5_1_NaN_0_2_1_12_12", false},  // the capacity that made the wallet NaN
+        {"Infinity_5_1_12_0_2_1_12_12", false},
+        {"10_-Infinity_1_12_0_2_1_12_12", false},
+        {"10_5_1_-12_0_2_1_12_12", false},
+        {"10_5_1_12_-1_2_1_12_12", false},
+        {"10_5_1_12_NaN_2_1_12_12", false},  // the counter's copy, only written, still an amount
+        {"10_5_1_12_0_0_1_12_12", false},    // a walking time of 0
+        {"10_5_1_12_0_-2_1_12_12", false},
+        {"10_5_1_12_0_NaN_1_12_12", false},
+        {"10_5_-1_12_0_2_1_12_12", false},  // cooks
+        {"10_5_4_12_0_2_1_12_12", false},
+        {"10_5_1_12_0_2_-1_12_12", false},  // level
+        {"10_5_1_12_0_2_51_12_12", false},
+        {"10_5_1_12_0_2_1_-12_12", false},  // a negative price basis
+        {"10_5_1_12_0_2_1_-9223372036854775808_12", false},
+        {"10_5_1_12_0_2_1_12_-12", false},
+        {"10_5_1_12_0_2_1_12_NaN", false},
+    };
+    for (const auto& c : floors) EXPECT_EQ(ShaftRecord::Parse(c.text).has_value(), c.parses) << c.text;
+
+    const struct {
+        const char* text;
+        bool parses;
+    } elevators[] = {
+        {"0.5_1_1_304_3_1_0_2_627", true},
+        {"0.5_1_0_0_0.001_0.001_0_1_0", true},
+        {"0.5_1_3334_1E+24_20003_0.6_3.4E+38_100000_1E+30", true},
+        {"0.5_1_1_304_NaN_1_0_2_627", false},  // speed: stuck, falling or at NaN
+        {"0.5_1_1_304_-3_1_0_2_627", false},
+        {"0.5_1_1_304_0_1_0_2_627", false},
+        {"0.5_1_1_304_Infinity_1_0_2_627", false},
+        {"0.5_1_1_304_3_0_0_2_627", false},  // the men's walking time
+        {"0.5_1_1_304_3_-1_0_2_627", false},
+        {"0.5_1_1_NaN_3_1_0_2_627", false},  // capacity
+        {"0.5_1_1_-304_3_1_0_2_627", false},
+        {"0.5_1_1_304_3_1_-5_2_627", false},  // the counter's stock
+        {"NaN_1_1_304_3_1_0_2_627", false},
+        {"0.5_-1_1_304_3_1_0_2_627", false},
+        {"0.5_1_-1_304_3_1_0_2_627", false},  // men
+        {"0.5_1_100001_304_3_1_0_100000_627", false},
+        {"0.5_1_1_304_3_1_0_0_627", false},  // level
+        {"0.5_1_1_304_3_1_0_-2_627", false},
+        {"0.5_1_1_304_3_1_0_100001_627", false},
+        {"0.5_1_1_304_3_1_0_2147483647_627", false},  // 71 million men once
+        {"0.5_1_1_304_3_1_0_2_-627", false},
+    };
+    for (const auto& c : elevators) EXPECT_EQ(ElevatorRecord::Parse(c.text).has_value(), c.parses) << c.text;
 }

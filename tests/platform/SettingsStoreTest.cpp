@@ -34,7 +34,7 @@ protected:
     std::vector<std::string> lines;
 };
 
-TEST_F(SettingsStoreTest, ReadsEachKindBackAndOtherKindsAsTheDefault) {
+TEST_F(SettingsStoreTest, ReadsEachKindBack) {
     SettingsStore store = MakeStore();
     store.SetString("text", "10_5_1_12_0_2_1_12_12");
     store.SetInt("int", -7);
@@ -43,24 +43,79 @@ TEST_F(SettingsStoreTest, ReadsEachKindBackAndOtherKindsAsTheDefault) {
     EXPECT_EQ(store.GetString("text"), "10_5_1_12_0_2_1_12_12");
     EXPECT_EQ(store.GetInt("int"), -7);
     EXPECT_EQ(store.GetFloat("float"), 57.5f);
+    EXPECT_FALSE(store.HasKey("absent"));
+    EXPECT_EQ(store.KindOf("absent"), std::nullopt);
+    EXPECT_EQ(store.KindOf("int"), StoredKind::Int);
+    EXPECT_EQ(store.GetString("absent", "def"), "def");
+    EXPECT_EQ(store.GetInt("absent", 24), 24);
+    EXPECT_EQ(store.GetFloat("absent", 200.0f), 200.0f);
+    EXPECT_TRUE(lines.empty());
+}
 
-    // Every read of another kind gives the caller's default, as an absent key does.
-    for (const char* key : {"text", "int", "float", "absent"}) {
-        SCOPED_TRACE(key);
-        EXPECT_TRUE(store.HasKey(key) == (std::string(key) != "absent"));
-        if (std::string(key) != "text") {
-            EXPECT_EQ(store.GetString(key, "def"), "def");
-        }
-        if (std::string(key) != "int") {
-            EXPECT_EQ(store.GetInt(key, 24), 24);
-        }
-        if (std::string(key) != "float") {
-            EXPECT_EQ(store.GetFloat(key, 200.0f), 200.0f);
-        }
+// A value read as another kind: a number of the other number kind is that number, anything
+// else the default; either way one line names the key and both kinds.
+struct KindCase {
+    const char* name;
+    StoredValue stored;
+    StoredKind read;
+    std::string text;  // what the read gives, as text
+    std::string line;
+};
+
+TEST_F(SettingsStoreTest, AValueOfAnotherKindIsReportedOnceAndReadAsItsNumber) {
+    const KindCase cases[] = {
+        {"int as float", StoredValue::Int(5000), StoredKind::Float, "5000",
+         "store: \"k\" is kept as int but read as float; reading it as 5000"},
+        {"large int as float", StoredValue::Int(16777217), StoredKind::Float, "16777216",
+         "store: \"k\" is kept as int but read as float; reading it as 16777217"},
+        {"whole float as int", StoredValue::Float(-12), StoredKind::Int, "-12",
+         "store: \"k\" is kept as float but read as int; reading it as -12"},
+        {"lowest int as a float", StoredValue::Float(-2147483648.0f), StoredKind::Int, "-2147483648",
+         "store: \"k\" is kept as float but read as int; reading it as -2147483648"},
+        {"fraction as int", StoredValue::Float(12.5f), StoredKind::Int, "24",
+         "store: \"k\" is kept as float but read as int; it is no whole number in range; reading the default"},
+        {"2^31 as int", StoredValue::Float(2147483648.0f), StoredKind::Int, "24",
+         "store: \"k\" is kept as float but read as int; it is no whole number in range; reading the default"},
+        {"NaN as int", StoredValue::Float(std::numeric_limits<float>::quiet_NaN()), StoredKind::Int, "24",
+         "store: \"k\" is kept as float but read as int; it is no whole number in range; reading the default"},
+        {"text as int", StoredValue::Text("5000"), StoredKind::Int, "24",
+         "store: \"k\" is kept as text but read as int; reading the default"},
+        {"text as float", StoredValue::Text("5000"), StoredKind::Float, "200",
+         "store: \"k\" is kept as text but read as float; reading the default"},
+        {"int as text", StoredValue::Int(1), StoredKind::Text, "def",
+         "store: \"k\" is kept as int but read as text; reading the default"},
+        {"float as text", StoredValue::Float(1), StoredKind::Text, "def",
+         "store: \"k\" is kept as float but read as text; reading the default"},
+    };
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        SettingsStore store = MakeStore({{"k", c.stored}});
+        const auto read = [&]() -> std::string {
+            switch (c.read) {
+                case StoredKind::Text:
+                    return store.GetString("k", "def");
+                case StoredKind::Int:
+                    return std::to_string(store.GetInt("k", 24));
+                case StoredKind::Float:
+                    return std::to_string(static_cast<int64_t>(store.GetFloat("k", 200.0f)));
+            }
+            return "";
+        };
+        EXPECT_EQ(read(), c.text);
+        EXPECT_EQ(read(), c.text);
+        // Once per key: the main display reads its totals every frame.
+        EXPECT_EQ(lines, std::vector<std::string>{c.line});
+        // Written again, the key may be reported again.
+        if (const std::string* t = c.stored.TextIf())
+            store.SetString("k", *t);
+        else if (const int32_t* i = c.stored.IntIf())
+            store.SetInt("k", *i);
+        else
+            store.SetFloat("k", *c.stored.FloatIf());
+        read();
+        EXPECT_EQ(lines.size(), 2u);
     }
-    EXPECT_EQ(store.GetString("absent"), "");
-    EXPECT_EQ(store.GetInt("absent"), 0);
-    EXPECT_EQ(store.GetFloat("absent"), 0.0f);
 }
 
 TEST_F(SettingsStoreTest, WriteReplacesTheValueWhateverItsKind) {

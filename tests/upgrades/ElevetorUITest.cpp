@@ -67,7 +67,7 @@ TEST(ElevetorUI, MenComeBackWithTheFirstMansWalkHeldToTheLevel) {
     const Case cases[] = {
         {"0_0_3_304_3_1.5_0_20_0", 3, false},
         {"0_0_4_304_3_1.5_0_20_0", 3, true},
-        {"0_0_1000000_304_3_1.5_0_2_0", 1, true},
+        {"0_0_100000_304_3_1.5_0_2_0", 1, true},  // more would be a damaged record
         {"0_0_0_304_3_1.5_0_2_0", 1, false},
     };
     for (const Case& c : cases) {

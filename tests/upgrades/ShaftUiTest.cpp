@@ -67,7 +67,7 @@ TEST(ShaftUi, CookCountsComeBackHeldToWhatTheLevelGives) {
     const Case cases[] = {
         {"10_5_3_12_0_2_35_12_12", 3, false},         {"10_5_2_12_0_2_35_12_12", 2, false},
         {"10_5_0_12_0_2_1_12_12", 1, false},          {"10_5_3_12_0_2_2_12_12", 1, true},
-        {"10_5_2147483647_12_0_2_12_12_12", 2, true},
+        {"10_5_2147483647_12_0_2_12_12_12", 1, true},  // beyond any floor: damaged, so none
     };
     for (const Case& c : cases) {
         UpgradeTower t(WithRecord("SHAFT0", c.text));
