@@ -6,4 +6,4 @@ PT_WEB_QUIET=1 scripts/build-web.sh
 cd web/test
 # playwright-core, at the version in the lock file.
 [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error
-exec node --test "$@" game.test.js
+exec node --test "$@" ./*.test.js

@@ -9,7 +9,63 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "platform/Log.h"
+
 namespace pt {
+
+namespace {
+
+// A key or record as a log line shows it: control characters escaped, cut at 200 characters.
+std::string Shown(const std::string& text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : text) {
+        if (shown.size() >= 200) return shown + "...";
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xf];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+// One record into `out`; false for a shape this version never writes.
+bool DecodeRecord(const std::string& key, const nlohmann::json& record, StoredValues& out) {
+    if (!record.is_object() || record.size() != 1) return false;
+    if (const auto t = record.find("text"); t != record.end() && t->is_string()) {
+        out.insert_or_assign(key, StoredValue::Text(t->get<std::string>()));
+        return true;
+    }
+    if (const auto i = record.find("int"); i != record.end() && i->is_number_integer()) {
+        const int64_t v = i->get<int64_t>();
+        if (v < INT32_MIN || v > INT32_MAX) return false;
+        out.insert_or_assign(key, StoredValue::Int(static_cast<int32_t>(v)));
+        return true;
+    }
+    const auto f = record.find("float");
+    if (f == record.end() || !f->is_string()) return false;
+    // strtof, not from_chars (which the browser's C++ library lacks for floats): it reads
+    // every form to_chars writes ("-0", "inf", "1e-45") to the same bits.
+    const std::string s = f->get<std::string>();
+    char* end = nullptr;
+    if (s.starts_with("nan:")) {
+        if (s.size() != 12) return false;
+        const unsigned long bits = std::strtoul(s.c_str() + 4, &end, 16);
+        if (end != s.c_str() + s.size()) return false;
+        out.insert_or_assign(key, StoredValue::Float(std::bit_cast<float>(static_cast<uint32_t>(bits))));
+        return true;
+    }
+    const float v = std::strtof(s.c_str(), &end);
+    if (s.empty() || end != s.c_str() + s.size() || std::isnan(v)) return false;
+    out.insert_or_assign(key, StoredValue::Float(v));
+    return true;
+}
+
+}  // namespace
 
 std::string WebStoreBackend::Encode(const StoredValues& values) {
     nlohmann::json records = nlohmann::json::object();
@@ -35,7 +91,8 @@ std::string WebStoreBackend::Encode(const StoredValues& values) {
     return nlohmann::json{{"version", kVersion}, {"records", records}}.dump();
 }
 
-bool WebStoreBackend::Decode(const std::string& text, StoredValues& out, std::string& error) {
+bool WebStoreBackend::Decode(const std::string& text, StoredValues& out, std::string& error,
+                             std::vector<std::string>* malformed) {
     out.clear();
     if (text.empty()) return true;
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
@@ -54,27 +111,9 @@ bool WebStoreBackend::Decode(const std::string& text, StoredValues& out, std::st
         return false;
     }
     for (const auto& [key, record] : records->items()) {
-        if (!record.is_object() || record.size() != 1) continue;
-        if (const auto t = record.find("text"); t != record.end() && t->is_string()) {
-            out.insert_or_assign(key, StoredValue::Text(t->get<std::string>()));
-        } else if (const auto i = record.find("int"); i != record.end() && i->is_number_integer()) {
-            const int64_t v = i->get<int64_t>();
-            if (v >= INT32_MIN && v <= INT32_MAX) out.insert_or_assign(key, StoredValue::Int(static_cast<int32_t>(v)));
-        } else if (const auto f = record.find("float"); f != record.end() && f->is_string()) {
-            // strtof, not from_chars (which the browser's C++ library lacks for floats): it
-            // reads every form to_chars writes ("-0", "inf", "1e-45") to the same bits.
-            const std::string s = f->get<std::string>();
-            char* end = nullptr;
-            if (s.starts_with("nan:") && s.size() == 12) {
-                const unsigned long bits = std::strtoul(s.c_str() + 4, &end, 16);
-                if (end == s.c_str() + s.size())
-                    out.insert_or_assign(key, StoredValue::Float(std::bit_cast<float>(static_cast<uint32_t>(bits))));
-                continue;
-            }
-            const float v = std::strtof(s.c_str(), &end);
-            if (!s.empty() && end == s.c_str() + s.size() && !std::isnan(v))
-                out.insert_or_assign(key, StoredValue::Float(v));
-        }
+        if (!DecodeRecord(key, record, out) && malformed)
+            malformed->push_back("the saved record \"" + Shown(key) + "\" is malformed (" + Shown(record.dump()) +
+                                 "); it is left out");
     }
     return true;
 }
@@ -87,7 +126,13 @@ bool WebStoreBackend::Load(StoredValues& out, std::string& error) {
         error = "browser storage cannot be read";
         return false;
     }
-    if (!Decode(text, saved_, error)) {
+    std::vector<std::string> malformed;
+    const bool decoded = Decode(text, saved_, error, &malformed);
+    for (const std::string& line : malformed) Log::Warn("store", line);
+    unread_.clear();
+    keepUnread_ = !decoded || !malformed.empty();
+    if (keepUnread_) unread_ = std::move(text);
+    if (!decoded) {
         saved_.clear();
         return false;
     }
@@ -97,6 +142,18 @@ bool WebStoreBackend::Load(StoredValues& out, std::string& error) {
 
 bool WebStoreBackend::Commit(const StoredValues& changed, const StoredKeys& deleted, bool deletedAll,
                              std::string& error) {
+    if (keepUnread_) {
+        std::string where;
+        if (!setAside_ || !setAside_(unread_, where)) {
+            error = "the saved settings that could not be read could not be kept aside, so nothing is saved over them";
+            return false;
+        }
+        Log::Warn("store", "the saved settings could not be read whole; they are kept under \"" + where +
+                               "\" and this save replaces them");
+        keepUnread_ = false;
+        unread_.clear();
+        unread_.shrink_to_fit();
+    }
     StoredValues next = deletedAll ? StoredValues{} : saved_;
     for (const std::string& key : deleted) next.erase(key);
     for (const auto& [key, value] : changed) next.insert_or_assign(key, value);

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/StoreBackend.h"
 
@@ -17,21 +18,32 @@ public:
     // read; `write` stores a text and false when the browser refused it (full, or blocked).
     using Read = std::function<bool(std::string& text)>;
     using Write = std::function<bool(const std::string& text)>;
+    // Copies a text the game could not read whole under a side key of its own, beside the
+    // store, and names that key; false when the browser refused the copy.
+    using SetAside = std::function<bool(const std::string& text, std::string& where)>;
 
-    WebStoreBackend(Read read, Write write) : read_(std::move(read)), write_(std::move(write)) {}
+    WebStoreBackend(Read read, Write write, SetAside setAside = {})
+        : read_(std::move(read)), write_(std::move(write)), setAside_(std::move(setAside)) {}
 
     bool Load(StoredValues& out, std::string& error) override;
     bool Commit(const StoredValues& changed, const StoredKeys& deleted, bool deletedAll, std::string& error) override;
 
     static constexpr int kVersion = 1;
     static std::string Encode(const StoredValues& values);
-    // False with a reason for a text that is not a store of this version.
-    static bool Decode(const std::string& text, StoredValues& out, std::string& error);
+    // False with a reason for a text that is not a store of this version. A record of an
+    // unknown shape is left out, with a line naming its key in `malformed`.
+    static bool Decode(const std::string& text, StoredValues& out, std::string& error,
+                       std::vector<std::string>* malformed = nullptr);
 
 private:
     Read read_;
     Write write_;
+    SetAside setAside_;
     StoredValues saved_;  // what the page holds now
+    // A stored text that did not load whole: the first save would overwrite what could not be
+    // read, so it is copied aside first, as the desktop renames a damaged file aside.
+    std::string unread_;
+    bool keepUnread_ = false;
 };
 
 }  // namespace pt
