@@ -145,5 +145,12 @@ options:
   --safe-area X,Y,W,H    safe area in pixels from the bottom-left; default the screen
   --script FILE          read commands from FILE instead of standard input
   --help                 print this and exit
+
+driver commands beyond the common ones (frames, seconds, until, get, set, call, ...):
+  pause                  the app goes to the background, as a minimised window or a
+                         hidden tab: the last-play time is written and the store saved;
+                         no frames run until resume
+  resume                 the app is back: a time away of more than 5 s is offered on
+                         the offline panel, as at a start
 )";
 }

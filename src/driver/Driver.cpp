@@ -135,6 +135,8 @@ bool Driver::Run(std::string_view line, std::string& error) {
         {"ads", &Driver::Ads},
         {"scene", &Driver::Scene},
         {"restart", &Driver::Restart},
+        {"pause", &Driver::Pause},
+        {"resume", &Driver::Resume},
         {"quit", &Driver::Quit},
         {"dump", &Driver::Dump},
         {"format", &Driver::Format},
@@ -148,8 +150,15 @@ bool Driver::Run(std::string_view line, std::string& error) {
 
 // ---------------------------------------------------------------- time
 
+bool Driver::Running(std::string_view command, std::string& error) const {
+    if (!engine_.Paused()) return true;
+    error = std::string(command) + ": the app is in the background (paused); resume first";
+    return false;
+}
+
 bool Driver::Frames(const Words& w, std::string& error) {
     if (w.size() != 2) return Usage(error, "frames N");
+    if (!Running("frames", error)) return false;
     const auto n = WordParser::Unsigned(w[1].text);
     if (!n) {
         error = "frames: '" + w[1].text + "' is not a whole number of frames";
@@ -165,6 +174,7 @@ bool Driver::Frames(const Words& w, std::string& error) {
 
 bool Driver::Seconds(const Words& w, std::string& error) {
     if (w.size() != 2) return Usage(error, "seconds S");
+    if (!Running("seconds", error)) return false;
     const auto s = WordParser::Double(w[1].text);
     uint64_t frames = 0;
     if (!s || !FramesFor(*s, frameSeconds_, frames)) {
@@ -179,6 +189,7 @@ bool Driver::Seconds(const Words& w, std::string& error) {
 bool Driver::Until(const Words& w, std::string& error) {
     if ((w.size() != 4 && w.size() != 6) || (w.size() == 6 && w[4].text != "max"))
         return Usage(error, "until EXPR OP VALUE [max S]");
+    if (!Running("until", error)) return false;
     ExpressionResolver::Path path;
     if (!ExpressionResolver::Parse(w[1].text, path, error)) return false;
     const std::string& op = w[2].text;
@@ -473,6 +484,20 @@ bool Driver::Scene(const Words& w, std::string& error) {
 bool Driver::Restart(const Words& w, std::string& error) {
     if (w.size() != 1) return Usage(error, "restart");
     session_.Restart();
+    return true;
+}
+
+// A phone sending the app to the background and bringing it back: the game hears both as the
+// window's minimise and restore or the page's hidden and visible; no frame runs in between.
+bool Driver::Pause(const Words& w, std::string& error) {
+    if (w.size() != 1) return Usage(error, "pause");
+    engine_.Pause();
+    return true;
+}
+
+bool Driver::Resume(const Words& w, std::string& error) {
+    if (w.size() != 1) return Usage(error, "resume");
+    engine_.Resume();
     return true;
 }
 

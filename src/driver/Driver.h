@@ -55,6 +55,10 @@ private:
     bool Ads(const Words& w, std::string& error);
     bool Scene(const Words& w, std::string& error);
     bool Restart(const Words& w, std::string& error);
+    bool Pause(const Words& w, std::string& error);
+    bool Resume(const Words& w, std::string& error);
+    // False, with the reason, for a command that runs frames while the app is in the background.
+    bool Running(std::string_view command, std::string& error) const;
     bool Quit(const Words& w, std::string& error);
     bool Dump(const Words& w, std::string& error);
     bool Format(const Words& w, std::string& error);

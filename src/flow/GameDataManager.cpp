@@ -146,16 +146,21 @@ void GameDataManager::SaveLastPlayTime() {
     StartRoutine(IESaveLastPlayTime());
 }
 
+bool GameDataManager::WriteLastPlayTime() {
+    pt::Engine& engine = GetEngine();
+    const std::string text = LastPlayTime::ToText(engine.GetClock().NowUtcMicros());
+    if (text.empty()) {
+        pt::Log::Warn("flow", "the clock lies outside the years 1 to 9999; the last-play time is not written");
+        return false;
+    }
+    engine.Store().SetString(kTagManager::OFFLUNE_TIME_KEY, text);
+    return true;
+}
+
 pt::Routine GameDataManager::IESaveLastPlayTime() {
     pt::Engine& engine = GetEngine();
     for (;;) {
         co_await pt::Wait(kSaveInterval);
-        const std::string text = LastPlayTime::ToText(engine.GetClock().NowUtcMicros());
-        if (text.empty()) {
-            pt::Log::Warn("flow", "the clock lies outside the years 1 to 9999; the last-play time is not written");
-            continue;
-        }
-        engine.Store().SetString(kTagManager::OFFLUNE_TIME_KEY, text);
-        engine.Store().Save();
+        if (WriteLastPlayTime()) engine.Store().Save();
     }
 }

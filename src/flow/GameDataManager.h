@@ -41,6 +41,8 @@ class GameDataManager : public Singleton<GameDataManager> {
 
     // Starts the routine that writes the last-play time every 5 s of game time (once per load).
     void SaveLastPlayTime();
+    // Writes the last-play time now (no save); false when the clock cannot be written.
+    bool WriteLastPlayTime();
     // The first floor's upgrade was opened: the guide's last step may come.
     void ShaftUpdateIsOpened() { ShaftUpdateOpened = true; }
 

@@ -56,9 +56,15 @@ void OfflineEarningManager::StartCalcuilate() {
 }
 
 void OfflineEarningManager::CalulateOffline() {
+    counted_ = true;
+    float seconds = 0;
+    if (StoredTimeAway(seconds)) TotalSecond = seconds;
+}
+
+bool OfflineEarningManager::StoredTimeAway(float& seconds) {
     pt::Engine& engine = GetEngine();
     const std::string text = engine.Store().GetString(kTagManager::OFFLUNE_TIME_KEY);
-    if (text.empty()) return;
+    if (text.empty()) return false;
     std::string why;
     const auto then = LastPlayTime::Parse(text, &why);
     if (!then) {
@@ -66,9 +72,32 @@ void OfflineEarningManager::CalulateOffline() {
         const std::string shown = text.size() > 40 ? text.substr(0, 40) + "..." : text;
         pt::Log::Warn("flow", std::string(kTagManager::OFFLUNE_TIME_KEY) + " \"" + shown +
                                   "\" is not a last-play time (" + why + "); counting no time away");
-        return;
+        return false;
     }
-    TotalSecond = SecondsAway(*then, LastPlayTime::FromUtcMicros(engine.GetClock().NowUtcMicros()));
+    seconds = SecondsAway(*then, LastPlayTime::FromUtcMicros(engine.GetClock().NowUtcMicros()));
+    return true;
+}
+
+void OfflineEarningManager::OnAppPause() {
+    // Before the end of loading the stored moment is still the last session's, which this
+    // start pays when loading ends, the time in the background included.
+    if (counted_) GameDataManager::Instance().WriteLastPlayTime();
+}
+
+void OfflineEarningManager::OnAppResume() {
+    float seconds = 0;
+    if (!counted_ || !StoredTimeAway(seconds) || !(seconds > kResumeSeconds)) return;
+    // As at a start: the rate of the offline total as it stands now, the panel, the same two
+    // ways to collect. What is still uncollected stays due: the two stretches of time do not
+    // overlap (the pause wrote the moment this one starts from).
+    EarningsPerSecond = RateFor(GetEngine().Store().GetInt(kTagManager::TOTAL_OFFLINE_KEY, 24));
+    TotalSecond += seconds;
+    _earnings += seconds * EarningsPerSecond;
+    EarningsPanel->SetActive(true);
+    EarningsTMP->text = Currency::ToFCurrency(_earnings);
+    // From now on the stored moment is the return: a kill before the routine's next write must
+    // not pay this time away again at the next start (the engine saves after this hook).
+    GameDataManager::Instance().WriteLastPlayTime();
 }
 
 void OfflineEarningManager::CalculatEarnings() {

@@ -32,15 +32,26 @@ class OfflineEarningManager : public Singleton<OfflineEarningManager> {
     // Whole seconds from one local wall-clock reading to a later one; 0 for none or a later `then`.
     static float SecondsAway(const LastPlayTime::Moment& then, const LastPlayTime::Moment& now);
 
+    // A time in the background longer than this is offered as a time away on return; a glance
+    // at another app is not.
+    static constexpr float kResumeSeconds = 5;
+
     void FirstFrame() override;
+    // In the background the tower runs no frames: the moment it left is written (and saved by
+    // the engine), and on return the time since is offered as at a start.
+    void OnAppPause() override;
+    void OnAppResume() override;
     void Reflect(pt::Fields& f) override;
 
 private:
+    // Whole seconds since the stored last-play time; false when none (or a damaged one) is stored.
+    bool StoredTimeAway(float& seconds);
     void CalulateOffline();
     void CalculatEarnings();
     void ShowEarnings();
     void SaveLastPlayTime();
     void Collect(float times);
 
-    float _earnings = 0;  // due until collected; a collect pays it and clears it
+    float _earnings = 0;    // due until collected; a collect pays it and clears it
+    bool counted_ = false;  // this start's time away has been measured: the stored moment is this session's
 };

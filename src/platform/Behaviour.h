@@ -53,6 +53,11 @@ public:
     // The object's scene is ending (scene switch, restart, quit) and the store is about to be
     // saved for the last time: the moment to put anything held only in memory back where it belongs.
     virtual void OnSceneEnd() {}
+    // The app went to the background (a hidden tab, a minimised window, a phone's app switcher):
+    // no frame runs until it comes back. The store is saved right after these hooks.
+    virtual void OnAppPause() {}
+    // The app is back in front; frames run again from the next one.
+    virtual void OnAppResume() {}
     virtual void OnDestroy() {}
 
     GameObject& Object() const { return *object_; }

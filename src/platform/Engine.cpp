@@ -106,6 +106,23 @@ void Engine::Shutdown() {
     store_.Save();
 }
 
+void Engine::Pause() {
+    if (paused_) return;
+    paused_ = true;
+    for (Behaviour* b : LiveBehaviours())
+        if (b->loadRan_ && b->IsActive()) b->OnAppPause();
+    // A phone ends a background app without a word: what the pause wrote must be durable now.
+    store_.Save();
+}
+
+void Engine::Resume() {
+    if (!paused_) return;
+    paused_ = false;
+    for (Behaviour* b : LiveBehaviours())
+        if (b->loadRan_ && b->IsActive()) b->OnAppResume();
+    store_.Save();
+}
+
 void Engine::DestroyEverything() {
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
@@ -117,6 +134,7 @@ void Engine::DestroyEverything() {
     activeScene_ = -1;
     pendingScene_ = -1;
     timeScale_ = 1;
+    paused_ = false;
 }
 
 // ---------------------------------------------------------------- objects

@@ -74,6 +74,12 @@ public:
     bool HasScene(int buildNumber) const { return scenes_.count(buildNumber) != 0; }
     // Ends every live behaviour's scene (OnSceneEnd) and saves the store: the app is closing.
     void Shutdown();
+    // The app goes to the background and comes back: OnAppPause of every active behaviour, then
+    // a save; OnAppResume when it is back. A second pause (or a resume while running) does
+    // nothing. The backend runs no frames in between.
+    void Pause();
+    void Resume();
+    bool Paused() const { return paused_; }
     // Destroys every object, kept ones too (their disable and destroy hooks still run, but no
     // scene-end hook): a clean slate for a restart after Shutdown.
     void DestroyEverything();
@@ -189,6 +195,7 @@ private:
     Vec2 screen_{1080, 1920};
     SafeArea safeArea_{0, 0, 1080, 1920};
     bool devKeys_ = false;
+    bool paused_ = false;
     GameObject* pressed_ = nullptr;  // what the pointer went down on (for taps)
     Ref<GameObject> pressedRef_;
     Engine* previous_ = nullptr;

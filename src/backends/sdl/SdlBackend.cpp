@@ -69,6 +69,13 @@ public:
             const Uint64 frameStart = SDL_GetPerformanceCounter();
             SDL_Event e;
             while (SDL_PollEvent(&e)) Handle(e);
+            if (engine_.Paused()) {
+                // In the background a phone runs no frames; the game paid for the time away
+                // when it comes back, so frames here would pay it twice.
+                if (SDL_WaitEventTimeout(&e, 250)) Handle(e);
+                last = SDL_GetPerformanceCounter();
+                continue;
+            }
             FlushPointer();
 
             const Uint64 now = SDL_GetPerformanceCounter();
@@ -232,12 +239,22 @@ private:
             case SDL_QUIT:
                 running_ = false;
                 break;
+            // A phone's app switcher (SDL on Android and iOS).
+            case SDL_APP_WILLENTERBACKGROUND:
+                engine_.Pause();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                engine_.Resume();
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         Relayout();
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
+                        minimised_ = true;
+                        engine_.Pause();
+                        break;
                     case SDL_WINDOWEVENT_HIDDEN:
                         minimised_ = true;
                         break;
@@ -246,6 +263,9 @@ private:
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
                         minimised_ = false;
+                        // Only a window brought back from the task bar or the dock, not one
+                        // merely drawn again, is a return.
+                        if (e.window.event != SDL_WINDOWEVENT_EXPOSED) engine_.Resume();
                         break;
                     default:
                         break;

@@ -1,0 +1,131 @@
+// Time in the background: a pause writes the moment the tower left, a return offers the time
+// since as a start does, and no stretch of time is paid twice.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/Currency.h"
+#include "core/GoldManager.h"
+#include "flow/FlowWorld.h"
+#include "flow/GameDataManager.h"
+#include "flow/LastPlayTime.h"
+#include "flow/OfflineEarningManager.h"
+
+namespace {
+
+using pt::StoredValue;
+using pt::StoredValues;
+
+class BackgroundTime : public ::testing::Test {
+protected:
+    // A returning player whose tower has finished loading and collected nothing yet.
+    void Start(int32_t totalOffline = 12) {
+        w.reset();  // one engine at a time
+        w = std::make_unique<FlowWorld>(FlowOptions{.saved = {{"START_FIRST_TIME", StoredValue::Text("1")},
+                                                              {"TOTAL_OFFLINE", StoredValue::Int(totalOffline)}}});
+        ASSERT_GT(w->RunUntil([this] { return w->Find<GameDataManager>()->GameIsStarted; }), 0);
+    }
+    OfflineEarningManager& Offline() { return *w->Find<OfflineEarningManager>(); }
+    float Wallet() { return GoldManager::Instance().CurrentGold(); }
+    bool PanelShown() { return Offline().EarningsPanel->ActiveInHierarchy(); }
+    void Away(double seconds) {
+        w->engine->Pause();
+        w->clock.AdvanceBy(seconds);
+        w->engine->Resume();
+    }
+
+    std::unique_ptr<FlowWorld> w;
+};
+
+TEST_F(BackgroundTime, APauseMakesTheMomentDurableAndAReturnOffersTheTimeSinceAsAStartDoes) {
+    struct Case {
+        int32_t total;
+        double away;
+        float earnings;  // 0: no panel
+    } const kCases[] = {{12, 3, 0}, {12, 5.5, 0}, {12, 6, 6}, {12, 60, 60}, {1000, 300, 1200}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.away);
+        Start(c.total);
+        w->Seconds(1);
+        w->engine->Pause();
+        // Saved at once: a phone may end the app in the background without another word.
+        EXPECT_EQ(w->SavedText("MyGame_Earnings"), LastPlayTime::ToText(w->clock.NowUtcMicros()));
+        w->clock.AdvanceBy(c.away);
+        w->engine->Resume();
+        EXPECT_EQ(PanelShown(), c.earnings > 0);
+        EXPECT_EQ(Offline().Earnings(), c.earnings);
+        if (c.earnings == 0) continue;
+        EXPECT_EQ(Offline().EarningsTMP->text, Currency::ToFCurrency(c.earnings));
+        const float before = Wallet();
+        Offline().CollectEarnings();
+        Offline().CollectEarnings();
+        EXPECT_EQ(Wallet(), before + c.earnings);
+        EXPECT_FALSE(PanelShown());
+    }
+}
+
+TEST_F(BackgroundTime, TheDoubleAdPaysTheTimeInTheBackgroundTwice) {
+    Start();
+    const float start = Wallet();
+    Away(60);
+    Offline().RequestEarnings2x();
+    ASSERT_EQ(w->ads->State("reward2X"), "showing");
+    ASSERT_TRUE(w->ads->inner.FinishShowing(true));
+    w->Frames(1);
+    EXPECT_EQ(Wallet(), start + 120);
+    EXPECT_FALSE(PanelShown());
+}
+
+TEST_F(BackgroundTime, NoStretchOfTimeIsPaidTwice) {
+    Start();
+    w->Seconds(1);
+    // Uncollected earnings of the start stay due and the time in the background adds to them.
+    const int64_t then = w->clock.NowUtcMicros() - 300'000'000;
+    w->store->SetString("MyGame_Earnings", LastPlayTime::ToText(then));
+    Offline().StartCalcuilate();
+    ASSERT_EQ(Offline().Earnings(), 300);
+    Away(60);
+    EXPECT_EQ(Offline().Earnings(), 360);
+    EXPECT_EQ(Offline().TotalSecond, 360);
+    EXPECT_EQ(Offline().EarningsTMP->text, Currency::ToFCurrency(360));
+    const float before = Wallet();
+    Offline().CollectEarnings();
+    EXPECT_EQ(Wallet(), before + 360);
+
+    // Back from the background and killed at once: the next start owes only what came after.
+    Away(100);
+    ASSERT_EQ(Offline().Earnings(), 100);
+    w->Kill(7);
+    ASSERT_GT(w->RunUntil([&] { return w->Find<GameDataManager>()->GameIsStarted; }), 0);
+    EXPECT_GE(Offline().TotalSecond, 7);
+    EXPECT_LE(Offline().TotalSecond, 9);  // the kill's 7 s and the new start's loading
+}
+
+TEST_F(BackgroundTime, APauseDuringLoadingLeavesTheWholeTimeAwayToTheStart) {
+    w = std::make_unique<FlowWorld>(
+        FlowOptions{.saved = {{"START_FIRST_TIME", StoredValue::Text("1")}, {"TOTAL_OFFLINE", StoredValue::Int(12)}}});
+    w->store->SetString("MyGame_Earnings", LastPlayTime::ToText(w->clock.NowUtcMicros() - 100'000'000));
+    w->Frames(2);
+    Away(60);
+    EXPECT_FALSE(PanelShown());
+    ASSERT_GT(w->RunUntil([this] { return w->Find<GameDataManager>()->GameIsStarted; }), 0);
+    // 100 + 60 and the loading screen's 0.7 to 1.2 s.
+    EXPECT_GE(Offline().TotalSecond, 160);
+    EXPECT_LE(Offline().TotalSecond, 161);
+}
+
+TEST_F(BackgroundTime, OnlyTheFirstPauseAndTheFirstResumeCount) {
+    Start();
+    w->engine->Pause();
+    const auto written = w->SavedText("MyGame_Earnings");
+    w->clock.AdvanceBy(30);
+    w->engine->Pause();  // a second hidden event: the moment stays the first one
+    EXPECT_EQ(w->SavedText("MyGame_Earnings"), written);
+    w->clock.AdvanceBy(30);
+    w->engine->Resume();
+    w->engine->Resume();
+    EXPECT_EQ(Offline().Earnings(), 60);
+}
+
+}  // namespace
