@@ -1,4 +1,5 @@
 // pizza-tower.wasm: the browser build's entry points, called by the page's JavaScript glue (pizza-tower.js).
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
 #include "platform/WebStoreBackend.h"
+#include "render/AppIcon.h"
 #include "scenes/SceneCatalog.h"
 #include "session/GameSession.h"
 #include "session/SessionStorage.h"
@@ -26,6 +28,10 @@
 PT_IMPORT(store_read) int32_t js_store_read();  // byte length of the stored text, -1 when unreadable
 PT_IMPORT(store_copy) void js_store_copy(char* into);
 PT_IMPORT(store_write) int32_t js_store_write(const char* text, int32_t length);
+// Copies a text under a side key beside the store; the key's name goes into `name` (at most
+// `capacity` bytes) and its length is returned, -1 when the browser refused the copy.
+PT_IMPORT(store_set_aside)
+int32_t js_store_set_aside(const char* text, int32_t length, char* name, int32_t capacity);
 PT_IMPORT(play_sound) void js_play_sound(const char* clip, int32_t length);
 // Local time minus UTC in seconds at a UTC instant, from the page's Date (its time zone and
 // daylight saving rules); the C library here knows only UTC.
@@ -67,8 +73,14 @@ public:
                 if (n > 0) js_store_copy(text.data());
                 return true;
             },
-            [](const std::string& text) {
-                return js_store_write(text.data(), static_cast<int32_t>(text.size())) != 0;
+            [](const std::string& text) { return js_store_write(text.data(), static_cast<int32_t>(text.size())) != 0; },
+            [](const std::string& text, std::string& where) {
+                char name[256];
+                const int32_t n = js_store_set_aside(text.data(), static_cast<int32_t>(text.size()), name,
+                                                     static_cast<int32_t>(sizeof name));
+                if (n < 0) return false;
+                where.assign(name, static_cast<size_t>(std::min<int32_t>(n, sizeof name)));
+                return true;
             });
     }
 };
@@ -161,7 +173,7 @@ PT_EXPORT(pt_toggle_inspector) void pt_toggle_inspector() {
 
 // One frame of `seconds` of real time (a played game) or a redraw only (a headless one).
 PT_EXPORT(pt_frame) void pt_frame(double seconds) {
-    if (!game || game->stopped) return;
+    if (!game || game->stopped || game->engine->Paused()) return;
     if (game->options.headless)
         game->backend->Draw();
     else
@@ -244,6 +256,14 @@ PT_EXPORT(pt_run) int32_t pt_run(const char* text, int32_t length) {
 PT_EXPORT(pt_result) const char* pt_result() { return result.data(); }
 PT_EXPORT(pt_result_length) int32_t pt_result_length() { return static_cast<int32_t>(result.size()); }
 
+// The home-screen icon, `size` pixels square (RGBA rows from the top): the build paints the
+// web app's icons with it (web/paint-icons.mjs), so they are the game's own art.
+PT_EXPORT(pt_icon) const void* pt_icon(int32_t size) {
+    static pt::Bitmap icon;
+    icon = pt::AppIcon::Paint(size);
+    return icon.Pixels().data();
+}
+
 // The synthesized samples of clip `index` (44.1 kHz mono 16-bit); names come from pt_clip_name.
 PT_EXPORT(pt_clip_count) int32_t pt_clip_count() { return static_cast<int32_t>(pt::SoundSynth::kClips.size()); }
 PT_EXPORT(pt_clip_name) int32_t pt_clip_name(int32_t index) {
@@ -254,6 +274,20 @@ PT_EXPORT(pt_clip_name) int32_t pt_clip_name(int32_t index) {
 }
 PT_EXPORT(pt_clip_samples) const int16_t* pt_clip_samples() { return clip.data(); }
 PT_EXPORT(pt_clip_length) int32_t pt_clip_length() { return static_cast<int32_t>(clip.size()); }
+
+// The page was hidden (another tab, a phone's home screen) and shown again: the game writes its
+// last-play time and saves, and on return offers the time away.
+PT_EXPORT(pt_pause) void pt_pause() {
+    if (game && !game->stopped) game->engine->Pause();
+}
+PT_EXPORT(pt_resume) void pt_resume() {
+    if (game && !game->stopped) game->engine->Resume();
+}
+
+// Another tab took the save without this one answering: stop at once and write nothing more.
+PT_EXPORT(pt_stop) void pt_stop() {
+    if (game) game->stopped = true;
+}
 
 // The page is going away: end the scene and save, as closing the app does.
 PT_EXPORT(pt_shutdown) void pt_shutdown() {

@@ -1,11 +1,15 @@
 // The browser page's glue: loads pizza-tower.wasm, gives it the WASI calls, storage, sound and time zone it
 // uses, runs its frames on requestAnimationFrame, shows its pixels on the canvas and its ad card as HTML.
 
+import { SaveLock, TabCard } from "./save-lock.js";
+
 const FONT_FILES = {
   "usr/share/fonts/truetype/dejavu/DejaVuSans.ttf": "fonts/DejaVuSans.ttf",
   "usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf": "fonts/DejaVuSans-Bold.ttf",
 };
 const STORE_VERSION_KEY = "pizza-tower.store.v1";
+// Set in sessionStorage by a stopped tab whose player asked to play there again: the reload asks at once.
+const TAKE_OVER_KEY = "pizza-tower.take-over";
 const SAMPLE_RATE = 44100;
 const ERRNO = { SUCCESS: 0, BADF: 8, INVAL: 28, IO: 29, NOENT: 44, NOSYS: 52, SPIPE: 70, NOTCAPABLE: 76 };
 const VIEW_KEYS = { Enter: 0, Escape: 1, Backspace: 2, ArrowUp: 3, ArrowDown: 4, PageUp: 5, PageDown: 6 };
@@ -15,7 +19,7 @@ const fromUtf8 = new TextDecoder();
 
 // The few WASI calls the C++ library makes: the console for stdout and stderr, the fonts as
 // read-only files under a "/" that holds nothing else, the clocks, and exit.
-class Wasi {
+export class Wasi {
   constructor(files) {
     this.files = files;  // path -> Uint8Array
     this.open = new Map();  // fd -> { data, pos }
@@ -228,27 +232,51 @@ export async function start(canvas, params = new URLSearchParams(location.search
   // frameStart is when the first animation frame began, firstFrame when it was on the canvas.
   const startup = { module: performance.now() };
   const compiling = compileGame();
+  // The save is this tab's only while it holds the lock: asked for at once, so the answer is
+  // there by the time the module is.
+  const key = storeKey(params);
+  const lock = SaveLock.available() ? new SaveLock(`pizza-tower.save.${key}`) : null;
+  const holding = lock ? lock.request({ ifAvailable: true }) : Promise.resolve(true);
   const fontEntries = await Promise.all(Object.entries(FONT_FILES).map(async ([path, url]) => {
     const r = await fetch(url);
     return [path, new Uint8Array(r.ok ? await r.arrayBuffer() : new ArrayBuffer(0))];
   }));
   startup.fonts = performance.now();
   const wasi = new Wasi(Object.fromEntries(fontEntries.filter(([, d]) => d.length > 0)));
-  const key = storeKey(params);
   let pendingStore = null;
+  // The store's text as read: a copy kept aside is this string itself, so even text that is
+  // not valid UTF-16 (which the game sees with replacement characters) is kept as it was.
+  let lastRead = null;
   let exports = null;
   let sound = null;
   const env = {
     store_read() {
       let text;
       try { text = localStorage.getItem(key); } catch { return -1; }
-      pendingStore = utf8.encode(text ?? "");
+      lastRead = text ?? "";
+      pendingStore = utf8.encode(lastRead);
       return pendingStore.length;
     },
     store_copy(ptr) { new Uint8Array(exports.memory.buffer, ptr, pendingStore.length).set(pendingStore); pendingStore = null; },
     store_write(ptr, len) {
+      // Another tab took the save while this one was frozen: nothing more is written.
+      if (lock && !lock.owner()) { queueMicrotask(() => lock.lost()); return 0; }
       // One setItem: the browser keeps the old text or the new one, never a part.
       try { localStorage.setItem(key, fromUtf8.decode(new Uint8Array(exports.memory.buffer, ptr, len))); return 1; } catch { return 0; }
+    },
+    // The text the game could not read (the last one read), kept under "<key>.unreadable.<when>" before the first
+    // save replaces it (a second copy in the same millisecond gets a number after it).
+    store_set_aside(ptr, len, namePtr, capacity) {
+      try {
+        const when = new Date().toISOString();
+        let side = `${key}.unreadable.${when}`;
+        for (let n = 2; localStorage.getItem(side) !== null; n++) side = `${key}.unreadable.${when}.${n}`;
+        const text = fromUtf8.decode(new Uint8Array(exports.memory.buffer, ptr, len));
+        localStorage.setItem(side, lastRead !== null && utf8.encode(lastRead).length === len ? lastRead : text);
+        const name = utf8.encode(side).slice(0, capacity);
+        new Uint8Array(exports.memory.buffer, namePtr, name.length).set(name);
+        return name.length;
+      } catch { return -1; }
     },
     play_sound(ptr, len) { if (sound) sound.play(fromUtf8.decode(new Uint8Array(exports.memory.buffer, ptr, len))); },
     // getTimezoneOffset is UTC minus local in minutes, for the instant asked about (so with the
@@ -284,6 +312,19 @@ export async function start(canvas, params = new URLSearchParams(location.search
     }
     return clips;
   });
+
+  // Another tab plays: its card waits here, before the store is read, until the save is this tab's.
+  const tabCard = new TabCard(() => lock.ask());
+  if (!(await holding)) {
+    // A tab whose player pressed "Play here" after it stopped asks at once.
+    const asked = sessionStorage.getItem(TAKE_OVER_KEY) === key;
+    sessionStorage.removeItem(TAKE_OVER_KEY);
+    tabCard.show();
+    startup.waitedForTab = true;
+    await lock.take(asked);
+    tabCard.hide();
+  }
+  startup.lock = performance.now();
 
   const seed = new Uint32Array(2);
   crypto.getRandomValues(seed);
@@ -396,7 +437,27 @@ export async function start(canvas, params = new URLSearchParams(location.search
     requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);
-  window.addEventListener("pagehide", () => { exports.pt_shutdown(); stopped = true; });
+  // Hidden, the page runs no frames: the game saves the moment it left and, when shown again,
+  // offers the time away; the frame after the return counts from the return.
+  const visibility = () => {
+    if (stopped) return;
+    if (document.visibilityState === "hidden") exports.pt_pause();
+    else { exports.pt_resume(); last = null; }
+  };
+  document.addEventListener("visibilitychange", visibility);
+  if (document.visibilityState === "hidden") exports.pt_pause();
+  window.addEventListener("pagehide", () => { exports.pt_shutdown(); stopped = true; lock?.release?.(); });
+  // Another tab takes the save: this one saves, stops and shows the card, whose button takes it
+  // back (the page loads again, so it plays from the store as the other tab left it).
+  const stopForOtherTab = () => {
+    stopped = true;
+    tabCard.show();
+  };
+  const reloadToTakeBack = () => { sessionStorage.setItem(TAKE_OVER_KEY, key); location.reload(); };
+  if (lock) {
+    lock.onTakeOver = () => { exports.pt_shutdown(); lock.release?.(); stopForOtherTab(); lock.ask = reloadToTakeBack; };
+    lock.onLost = () => { exports.pt_stop(); stopForOtherTab(); lock.ask = reloadToTakeBack; };
+  }
   window.addEventListener("pageshow", (e) => { if (e.persisted) location.reload(); });
 
   return {

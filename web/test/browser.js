@@ -20,16 +20,22 @@ async function freePort() {
   });
 }
 
-export async function serve() {
-  const port = await freePort();
-  const server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", webRoot],
+// `port`: the same address again after a stop (an origin's service worker is tied to it).
+export async function serve(root = webRoot, port = null) {
+  port ??= await freePort();
+  const server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", root],
     { stdio: "ignore" });
   const url = `http://127.0.0.1:${port}/`;
   for (let i = 0; i < 100; i++) {
     try { if ((await fetch(url)).ok) break; } catch { /* not up yet */ }
     await new Promise((r) => setTimeout(r, 50));
   }
-  return { url, stop: () => server.kill() };
+  const stop = () => new Promise((r) => {
+    if (server.exitCode !== null || server.signalCode !== null) { r(); return; }
+    server.once("exit", r);
+    server.kill();
+  });
+  return { url, port, stop };
 }
 
 // A browser with a profile folder of its own; `profile` keeps one across restarts.

@@ -1,0 +1,30 @@
+// Offline play: every file of one build, kept in a cache named after that build. A new build
+// has a new name here (scripts/build-web.sh writes it), so the browser installs this worker
+// again, fetches the new files and drops the old cache.
+const BUILD = "dev";
+const CACHE = `pizza-tower-${BUILD}`;
+const FILES = ["./", "index.html", "pizza-tower.js", "save-lock.js", "style.css", "pizza-tower.wasm", "manifest.webmanifest",
+  "fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf", "icons/icon-192.png", "icons/icon-512.png"];
+
+self.addEventListener("install", (event) => {
+  // From the network, not the HTTP cache: a new build must not be mixed with the old one.
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: "reload" }))))
+    .then(() => self.skipWaiting()));
+});
+
+self.addEventListener("activate", (event) => {
+  event.waitUntil(caches.keys()
+    .then((keys) => Promise.all(keys.filter((k) => k.startsWith("pizza-tower-") && k !== CACHE).map((k) => caches.delete(k))))
+    .then(() => self.clients.claim()));
+});
+
+// The build's files from the cache; the page's own address with any query (?store=, ?args=)
+// is the page. Anything else goes to the network as usual.
+self.addEventListener("fetch", (event) => {
+  const request = event.request;
+  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith(caches.open(CACHE).then(async (cache) => {
+    const hit = await cache.match(request, { ignoreSearch: request.mode === "navigate" });
+    return hit ?? fetch(request);
+  }));
+});
