@@ -424,7 +424,7 @@ bool Driver::Store(const Words& w, std::string& error) {
             return true;
         }
         if (what == "save") {
-            store.Save();  // a failure is the store's own log line, as it is for the game
+            store.SaveNow();  // a failure is the store's own log line, as it is for the game
             return true;
         }
         if (what == "dump") {

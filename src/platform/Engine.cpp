@@ -97,13 +97,13 @@ void Engine::UnloadScene() {
     for (GameObject* r : roots) Destroy(r);
     FreeDestroyed();
     // What the ending scene put back into the store becomes durable with the switch.
-    store_.Save();
+    store_.SaveNow();
 }
 
 void Engine::Shutdown() {
     for (Behaviour* b : LiveBehaviours())
         if (!b->IsDestroyed() && b->loadRan_) b->OnSceneEnd();
-    store_.Save();
+    store_.SaveNow();
 }
 
 void Engine::Pause() {
@@ -473,6 +473,7 @@ void Engine::MoveTo(GameObject& object, Vec3 target, float duration, std::functi
 // ---------------------------------------------------------------- the frame
 
 void Engine::RunFrame() {
+    store_.HoldSaves();
     ++frame_;
     delta_ = unscaledDelta_ * timeScale_;
     gameTime_ += static_cast<double>(delta_);
@@ -487,6 +488,7 @@ void Engine::RunFrame() {
     routines_.Resume(gameTime_, frame_);
     tweens_.Advance(delta_, frame_);
     if (anyDestroyed_) FreeDestroyed();
+    store_.CommitHeldSaves();
     if (pendingScene_ >= 0) {
         const int next = std::exchange(pendingScene_, -1);
         LoadSceneNow(next);

@@ -50,9 +50,14 @@ struct SafeArea {
 //  9. Deferred destroys: objects destroyed during the frame already counted as gone (lookups skip
 //     them, references read empty); their memory is freed now, last, because code that destroyed
 //     something earlier in the frame may still hold a pointer to it until the frame ends.
-// 10. Scene switch: a load the game asked for happens here, after every step of the frame has
+// 10. Saves: every save asked for during the frame (the wallet saves at each delivery, so a
+//     grown tower asks hundreds of times a second) becomes one commit here, after every hook,
+//     routine, tween and destroy of the frame, so a commit is always one whole frame's
+//     consistent state and a kill loses at most the frame in progress. Before the scene
+//     switch, whose scene end commits at once by itself (SettingsStore.h says what commits when).
+// 11. Scene switch: a load the game asked for happens here, after every step of the frame has
 //     finished in the old scene.
-// 11. The one-frame input flags are cleared.
+// 12. The one-frame input flags are cleared.
 class Engine {
 public:
     using SceneBuilder = std::function<void(Engine&)>;

@@ -123,6 +123,20 @@ void SettingsStore::DeleteAll() {
 }
 
 bool SettingsStore::Save() {
+    if (!holding_) return SaveNow();
+    asked_ = true;
+    return true;
+}
+
+bool SettingsStore::CommitHeldSaves() {
+    holding_ = false;
+    if (!std::exchange(asked_, false)) return true;
+    return SaveNow();
+}
+
+bool SettingsStore::SaveNow() {
+    // Whatever a held save asked for is in this commit too.
+    asked_ = false;
     if (changed_.empty() && deleted_.empty() && !deletedAll_) return true;
     std::string error;
     if (!backend_->Commit(changed_, deleted_, deletedAll_, error)) {

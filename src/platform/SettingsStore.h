@@ -12,9 +12,18 @@
 
 namespace pt {
 
-// Reads and writes touch memory only; Save() hands what changed since the last
-// successful save to the backend as one transaction. A failed save keeps every pending
-// change, so the next save retries all of them: the game never has to resend a value.
+// Reads and writes touch memory only; a commit hands what changed since the last
+// successful one to the backend as one transaction. A failed commit keeps every pending
+// change, so the next one retries all of them: the game never has to resend a value.
+//
+// What a save promises. The game asks with Save(). Outside a frame that commits at once.
+// Inside a frame (the engine holds saves from the frame's start to its save phase, see
+// Engine.h) it only asks, and the save phase commits once for every save asked in the
+// frame, after all of the frame's hooks, routines and tweens have run: so every commit is
+// one consistent state of the game as a whole frame left it, a kill loses at most the
+// frame in progress and never a committed one, and a tower that pays hundreds of times a
+// second writes once a frame. SaveNow() commits at once whatever the frame: the driver's
+// `store save`, the end of a scene, the app's close, a backup about to copy the file.
 class SettingsStore {
 public:
     // Loads the backend's values at once. A backend that cannot be read gives one log
@@ -39,9 +48,16 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // True when everything written so far is durable (also when there was nothing to
-    // save). On false one log line says why and the changes stay pending.
+    // The game's save (see the class comment). True when everything written so far is
+    // durable (also when there was nothing to save) or, inside a frame, once the frame's
+    // end will commit it. On false one log line says why and the changes stay pending.
     bool Save();
+    // Commits now, also inside a frame.
+    bool SaveNow();
+    // The engine's frame: from HoldSaves to CommitHeldSaves a Save() only asks; the latter
+    // commits once if any save was asked for in between (and is true when nothing failed).
+    void HoldSaves() { holding_ = true; }
+    bool CommitHeldSaves();
 
     // Sorted by key, for dumps.
     const StoredValues& Values() const { return values_; }
@@ -65,6 +81,8 @@ private:
     StoredKeys deleted_;
     bool deletedAll_ = false;
     mutable StoredKeys reportedKinds_;
+    bool holding_ = false;
+    bool asked_ = false;
 };
 
 }  // namespace pt

@@ -15,6 +15,13 @@ namespace pt {
 // A save that has returned survives the process being killed at any moment after it
 // (WAL with synchronous=NORMAL: the commit is in the OS before Commit returns; only a
 // power cut can lose the last saves). A kill during a save leaves the previous state.
+// The game commits at most once a frame (SettingsStore.h), so a commit is a whole frame.
+//
+// The file is opened in SQLite's normal locking mode, not locking_mode=EXCLUSIVE: exclusive
+// mode saves the lock calls of each commit (about a tenth of a 6-hour simulation on a real
+// store), but it shuts out every other connection for as long as the game runs, and the
+// hourly backup copies the file through a connection of its own, as `saves export` reads
+// it beside a running game.
 //
 // A file that is not a valid store is never overwritten: it is renamed aside to
 // settings.db.damaged-YYYYMMDD-HHMMSS (local time; its -wal, -shm and -journal follow

@@ -29,7 +29,8 @@ void SnapshotScheduler::Start() {
     // One snapshot for however many hours a single long frame covered.
     nextAt_ = (std::floor(played_ / kPlaySecondsPerSnapshot) + 1) * kPlaySecondsPerSnapshot;
     // A failed save is the store's own log line; the copy then holds the last save that worked.
-    store_.Save();
+    // At once, though this runs inside a frame: the copy must hold what was played so far.
+    store_.SaveNow();
     std::string error;
     job_ = snapshots_.Begin(StoreSnapshots::Reason::Hourly, error);
     if (!job_) {

@@ -19,8 +19,7 @@ namespace pt {
 
 class EngineFixture : public ::testing::Test {
 protected:
-    EngineFixture()
-        : store(std::make_unique<MemoryStoreBackend>()), clock(1'700'000'000'000'000), engine(store, clock, ads, 42) {
+    EngineFixture() : store(KeepHandle(backend)), clock(1'700'000'000'000'000), engine(store, clock, ads, 42) {
         RecordingBehaviour::log = &log;
         engine.SetFrameTime(1.0f / 60.0f);
     }
@@ -42,7 +41,14 @@ protected:
         return static_cast<RecordingBehaviour*>(o->AddBehaviour(std::move(r)));
     }
 
+    static std::unique_ptr<MemoryStoreBackend> KeepHandle(MemoryStoreBackend*& handle) {
+        auto owned = std::make_unique<MemoryStoreBackend>();
+        handle = owned.get();
+        return owned;
+    }
+
     std::vector<std::string> log;
+    MemoryStoreBackend* backend = nullptr;  // the store's, for counting its commits
     SettingsStore store;
     SimulatedClock clock;
     HeadlessAdService ads;

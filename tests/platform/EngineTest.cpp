@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -190,6 +191,63 @@ TEST_F(EngineTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
     Frames(1);
     EXPECT_EQ(Take(), (Entries{"New:FirstFrame", "ads", "Elevator:Trigger(Counter)", "Counter:Trigger(Elevator)",
                                "Counter:Tap", "New:Update", "routine", "tween"}));
+}
+
+// Every save a frame asks for becomes one commit at its save phase, after its routines and
+// tweens have run; a save between frames, SaveNow and a scene's end commit at once.
+TEST_F(EngineTest, SavesAskedForInAFrameBecomeOneCommitAtItsEnd) {
+    GameObject* o = nullptr;
+    RecordingBehaviour* saver = nullptr;
+    Scene(0, [&] {
+        o = Make("Saver");
+        saver = Record(o);
+        saver->logUpdates = false;
+    });
+    Scene(1, [&] { Record(Make("Next"))->logUpdates = false; });
+    engine.LoadSceneNow(0);
+    Frames(1);
+    Take();
+    const auto save = [&](const std::string& key) {
+        store.SetInt(key, 1);
+        store.Save();
+        log.push_back(key + " " + std::to_string(backend->Commits()));
+    };
+    saver->Do("Update", [&] {
+        save("update");
+        save("update again");
+    });
+    // By value: the routine outlives this statement.
+    saver->StartRoutine([](std::function<void(const std::string&)> saveLater) -> Routine {
+        co_await WaitFrame();
+        saveLater("routine");
+    }(save));
+    engine.MoveTo(*o, {1, 0, 0}, 0, [&] { save("tween"); });
+    Frames(1);
+    // Nothing was committed while the frame ran; all of it at its end, in one transaction.
+    EXPECT_EQ(Take(), (Entries{"update 0", "update again 0", "routine 0", "tween 0"}));
+    EXPECT_EQ(backend->Commits(), 1);
+    EXPECT_EQ(backend->LastChanged().size(), 4u);
+
+    saver->actions.clear();
+    save("between frames");
+    EXPECT_EQ(Take(), (Entries{"between frames 2"}));
+    Frames(1);
+    EXPECT_EQ(backend->Commits(), 2) << "a frame that asks for no save commits nothing";
+
+    saver->Do("Update", [&] {
+        store.SetInt("now", 1);
+        store.SaveNow();
+        log.push_back("now " + std::to_string(backend->Commits()));
+        save("then");
+        engine.LoadScene(1);
+    });
+    saver->Do("SceneEnd", [&] { store.SetInt("ended", 1); });
+    Frames(1);
+    // SaveNow at once, the frame's own save at its end, then the scene end's at once.
+    EXPECT_EQ(Take(), (Entries{"now 3", "then 3", "Saver:SceneEnd", "Saver:Disable", "Saver:Destroy", "Next:Load",
+                               "Next:Enable"}));
+    EXPECT_EQ(backend->Commits(), 5);
+    EXPECT_EQ(backend->LastChanged(), (StoredValues{{"ended", StoredValue::Int(1)}}));
 }
 
 TEST_F(EngineTest, RequestedLoadWaitsForTheEndOfTheFrameAndKeepsKeptObjects) {
