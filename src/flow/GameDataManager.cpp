@@ -77,13 +77,15 @@ void GameDataManager::OnLoad() {
 }
 
 void GameDataManager::RebuildFloors() {
-    int32_t count = GetEngine().Store().GetInt(kTagManager::SHAFTS_COUNT_KEY, 0);
-    if (count > kMaxFloors) {
-        pt::Log::Warn("flow", std::string(kTagManager::SHAFTS_COUNT_KEY) + " " + std::to_string(count) +
-                                  " is more than a tower holds; rebuilding " + std::to_string(kMaxFloors) + " floors");
-        count = kMaxFloors;
-    }
     ShaftManager& floors = ShaftManager::Instance();
+    int32_t count = GetEngine().Store().GetInt(kTagManager::SHAFTS_COUNT_KEY, 0);
+    // The first floor's prices are in place (its on-load step ran first), so the last floor is known.
+    const int32_t last = floors.LastFloorCount(kMaxFloors);
+    if (count > last) {
+        pt::Log::Warn("flow", std::string(kTagManager::SHAFTS_COUNT_KEY) + " " + std::to_string(count) +
+                                  " is more than the tower holds; rebuilding " + std::to_string(last) + " floors");
+        count = last;
+    }
     // The scene's own first floor is floor 0; every floor below the new top loses its
     // purchase section, as after buying.
     for (int32_t i = 0; i + 1 < count; ++i) {

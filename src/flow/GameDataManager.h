@@ -16,6 +16,8 @@ class ShaftChef;
 class GameDataManager : public Singleton<GameDataManager> {
     PT_BEHAVIOUR(GameDataManager)
     // A count above this is damaged data: rebuilding it would hang the start or exhaust memory.
+    // The tower's prices end it well below (16 floors with the scene's); this bounds a scene
+    // whose prices never leave the 64-bit range.
     static constexpr int32_t kMaxFloors = 1000;
     // Game seconds between two writes of the last-play time.
     static constexpr float kSaveInterval = 5;

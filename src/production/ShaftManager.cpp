@@ -1,7 +1,5 @@
 #include "production/ShaftManager.h"
 
-#include <limits>
-
 #include "ads/AdsManager.h"
 #include "camera/Responsive.h"
 #include "platform/Engine.h"
@@ -18,17 +16,36 @@ void ShaftManager::Reflect(pt::Fields& f) {
         .Code("_currentShaftIndex", _currentShaftIndex)
         .Scene("FloorSprites", FloorSprites)
         .ReadOnly("Shafts", [this] { return shafts; })
+        .ReadOnly("TowerComplete", [this] { return TowerComplete(); })
         .Method("AddShaft", this, &ShaftManager::AddShaft);
 }
 
-int64_t ShaftManager::SaturatingMultiply(int64_t a, int64_t b) {
-    int64_t out;
-    if (__builtin_mul_overflow(a, b, &out))
-        return (a < 0) != (b < 0) ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-    return out;
+bool ShaftManager::NextPriceFits(int64_t newFloorCost, int32_t multiplier) {
+    int64_t product;
+    return !__builtin_mul_overflow(newFloorCost, int64_t{multiplier}, &product);
+}
+
+bool ShaftManager::TowerComplete() const {
+    const Shaft* top = shafts.empty() ? nullptr : shafts.back().Get();
+    return top && !NextPriceFits(top->NewFloorCost(), newShaftCostMultiplayer);
+}
+
+int32_t ShaftManager::LastFloorCount(int32_t atMost) const {
+    const Shaft* first = shafts.empty() ? nullptr : shafts.front().Get();
+    if (!first) return atMost;
+    int64_t price = first->NewFloorCost();
+    int32_t count = 1;
+    while (count < atMost && NextPriceFits(price, newShaftCostMultiplayer)) {
+        price *= newShaftCostMultiplayer;
+        ++count;
+    }
+    return count;
 }
 
 void ShaftManager::AddShaft() {
+    // Past the last floor every price would be the same clamped figure and the tower would grow
+    // without end; it stops here instead, and the top floor's widget says so.
+    if (TowerComplete()) return;
     const pt::Vec3 s = Elevetor->LocalScale();
     Elevetor->SetLocalScale({s.x, s.y + ElevetorScaleFactor, s.z});
 
@@ -40,7 +57,7 @@ void ShaftManager::AddShaft() {
     copyObject->SetPosition(top.NewFloorPos().Position());
     Shaft& copy = *copyObject->GetComponent<Shaft>();
 
-    copy.SetNewFloorCost(SaturatingMultiply(top.NewFloorCost(), newShaftCostMultiplayer));
+    copy.SetNewFloorCost(top.NewFloorCost() * newShaftCostMultiplayer);
     copy.SetOldFloorCost(top.NewFloorCost());
     const int64_t paid = copy.OldFloorCost();
     if (auto* upgrade = copyObject->GetComponent<ShaftUpgrade>()) {

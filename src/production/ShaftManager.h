@@ -21,14 +21,21 @@ class ShaftManager : public Singleton<ShaftManager> {
 
     const std::vector<pt::Ref<Shaft>>& Shafts() const { return shafts; }
 
-    // Adds one floor on top; no payment and no store write happen here.
+    // Adds one floor on top; no payment and no store write happen here. Does nothing once the
+    // tower is complete.
     void AddShaft();
+    // The top floor is the last one: the floor above it would have a next-floor price beyond
+    // the 64-bit range (the 16th floor with the scene's prices, a tenfold step from 1000).
+    bool TowerComplete() const;
+    // The number of floors of a complete tower, counted from the first floor's next-floor price,
+    // and never more than `atMost` (a multiplier of 1 or less never completes it).
+    int32_t LastFloorCount(int32_t atMost) const;
     void Update() override;
     void Reflect(pt::Fields& f) override;
 
-    // Floor prices grow tenfold per floor and would leave the 64-bit range near the 17th
-    // floor; they stop at the largest value instead.
-    static int64_t SaturatingMultiply(int64_t a, int64_t b);
+    // Whether a floor priced `newFloorCost` can have one above it: that floor's own next price,
+    // `newFloorCost` × `multiplier`, must fit in 64 bits.
+    static bool NextPriceFits(int64_t newFloorCost, int32_t multiplier);
 
 private:
     int32_t _currentShaftIndex = 0;

@@ -112,9 +112,10 @@ std::vector<SimulationPlayer::Choice> SimulationPlayer::Choices(pt::Engine& engi
     Throughput now = Measure(engine);
     const double rate = now.Rate();
 
-    // A new floor on top: its one cook carries a quarter of the floor's price per load.
+    // A new floor on top: its one cook carries a quarter of the floor's price per load. A
+    // complete tower sells none.
     const Shaft& top = *floors.Shafts().back();
-    {
+    if (!floors.TowerComplete()) {
         Choice c{Choice::Kind::NewFloor, 0, static_cast<double>(top.NewFloorCost()), 0};
         Throughput after = now;
         after.kitchens += CookRate(static_cast<double>(top.NewFloorCost() / 4), 2);

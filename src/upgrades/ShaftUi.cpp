@@ -132,7 +132,7 @@ void ShaftUi::Update() {
     const int64_t next = shaft.NewFloorCost();
     if (all || next != shown_.newFloorCost) {
         shown_.newFloorCost = next;
-        newShaftCost->text = Currency::ToLCurrency(next);
+        newShaftCost->text = IsLastFloor() ? std::string(kTowerCompleteText) : Currency::ToLCurrency(next);
     }
     // The band depends on the level alone and stars only ever light up, so it changes with the level.
     if (!levelChanged) return;
@@ -160,6 +160,8 @@ void ShaftUi::StarsActivaiton(int lenght) {
 }
 
 void ShaftUi::AddShaft() {
+    // The last floor sells nothing: its section only says the tower is complete.
+    if (IsLastFloor()) return;
     Shaft& shaft = *_shaft;
     GoldManager& wallet = GoldManager::Instance();
     const float price = static_cast<float>(shaft.NewFloorCost());
@@ -187,6 +189,10 @@ void ShaftUi::AddShaft() {
     store.SetInt(kTagManager::TOTAL_OFFLINE_KEY,
                  UpgradeFormula::AddToTotal(offline, UpgradeFormula::TruncateToInt64(above / 10.0f)));
     store.Save();
+}
+
+bool ShaftUi::IsLastFloor() const {
+    return !ShaftManager::NextPriceFits(_shaft->NewFloorCost(), ShaftManager::Instance().newShaftCostMultiplayer);
 }
 
 void ShaftUi::OpenUpgrade() {

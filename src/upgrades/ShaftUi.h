@@ -34,7 +34,12 @@ class ShaftUi : public pt::Behaviour {
     pt::Ref<pt::Button> upgradeButton;
     pt::Ref<pt::Button> newShaftButton;
 
+    // What the last floor's purchase section shows in place of a price.
+    static constexpr const char* kTowerCompleteText = "Tower complete";
+
     void AddShaft();
+    // This floor is the tower's last: the floor above it would cost more than 64 bits hold.
+    bool IsLastFloor() const;
     void OpenUpgrade();
     void ClosePanel();
 

@@ -50,7 +50,7 @@ TEST_F(Ads, BannersComeOnePerAddedFloorAndOnceMoreAfterTheFirstFrame) {
     struct Case {
         int32_t floors;
         int atLoad, later;
-    } const kCases[] = {{1, 0, 0}, {3, 2, 3}, {30, 29, 30}};
+    } const kCases[] = {{1, 0, 0}, {3, 2, 3}, {16, 15, 16}};  // 16: the complete tower
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.floors);
         FlowWorld world({.saved = Returning(c.floors)});
@@ -59,7 +59,7 @@ TEST_F(Ads, BannersComeOnePerAddedFloorAndOnceMoreAfterTheFirstFrame) {
         EXPECT_EQ(world.ads->bannersCreated, c.atLoad);
         world.Seconds(0.2);
         EXPECT_EQ(world.ads->bannersCreated, c.later);
-        // Each request replaces the banner before it: a tall tower has one banner, not thirty.
+        // Each request replaces the banner before it: a tall tower has one banner, not sixteen.
         EXPECT_EQ(world.ads->liveBanners.size(), c.later > 0 ? 1u : 0u);
         EXPECT_EQ(world.ads->State("banner"), c.later > 0 ? "showing" : "none");
     }

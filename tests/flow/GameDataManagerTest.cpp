@@ -95,11 +95,22 @@ TEST(GameStart, ReturningPlayerGetsStoredFloorsBehindTheLoadingScreen) {
     }
 }
 
-TEST(GameStart, AnAbsurdFloorCountIsClampedToAThousandWithOneLogLine) {
-    FlowWorld w({.saved = Returning(2'000'000'000)});
-    EXPECT_EQ(w.Find<ShaftManager>()->Shafts().size(), 1000u);
-    EXPECT_EQ(w.LogCount("SHAFTS_COUNT 2000000000"), 1);
-    w.Frames(2);  // and the tower runs
+// The scene's prices end the tower at its 16th floor: a larger stored count is rebuilt to that.
+TEST(GameStart, AFloorCountAboveTheLastFloorIsClampedWithOneLogLine) {
+    struct Case {
+        int32_t stored;
+        int logs;
+    } const kCases[] = {{16, 0}, {17, 1}, {2'000'000'000, 1}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.stored);
+        FlowWorld w({.saved = Returning(c.stored)});
+        EXPECT_EQ(w.Find<ShaftManager>()->Shafts().size(), 16u);
+        EXPECT_EQ(w.LogCount("SHAFTS_COUNT " + std::to_string(c.stored)), c.logs);
+        EXPECT_EQ(w.LogCount("rebuilding 16 floors"), c.logs);
+        const auto& floors = w.Find<ShaftManager>()->Shafts();
+        EXPECT_TRUE(floors.back()->Object().GetComponent<ShaftUi>()->shaftSection->ActiveSelf());
+        w.Frames(2);  // and the tower runs
+    }
 }
 
 TEST(GameStart, LoadingTakesSevenToTwelveStepsOfATenthShowingWholePercents) {

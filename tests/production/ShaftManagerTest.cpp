@@ -76,42 +76,47 @@ INSTANTIATE_TEST_SUITE_P(ShaftManager, FloorDivisions,
                                            PaidCase{10'000, 100, 12, 2'500}),
                          [](const auto& tc) { return "Paid" + std::to_string(tc.param.paid); });
 
-TEST(ShaftManager, SaturatingMultiplyStopsAtTheLimitOfTheProductsSign) {
-    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
-    EXPECT_EQ(ShaftManager::SaturatingMultiply(1'000'000'000'000'000'000, 10), kMax);
-    EXPECT_EQ(ShaftManager::SaturatingMultiply(kMax, 10), kMax);
-    EXPECT_EQ(ShaftManager::SaturatingMultiply(-kMax, 10), kMin);
-    EXPECT_EQ(ShaftManager::SaturatingMultiply(kMin, -1), kMax);
-    EXPECT_EQ(ShaftManager::SaturatingMultiply(922'337'203'685'477'580, 10), 9'223'372'036'854'775'800);
+TEST(ShaftManager, ANextPriceFitsWhileItsProductStaysInSixtyFourBits) {
+    struct Case {
+        int64_t newFloorCost;
+        int32_t multiplier;
+        bool fits;
+    } const kCases[] = {{100'000'000'000'000'000, 10, true},     // 10^17: the next floor costs 10^18
+                        {1'000'000'000'000'000'000, 10, false},  // 10^18: 10^19 is beyond the range
+                        {922'337'203'685'477'580, 10, true},    {922'337'203'685'477'581, 10, false}, {kMax, 1, true},
+                        {-1'000'000'000'000'000'000, 10, false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.newFloorCost) + " x " + std::to_string(c.multiplier));
+        EXPECT_EQ(ShaftManager::NextPriceFits(c.newFloorCost, c.multiplier), c.fits);
+    }
 }
 
-TEST(ShaftManager, PricesStopAtTheLargestValueAndTheTowerKeepsRunning) {
+TEST(ShaftManager, TheTowerEndsAtTheLastFloorWhoseNextPriceFits) {
     ReturningTower t;
     ShaftManager& manager = ShaftManager::Instance();
+    const float scaleY = manager.Elevetor->LocalScale().y;
+    EXPECT_EQ(manager.LastFloorCount(1000), 16);
     for (int i = 0; i < 20; ++i) manager.AddShaft();
 
+    ASSERT_EQ(manager.Shafts().size(), 16u);
+    EXPECT_TRUE(manager.TowerComplete());
     int64_t expected = 1000;  // the first floor's next-floor price
-    bool saturated = false;
-    for (size_t i = 1; i < manager.Shafts().size(); ++i) {
+    for (size_t i = 0; i < manager.Shafts().size(); ++i) {
         const Shaft& floor = *manager.Shafts()[i];
         SCOPED_TRACE("floor " + std::to_string(i));
-        EXPECT_EQ(floor.OldFloorCost(), expected);
-        expected = expected > kMax / 10 ? kMax : expected * 10;
-        saturated = saturated || expected == kMax;
+        if (i > 0) {
+            EXPECT_EQ(floor.OldFloorCost(), expected);
+            expected *= 10;
+        }
         EXPECT_EQ(floor.NewFloorCost(), expected);
     }
-    EXPECT_TRUE(saturated);
-    const Shaft& top = *manager.Shafts().back();
-    EXPECT_EQ(top.OldFloorCost(), kMax);
-    EXPECT_EQ(UpgradeOf(top).BoostingTime(), static_cast<float>(kMax / 100));
-    EXPECT_EQ(UpgradeOf(top).OffLineRevenue(), static_cast<float>(kMax / 800));
-    EXPECT_EQ(top.chefPrefab1->CollectCapacity(), static_cast<float>(kMax / 4));
+    EXPECT_EQ(manager.Shafts().back()->NewFloorCost(), 1'000'000'000'000'000'000);
+    // Only the floors that were added lengthened the elevator.
+    EXPECT_EQ(manager.Elevetor->LocalScale().y, scaleY + 10.0f * 15);
 
-    // Each floor's first frame prices its upgrade from that basis, a sixth above it: at the
-    // limit the price stops there too.
+    // The tower keeps producing.
     t.Seconds(30);
-    EXPECT_EQ(UpgradeOf(top).UpgradeCost(), static_cast<float>(kMax));
-    EXPECT_GT(top.ShaftDeposit().CurrentGold(), 0.0f);
+    EXPECT_GT(manager.Shafts().back()->ShaftDeposit().CurrentGold(), 0.0f);
 }
 
 }  // namespace

@@ -227,4 +227,29 @@ TEST(ShaftUi, TotalsNeverWrapWhileATallTowerIsBought) {
     EXPECT_EQ(offline, kMax32);
 }
 
+// The 16th floor is the last: its section says so, and pressing it takes nothing and adds nothing.
+TEST(ShaftUi, TheLastFloorsSectionSaysTheTowerIsCompleteAndSellsNothing) {
+    UpgradeTower t;
+    for (int floor = 1; floor < 16; ++floor) t.BuyFloor();
+    ASSERT_EQ(ShaftManager::Instance().Shafts().size(), 16u);
+    t.Frames(1);
+    EXPECT_EQ(t.FloorUi(14).newShaftCost->text, Currency::ToLCurrency(t.Floor(14).NewFloorCost()));
+    EXPECT_EQ(t.FloorUi(15).newShaftCost->text, "Tower complete");
+    EXPECT_TRUE(t.FloorUi(15).shaftSection->ActiveSelf());
+
+    t.Wallet().SetCurrentGold(3e38f);
+    const pt::StoredValues store = t.store.Values();
+    const int newShaftSounds = Sounds::Instance().NewShaft->playCount;
+    t.FloorUi(15).newShaftButton->OnTap();
+    EXPECT_EQ(t.Wallet().CurrentGold(), 3e38f);
+    EXPECT_EQ(ShaftManager::Instance().Shafts().size(), 16u);
+    EXPECT_EQ(t.store.Values(), store);
+    EXPECT_EQ(Sounds::Instance().NewShaft->playCount, newShaftSounds);
+    EXPECT_FALSE(UIManager::Instance().NoEnoughMoneyPanel->ActiveSelf());
+
+    // Upgrades go on to the last level.
+    t.FloorUpgrade(15).Upgrade();
+    EXPECT_EQ(t.FloorUpgrade(15).CurrentLevel(), 1);
+}
+
 }  // namespace
