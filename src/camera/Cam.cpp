@@ -22,10 +22,14 @@ void Cam::PanCamera() {
     const pt::Vec2 pointer = input.PointerPosition();
     const pt::Vec3 viewport = camera->ScreenToViewportPoint({pointer.x, pointer.y, 0});
     if (input.PointerWentDown()) {
-        dragOrigin = viewport;
-        lastPointer = viewport;
+        // From where the press began, even when the finger already moved within the same frame.
+        const pt::Vec2 pressed = input.PointerPressPosition();
+        dragOrigin = camera->ScreenToViewportPoint({pressed.x, pressed.y, 0});
+        lastPointer = dragOrigin;
     }
-    if (!input.PointerHeld()) return;
+    // Within the slop a press is still a tap: the view waits, and once the press becomes a drag
+    // it catches up with the finger from where the press began.
+    if (!input.PointerHeld() || !input.PointerDragging()) return;
     // The pointer's movement since the last frame, in world units: the view's height is twice
     // the orthographic half-height. Moving the view against the finger keeps the tower under it.
     const float step = (lastPointer.y - viewport.y) * 2.0f * camera->orthographicSize;

@@ -454,6 +454,7 @@ void Engine::RunPointer() {
         if (e.kind == PointerEvent::Kind::Down) {
             GameObject* hit = ObjectUnderScreenPoint(e.position);
             pressedRef_ = Ref<GameObject>(hit);
+            if (Camera* cam = MainCamera()) viewAtPress_ = cam->Object().Position();
             if (hit)
                 if (auto* button = hit->GetComponent<Button>(); button && button->IsActive()) button->Press();
         } else if (e.kind == PointerEvent::Kind::Up) {
@@ -461,6 +462,9 @@ void Engine::RunPointer() {
             pressedRef_ = Ref<GameObject>();
             if (!pressed) continue;
             if (auto* button = pressed->GetComponent<Button>(); button && button->IsActive()) button->Release();
+            const Camera* cam = MainCamera();
+            const bool viewMoved = cam && cam->Object().Position() != viewAtPress_;
+            if (input_.PointerDragging() || viewMoved) continue;
             if (pressed->ActiveInHierarchy() && ObjectUnderScreenPoint(e.position) == pressed) Tap(*pressed);
         }
     }

@@ -42,6 +42,9 @@ struct SafeArea {
 //  4. Contacts: dynamic bodies move under gravity, then trigger and collision enter hooks for
 //     each contact that began. Before per-frame hooks so a contact is seen in the same frame.
 //  5. Pointer: taps (down and up on the same object), buttons pressed, released and clicked.
+//     A press that strayed beyond the input's slop, or during which the main camera moved, is a
+//     drag: its release still releases a held button but taps and clicks nothing, or a scroll
+//     would buy the floor the view carried under the finger.
 //     The one-frame pointer and key flags stay readable for the rest of the frame.
 //  6. Per-frame hooks of every started, active behaviour, in the order they started.
 //  7. Timed routines whose wait has passed, in start order; a wait never ends in the frame it
@@ -143,6 +146,7 @@ public:
     void SetScreen(Vec2 size, SafeArea safe) {
         screen_ = size;
         safeArea_ = safe;
+        input_.SetScreen(size);
     }
     Camera* MainCamera() const;
     // Developer keys act only when the game was started with them switched on.
@@ -203,6 +207,7 @@ private:
     bool paused_ = false;
     GameObject* pressed_ = nullptr;  // what the pointer went down on (for taps)
     Ref<GameObject> pressedRef_;
+    Vec3 viewAtPress_{};  // the main camera's position when the pointer went down
     Engine* previous_ = nullptr;
 };
 

@@ -16,6 +16,11 @@ struct PointerEvent {
 
 class Input {
 public:
+    // A press whose pointer strays further than this from where it went down is a drag, never a
+    // tap: 2 % of the screen's short side, about what phones allow (8 density-independent pixels).
+    static constexpr float kDragSlopOfShortSide = 0.02f;
+    static float DragSlop(Vec2 screen);
+
     // What the game reads, valid for the frame being run.
     bool PointerWentDown() const { return wentDown_; }
     bool PointerHeld() const { return held_; }
@@ -23,6 +28,14 @@ public:
     Vec2 PointerPosition() const { return position_; }
     bool KeyWentDown(Key k) const { return keyWentDown_[Index(k)]; }
     bool KeyHeld(Key k) const { return keyHeld_[Index(k)]; }
+    // The current press (or the one that just ended) has strayed beyond the slop: it scrolls,
+    // and its release taps nothing. False again at the next press.
+    bool PointerDragging() const { return dragging_; }
+    // Where the current (or last) press went down.
+    Vec2 PointerPressPosition() const { return pressedAt_; }
+
+    // The screen the slop is measured on (pixels).
+    void SetScreen(Vec2 size) { slop_ = DragSlop(size); }
 
     // What a backend or the driver feeds in between frames.
     void Queue(PointerEvent e) { queued_.push_back(e); }
@@ -38,6 +51,9 @@ private:
     std::vector<PointerEvent> queued_;
     bool wentDown_ = false, held_ = false, wentUp_ = false;
     Vec2 position_{};
+    Vec2 pressedAt_{};
+    bool dragging_ = false;
+    float slop_ = DragSlop({1080, 1920});
     bool keyWentDown_[2] = {false, false};
     bool keyHeld_[2] = {false, false};
 };

@@ -92,6 +92,53 @@ TEST_F(InputTest, TapNeedsDownAndUpOnTheSameObject) {
     }
 }
 
+// The slop on a 1080 x 1920 screen: 2 % of 1080 pixels.
+TEST_F(InputTest, APressThatStraysBeyondTheSlopIsADragAndTapsNothing) {
+    const float slop = Input::DragSlop({1080, 1920});
+    ASSERT_FLOAT_EQ(slop, 21.6f);
+    EXPECT_FLOAT_EQ(Input::DragSlop({2520, 1080}), 21.6f);  // the short side, either way up
+    struct Case {
+        const char* name;
+        Vec2 start;
+        std::vector<Vec2> moves;  // then the release where the last move left the pointer
+        bool drag;
+        Entries expected;
+    };
+    const Vec2 c = kOnCook, b = kOnButton;
+    const Case cases[] = {
+        {"still tap on a collider", c, {}, false, {"Cook:Tap"}},
+        {"jitter within the slop", c, {{c.x + 15, c.y + 15}}, false, {"Cook:Tap"}},
+        {"up just beyond the slop", c, {{c.x, c.y + 22}}, true, {}},
+        {"dragged away and back", c, {{c.x, c.y - 150}, c}, true, {}},
+        {"still button", b, {}, false, {"Buy:press", "Buy:release", "Buy:click", "Buy:Tap"}},
+        {"button within the slop", b, {{b.x + 20, b.y}}, false, {"Buy:press", "Buy:release", "Buy:click", "Buy:Tap"}},
+        // The held button is still let go, or a held scroll button would never stop.
+        {"button dragged", b, {{b.x + 40, b.y}}, true, {"Buy:press", "Buy:release"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Pointer(Kind::Down, k.start);
+        for (Vec2 m : k.moves) Pointer(Kind::Move, m);
+        Pointer(Kind::Up, k.moves.empty() ? k.start : k.moves.back());
+        EXPECT_EQ(Take(), k.expected);
+        EXPECT_EQ(engine.GetInput().PointerDragging(), k.drag);
+    }
+}
+
+TEST_F(InputTest, APressDuringWhichTheViewMovedTapsNothing) {
+    Pointer(Kind::Down, kOnCook);
+    // Whatever moved it (a scroll button, a pan): the object under the finger is not the one pressed.
+    engine.MainCamera()->Object().SetPosition({0, 0.5f, -10});
+    cook->SetPosition({1, 1.5f, 0});
+    Pointer(Kind::Up, kOnCook);
+    EXPECT_EQ(Take(), (Entries{}));
+
+    // The next still press taps again.
+    Pointer(Kind::Down, kOnCook);
+    Pointer(Kind::Up, kOnCook);
+    EXPECT_EQ(Take(), (Entries{"Cook:Tap"}));
+}
+
 TEST_F(InputTest, HiddenOrDisabledButtonsAndHiddenObjectsTakeNoTaps) {
     button->interactable = false;
     Pointer(Kind::Down, kOnButton);
