@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "production/Shaft.h"
 #include "production/ShaftManager.h"
 
 namespace {
@@ -40,7 +41,17 @@ void CameraControler::Reflect(pt::Fields& f) {
         .Method("PanCamera", this, &CameraControler::PanCamera);
 }
 
-float CameraControler::MaxHeight() { return 1.5f * static_cast<float>(ShaftManager::Instance().Shafts().size()); }
+float CameraControler::MaxHeight() {
+    // The tower's real extent: the world root scales it to the screen's width, so its height
+    // follows the screen's shape. The top floor's roof is where the next floor would stand.
+    const auto& shafts = ShaftManager::Instance().Shafts();
+    const Shaft* top = shafts.empty() ? nullptr : shafts.back().Get();
+    const pt::Camera* camera = pt::Engine::Current().MainCamera();
+    if (!top || !camera) return 0;
+    const float halfHeight = camera->orthographicSize;
+    const float roof = top->NewFloorPos().Position().y;
+    return std::max(0.0f, roof + kRoofMargin * 2 * halfHeight - halfHeight);
+}
 
 void CameraControler::Update() {
     pt::GameObject& self = Object();

@@ -12,7 +12,11 @@ class CameraControler : public pt::Behaviour {
     pt::Vec3 dragOrigin{};
     pt::Vec3 difference{};
 
-    // The highest the view may go: 1.5 world units per floor, so every floor bought reaches further.
+    // At the highest view the top floor's roof lies this far (a share of the view's height)
+    // below the view's top edge: clear of the interface row along the top of the screen.
+    static constexpr float kRoofMargin = 0.16f;
+    // The highest the view may go: up to where the top floor's roof shows below the top
+    // interface row, so every floor bought reaches further on every screen shape.
     static float MaxHeight();
 
     void StartUp() { Up = true; }

@@ -8,6 +8,7 @@
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "production/Shaft.h"
 #include "production/ShaftManager.h"
 #include "production/TowerFixture.h"
 
@@ -36,23 +37,27 @@ TEST_F(Panning, BothControlsSitOnTheMainCamera) {
     EXPECT_NE(View().GetComponent<CameraControler>(), nullptr);
 }
 
-TEST_F(Panning, TheButtonsStopAtTheGroundAndAtOneAndAHalfPerFloor) {
+TEST_F(Panning, TheButtonsStopAtTheGroundAndWhereTheTopFloorShows) {
+    for (int i = 0; i < 5; ++i) ShaftManager::Instance().AddShaft();
+    const float top = CameraControler::MaxHeight();
+    ASSERT_GT(top, 2.0f);
     // Held through the pointer on the on-screen buttons, which do not count as a drag.
     Pointer(pt::PointerEvent::Kind::Down, 1004, 1017);  // up
     EXPECT_TRUE(Controls().Up);
-    t.Seconds(1);
-    EXPECT_EQ(Height(), 1.5f);
+    t.Seconds(3);
+    EXPECT_EQ(Height(), top);
     Pointer(pt::PointerEvent::Kind::Up, 1004, 1017);
     EXPECT_FALSE(Controls().Up);
     Pointer(pt::PointerEvent::Kind::Down, 1004, 864);  // down
-    t.Seconds(1);
+    t.Seconds(3);
     EXPECT_EQ(Height(), 0.0f);
     Pointer(pt::PointerEvent::Kind::Up, 1004, 864);
 
+    // One floor more reaches one floor spacing (1.5 world units on this screen) higher.
     ShaftManager::Instance().AddShaft();
     Controls().StartUp();
-    t.Seconds(1);
-    EXPECT_EQ(Height(), 3.0f);
+    t.Seconds(4);
+    EXPECT_FLOAT_EQ(Height(), top + 1.5f);
     EXPECT_EQ(View().Position().x, 0.0f);
     EXPECT_EQ(View().Position().z, -10.0f);
 
@@ -67,11 +72,17 @@ TEST_F(Panning, TheButtonsStopAtTheGroundAndAtOneAndAHalfPerFloor) {
 }
 
 TEST_F(Panning, ADragMovesTheViewByTheFingersMovementWithinTheBounds) {
+    for (int i = 0; i < 5; ++i) ShaftManager::Instance().AddShaft();
+    const float top = CameraControler::MaxHeight();
     // A press away from the middle of the screen does not make the view jump.
     Pointer(pt::PointerEvent::Kind::Down, 540, 1500);
     EXPECT_EQ(Height(), 0.0f);
     t.Frames(10);
     EXPECT_EQ(Height(), 0.0f) << "a finger held still leaves the view still";
+
+    // Within the slop the press is still a tap and the view waits.
+    Pointer(pt::PointerEvent::Kind::Move, 540, 1485);
+    EXPECT_EQ(Height(), 0.0f);
 
     // Dragging down by a tenth of the screen (1 world unit): the view rises by 1, and the point
     // of the tower under the finger stays under it.
@@ -80,21 +91,53 @@ TEST_F(Panning, ADragMovesTheViewByTheFingersMovementWithinTheBounds) {
     EXPECT_FLOAT_EQ(Height(), 1.0f);
     EXPECT_NEAR(WorldUnder(1308), grabbed, 1e-5f);
 
-    Pointer(pt::PointerEvent::Kind::Move, 540, 300);
-    EXPECT_EQ(Height(), 1.5f) << "one floor: no higher than 1.5";
+    Pointer(pt::PointerEvent::Kind::Move, 540, 1308 - 192 * 20);
+    EXPECT_EQ(Height(), top) << "no higher than the buttons go";
     Pointer(pt::PointerEvent::Kind::Move, 540, 1900);
+    Pointer(pt::PointerEvent::Kind::Move, 540, 1900 + 192 * 20);
     EXPECT_EQ(Height(), 0.0f) << "never below the ground";
     Pointer(pt::PointerEvent::Kind::Up, 540, 1900);
-
-    ShaftManager::Instance().AddShaft();
-    Pointer(pt::PointerEvent::Kind::Down, 540, 1900);
-    Pointer(pt::PointerEvent::Kind::Move, 540, 0);
-    EXPECT_EQ(Height(), 3.0f) << "a second floor lets the view reach 3";
     EXPECT_EQ(View().Position().x, 0.0f);
+}
+
+// The highest view on each screen shape the game fills: the top floor, its roof included, lies
+// between the row of buttons along the bottom and the row of figures along the top, and the
+// view shows no more sky above it than that margin.
+TEST(CameraReach, AtTheUpperLimitTheTopFloorIsFullyInView) {
+    struct Screen {
+        const char* name;
+        float width, height;
+    } const kScreens[] = {{"9:16", 1080, 1920}, {"9:20", 1080, 2400}, {"9:21", 1080, 2520}};
+    // 16 floors is the complete tower.
+    for (const Screen& s : kScreens) {
+        for (const int floors : {1, 5, 16}) {
+            SCOPED_TRACE(std::string(s.name) + ", " + std::to_string(floors) + " floors");
+            TowerFixture t;
+            t.engine.SetScreen({s.width, s.height}, {0, 0, s.width, s.height});
+            for (int i = 1; i < floors; ++i) ShaftManager::Instance().AddShaft();
+            t.Seconds(2);
+            pt::Camera& camera = *t.engine.MainCamera();
+            CameraControler& controls = *camera.Object().GetComponent<CameraControler>();
+            controls.StartUp();
+            t.Seconds(8);
+            const float limit = camera.Object().Position().y;
+            EXPECT_EQ(limit, CameraControler::MaxHeight());
+
+            const Shaft& top = *ShaftManager::Instance().Shafts().back();
+            const float base = camera.WorldToScreenPoint(top.Object().Position()).y / s.height;
+            const float roof = camera.WorldToScreenPoint(top.NewFloorPos().Position()).y / s.height;
+            EXPECT_GE(base, 0.08f) << "below the bottom row of buttons";
+            EXPECT_LE(roof, 0.86f) << "behind the top row of figures";
+            if (limit > 0) {
+                EXPECT_GE(roof, 0.8f) << "more sky than the margin above the top floor";
+            }
+        }
+    }
 }
 
 TEST_F(Panning, TheControlersOwnDragHasADeadZoneAndALogLine) {
     std::vector<std::string> lines;
+    for (int i = 0; i < 5; ++i) ShaftManager::Instance().AddShaft();
     pt::Log::SetSink([&](pt::LogLevel, std::string_view line) { lines.emplace_back(line); });
     Pointer(pt::PointerEvent::Kind::Down, 540, 960);  // held at the middle of the screen
     View().SetPosition({0, 1, -10});
@@ -115,7 +158,7 @@ TEST_F(Panning, TheControlersOwnDragHasADeadZoneAndALogLine) {
     Pointer(pt::PointerEvent::Kind::Up, 540, 960);
     View().SetPosition({0, 4, -10});
     Controls().PanCamera();
-    EXPECT_EQ(Height(), 1.5f);
+    EXPECT_EQ(Height(), CameraControler::MaxHeight());
     pt::Log::ResetSink();
 }
 
