@@ -35,10 +35,10 @@ float OfflineEarningManager::RateFor(int32_t totalOffline) {
 }
 
 float OfflineEarningManager::SecondsAway(const LastPlayTime::Moment& then, const LastPlayTime::Moment& now) {
-    // Both sides are local wall-clock times, so a change of the clocks between them moves the
-    // difference by the size of the change.
+    // The difference of two UTC instants: a change of the local clocks in between (daylight
+    // saving, a new time zone) neither pays an hour twice nor takes one away.
     const double seconds =
-        static_cast<double>(now.LocalTicks() - then.LocalTicks()) / static_cast<double>(LastPlayTime::kTicksPerSecond);
+        static_cast<double>(now.utcTicks - then.utcTicks) / static_cast<double>(LastPlayTime::kTicksPerSecond);
     const float whole = std::floor(static_cast<float>(seconds));
     return whole > 0 ? whole : 0.0f;
 }

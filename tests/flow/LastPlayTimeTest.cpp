@@ -104,16 +104,17 @@ TEST(LastPlayTime, DamagedTextsDecodeToNothingWithAReason) {
     EXPECT_TRUE(LastPlayTime::Parse("-6067993060854775809").has_value());
 }
 
-TEST(LastPlayTime, TimeAwayIsCountedOnTheLocalWallClock) {
-    // Both readings are local times, so a change of the clocks between them counts.
+TEST(LastPlayTime, TimeAwayIsTheDifferenceOfTwoInstants) {
+    // The local clocks may jump between the two readings; the time away does not.
     ZoneScope zone("Europe/Berlin");
     struct Case {
         int64_t thenUtc, nowUtc;
         float seconds;
     } const kCases[] = {
-        {1711846799, 1711846800, 3601},  // one real second over the spring change
-        {1729989000, 1729992600, 0},     // an hour over the autumn change: the same wall time
-        {1729989000, 1729992601, 1},      {1704065400, 1704065400 + 300, 300},  // across the new year
+        {1711846799, 1711846800, 1},            // one real second over the spring change
+        {1711845000, 1711845000 + 3600, 3600},  // 01:30 CET, an hour away over the spring change
+        {1729989000, 1729992600, 3600},         // an hour over the autumn change, back to the same wall time
+        {1729989000, 1729992601, 3601},        {1704065400, 1704065400 + 300, 300},  // across the new year
         {1704065400, 1704065400 - 60, 0},  // a later stored moment: the clock was set back
     };
     for (const Case& c : kCases) {
