@@ -38,7 +38,8 @@ void GameDataManager::Reflect(pt::Fields& f) {
         .Scene("ElevetorDeposit", ElevetorDeposit)
         .Code("ShaftUpdateOpened", ShaftUpdateOpened)
         .Method("SaveLastPlayTime", this, &GameDataManager::SaveLastPlayTime)
-        .Method("ShaftUpdateIsOpened", this, &GameDataManager::ShaftUpdateIsOpened);
+        .Method("ShaftUpdateIsOpened", this, &GameDataManager::ShaftUpdateIsOpened)
+        .Method("UpgradePanelUsed", this, &GameDataManager::UpgradePanelUsed);
 }
 
 void GameDataManager::OnLoad() {
@@ -60,8 +61,9 @@ void GameDataManager::OnLoad() {
         store.GetString(kTagManager::START_FIRST_TIME_KEY).empty() &&
         store.KindOf(kTagManager::START_FIRST_TIME_KEY).value_or(pt::StoredKind::Text) == pt::StoredKind::Text;
     if (firstRun) {
-        // What the guide has hidden it shows one by one; the arrows stay to lead the player.
+        // What the guide has hidden it shows one by one; the cook's hint stays until the cook is tapped.
         GameFirstTime = true;
+        cookHintShown_ = true;
         store.SetString(kTagManager::START_FIRST_TIME_KEY, "1");
         StartRoutine(IELoading());
         store.SetInt(kTagManager::TOTAL_BOOSTING_KEY, 4);
@@ -119,26 +121,55 @@ pt::Routine GameDataManager::IELoading() {
 
 void GameDataManager::Update() {
     pt::Engine& engine = GetEngine();
+    lastFrameMicros_ = engine.GetClock().NowUtcMicros();
     // A developer's reset: one stray key press on a desktop must not wipe a player's tower.
     if (engine.DevKeys() && engine.GetInput().KeyHeld(pt::Key::Space)) engine.Store().DeleteAll();
     if (GameFirstTime) RunGuide();
+    HideCookHintOnceTapped();
 }
 
 void GameDataManager::RunGuide() {
-    if (FirstFloorDeposit->CurrentGold() > 0) Elevetor->SetActive(true);
-    if (ElevetorDeposit->CurrentGold() > 0) {
+    // In order, each step waiting for the one before: the wallet holds gold from the start, so
+    // otherwise the upgrade button would show first and, opened, end the guide before the
+    // elevator and the delivery men ever appeared.
+    if (guideStep_ == GuideStep::Cook && FirstFloorDeposit->CurrentGold() > 0) {
+        Elevetor->SetActive(true);
+        guideStep_ = GuideStep::Elevator;
+    }
+    if (guideStep_ == GuideStep::Elevator && ElevetorDeposit->CurrentGold() > 0) {
         Delivery->SetActive(true);
         BaseFloorUpdateUI->SetActive(true);
+        guideStep_ = GuideStep::Delivery;
     }
-    if (GoldManager::Instance().CurrentGold() > 0) {
+    if (guideStep_ == GuideStep::Delivery && GoldManager::Instance().CurrentGold() > 0) {
         FirstFloorUpdateButton->SetActive(true);
         FirstFloorUpdateButtonArrow->SetActive(true);
+        guideStep_ = GuideStep::Upgrade;
     }
     if (ShaftUpdateOpened) {
         ShaftUpdateOpened = false;
-        UpgradePanelButtonArrow->SetActive(true);
-        GameFirstTime = false;
+        EndGuide();
     }
+}
+
+void GameDataManager::EndGuide() {
+    // However early it ends, nothing the guide hid stays hidden.
+    for (auto* shown : {&Elevetor, &Delivery, &BaseFloorUpdateUI, &FirstFloorUpdateButton}) (*shown)->SetActive(true);
+    FirstFloorUpdateButtonArrow->SetActive(false);
+    UpgradePanelButtonArrow->SetActive(true);
+    guideStep_ = GuideStep::Done;
+    GameFirstTime = false;
+}
+
+void GameDataManager::UpgradePanelUsed() {
+    if (UpgradePanelButtonArrow) UpgradePanelButtonArrow->SetActive(false);
+}
+
+void GameDataManager::HideCookHintOnceTapped() {
+    if (!cookHintShown_ || !Chef || !Chef->IsClicked()) return;
+    cookHintShown_ = false;
+    for (const auto& arrow : Arrows)
+        if (pt::GameObject* o = arrow.Get()) o->SetActive(false);
 }
 
 void GameDataManager::SaveLastPlayTime() {
@@ -148,9 +179,11 @@ void GameDataManager::SaveLastPlayTime() {
     StartRoutine(IESaveLastPlayTime());
 }
 
-bool GameDataManager::WriteLastPlayTime() {
+bool GameDataManager::WriteLastPlayTime() { return WriteLastPlayTime(GetEngine().GetClock().NowUtcMicros()); }
+
+bool GameDataManager::WriteLastPlayTime(int64_t utcMicros) {
     pt::Engine& engine = GetEngine();
-    const std::string text = LastPlayTime::ToText(engine.GetClock().NowUtcMicros());
+    const std::string text = LastPlayTime::ToText(utcMicros);
     if (text.empty()) {
         pt::Log::Warn("flow", "the clock lies outside the years 1 to 9999; the last-play time is not written");
         return false;
@@ -159,10 +192,16 @@ bool GameDataManager::WriteLastPlayTime() {
     return true;
 }
 
+void GameDataManager::OnSceneEnd() {
+    // Only once this start has counted the time away: before that the stored moment is the
+    // previous absence, still to be paid at the next start. The last frame, not the clock now:
+    // time that passed without a frame (a suspended app) is time away.
+    if (savingLastPlayTime_) WriteLastPlayTime(lastFrameMicros_);
+}
+
 pt::Routine GameDataManager::IESaveLastPlayTime() {
-    pt::Engine& engine = GetEngine();
     for (;;) {
         co_await pt::Wait(kSaveInterval);
-        if (WriteLastPlayTime()) engine.Store().Save();
+        if (WriteLastPlayTime()) GetEngine().Store().Save();
     }
 }

@@ -36,27 +36,43 @@ class GameDataManager : public Singleton<GameDataManager> {
     pt::Ref<pt::GameObject> UpgradePanelButtonArrow;
     pt::Ref<pt::GameObject> BaseFloorUpdateUI;
     std::vector<pt::Ref<pt::GameObject>> Arrows;  // the active "Arrow" objects at load
-    pt::Ref<ShaftChef> Chef;                      // scene data no rule reads
+    pt::Ref<ShaftChef> Chef;                      // the first cook: tapped, its hint arrows go
     pt::Ref<Deposit> FirstFloorDeposit;
     pt::Ref<Deposit> ElevetorDeposit;
     bool ShaftUpdateOpened = false;
 
     // Starts the routine that writes the last-play time every 5 s of game time (once per load).
     void SaveLastPlayTime();
-    // Writes the last-play time now (no save); false when the clock cannot be written.
+    // Writes a moment (the clock's now by default) as the last-play time, without a save: the
+    // caller's save makes it durable together with whatever it pays. False when the moment
+    // cannot be written.
     bool WriteLastPlayTime();
+    bool WriteLastPlayTime(int64_t utcMicros);
     // The first floor's upgrade was opened: the guide's last step may come.
     void ShaftUpdateIsOpened() { ShaftUpdateOpened = true; }
+    // The upgrade panel's upgrade button was pressed: the arrow pointing at it has done its work.
+    void UpgradePanelUsed();
 
     void OnLoad() override;
     void Update() override;
+    // Leaving the tower (a mini-game, a restart, quitting): its last frame is the last moment
+    // it was played.
+    void OnSceneEnd() override;
     void Reflect(pt::Fields& f) override;
 
 private:
     void RebuildFloors();
     void RunGuide();
+    void EndGuide();
+    void HideCookHintOnceTapped();
     pt::Routine IELoading();
     pt::Routine IESaveLastPlayTime();
 
     bool savingLastPlayTime_ = false;
+    // The guide's steps, taken in this order: gold on the first counter shows the elevator, on
+    // the elevator's counter the delivery men, in the wallet the upgrade button.
+    enum class GuideStep { Cook, Elevator, Delivery, Upgrade, Done };
+    GuideStep guideStep_ = GuideStep::Cook;
+    int64_t lastFrameMicros_ = 0;  // the clock at this scene's latest frame
+    bool cookHintShown_ = false;   // the "Arrow" objects still point at the first cook
 };

@@ -127,10 +127,10 @@ void OfflineEarningManager::Collect(float times) {
     }
     const float amount = _earnings * times;
     _earnings = 0;
-    pt::Engine& engine = GetEngine();
-    // Deleted before the wallet's save, which then makes both durable together: a kill between
-    // two saves would otherwise pay the same time away again at the next start.
-    engine.Store().DeleteKey(kTagManager::OFFLUNE_TIME_KEY);
+    // The time away is paid up to now: the moment is written before the wallet's save, which
+    // makes both durable together. A kill between two saves would otherwise pay the same time
+    // away again, and a missing moment would lose the whole next absence.
+    GameDataManager::Instance().WriteLastPlayTime();
     GoldManager::Instance().AddGold(amount);
     TotalSecond = 0;
     EarningsPanel->SetActive(false);

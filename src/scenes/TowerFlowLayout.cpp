@@ -113,6 +113,7 @@ void Guide(Engine& e, const TowerObjects& tower, GameDataManager& data, UIManage
         SP::Rect(e, "UpgradePanelButtonArrow", &panel.upgradeButton->Object(), {0.4f, 1.0f}, {0.6f, 1.4f});
     panelArrow->AddComponent<pt::Image>()->sprite = "arrow";
     data.UpgradePanelButtonArrow = panelArrow;
+    panel.upgradeButton->onClick.push_back(SP::Call(&data, &GameDataManager::UpgradePanelUsed));
     ui.upgradeShaftPanel = panel.UpgradePanel;
 }
 

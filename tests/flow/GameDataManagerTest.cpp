@@ -162,30 +162,94 @@ TEST(GameStart, GuideShowsEachPartWhenItsGoldFirstArrives) {
     w.Frames(1);
     EXPECT_EQ(GuideObjects(data), (std::vector<bool>{true, true, true, true, true, false}));
 
-    // The first floor's upgrade button is what ends it, on the next frame.
+    // The first floor's upgrade button is what ends it, on the next frame; its arrow has done
+    // its work and the panel's arrow takes over.
     data.FirstFloorUpdateButton->GetComponent<pt::Button>()->OnTap();
     EXPECT_TRUE(data.GameFirstTime);
     w.Frames(1);
     EXPECT_FALSE(data.GameFirstTime);
     EXPECT_FALSE(data.ShaftUpdateOpened);
-    EXPECT_EQ(GuideObjects(data), std::vector<bool>(6, true));
+    const std::vector<bool> ended{true, true, true, true, false, true};
+    EXPECT_EQ(GuideObjects(data), ended);
 
     // Nothing it showed is taken back, and a later start is no first run.
     data.FirstFloorDeposit->SetCurrentGold(0);
     w.Frames(3);
-    EXPECT_EQ(GuideObjects(data), std::vector<bool>(6, true));
+    EXPECT_EQ(GuideObjects(data), ended);
     w.Reopen();
     EXPECT_FALSE(w.Find<GameDataManager>()->GameFirstTime);
 }
 
-TEST(GameStart, GuideEndsOnTheUpgradeOpeningEvenBeforeAnyGold) {
+TEST(GameStart, EndingTheGuideEarlyShowsEverythingItHid) {
     FlowWorld w({.saved = {{"Gold", StoredValue::Float(0)}}});
     GameDataManager& data = *w.Find<GameDataManager>();
     w.Frames(3);
     data.ShaftUpdateIsOpened();
     w.Frames(1);
     EXPECT_FALSE(data.GameFirstTime);
-    EXPECT_EQ(GuideObjects(data), (std::vector<bool>{false, false, false, false, false, true}));
+    EXPECT_EQ(GuideObjects(data), (std::vector<bool>{true, true, true, true, false, true}));
+}
+
+// The wallet's 200 at a first run no longer shows the upgrade button first: each step waits
+// for the one before, and gold arriving out of order shows nothing ahead of its turn.
+TEST(GameStart, GuideStepsTakeEffectInOrder) {
+    FlowWorld w;
+    GameDataManager& data = *w.Find<GameDataManager>();
+    w.Seconds(2);
+    ASSERT_GT(GoldManager::Instance().CurrentGold(), 0);
+    struct Step {
+        const char* what;
+        Deposit* counter;  // given gold before the frame; null: none
+        std::vector<bool> shown;
+    } const kSteps[] = {
+        {"wallet only", nullptr, {false, false, false, false, false, false}},
+        {"elevator counter before the first", data.ElevetorDeposit.Get(), {false, false, false, false, false, false}},
+        {"first counter: the rest follows in order",
+         data.FirstFloorDeposit.Get(),
+         {true, true, true, true, true, false}},
+    };
+    for (const Step& step : kSteps) {
+        SCOPED_TRACE(step.what);
+        if (step.counter) step.counter->SetCurrentGold(12);
+        w.Frames(1);
+        EXPECT_EQ(GuideObjects(data), step.shown);
+    }
+}
+
+// Opened before anything else, the upgrade ends the guide, and the tower still works: the
+// elevator and the men carry the cook's gold into the wallet.
+TEST(GameStart, OpeningTheUpgradeFirstLeavesAWorkingTower) {
+    FlowWorld w;
+    GameDataManager& data = *w.Find<GameDataManager>();
+    w.Seconds(2);
+    data.FirstFloorUpdateButton->GetComponent<pt::Button>()->OnTap();
+    w.Frames(1);
+    w.engine->Tap(data.Chef->Object());
+    const float before = GoldManager::Instance().CurrentGold();
+    w.Seconds(120);
+    EXPECT_TRUE(Shown(data.Elevetor));
+    EXPECT_TRUE(Shown(data.Delivery));
+    EXPECT_GT(GoldManager::Instance().CurrentGold(), before);
+}
+
+// Each arrow goes once its step is done: the cook's hint when the cook is tapped, the upgrade
+// button's when the guide ends, the panel's when its upgrade button is pressed.
+TEST(GameStart, GuideArrowsHideOnceTheirStepIsDone) {
+    FlowWorld w;
+    GameDataManager& data = *w.Find<GameDataManager>();
+    w.Seconds(2);
+    ASSERT_TRUE(Shown(data.Arrows.at(0)));
+    w.engine->Tap(data.Chef->Object());
+    w.Frames(1);
+    EXPECT_FALSE(Shown(data.Arrows.at(0)));
+
+    ASSERT_GT(w.RunUntil([&] { return Shown(data.FirstFloorUpdateButtonArrow); }), 0);
+    data.FirstFloorUpdateButton->GetComponent<pt::Button>()->OnTap();
+    w.Frames(1);
+    EXPECT_FALSE(Shown(data.FirstFloorUpdateButtonArrow));
+    ASSERT_TRUE(Shown(data.UpgradePanelButtonArrow));
+    data.UpgradePanelButtonArrow->Parent()->GetComponent<pt::Button>()->OnTap();
+    EXPECT_FALSE(Shown(data.UpgradePanelButtonArrow));
 }
 
 TEST(GameStart, AllOfTheGuideCanHappenInOneFrame) {

@@ -65,8 +65,9 @@ TEST(MiniGameTrip, TheTowerComesBackWithItsTimeAwayAndTheSameKeptManagers) {
         ASSERT_GT(w.RunUntil(started), 0);
 
         const OfflineEarningManager& offline = *w.Find<OfflineEarningManager>();
-        EXPECT_GE(offline.TotalSecond, 61);  // the minute in the game and the second after the write
-        EXPECT_LE(offline.TotalSecond, 63);
+        // The minute in the game and the loading screen: the tower wrote its moment as it left.
+        EXPECT_GE(offline.TotalSecond, 60);
+        EXPECT_LE(offline.TotalSecond, 62);
         EXPECT_TRUE(offline.EarningsPanel->ActiveInHierarchy());
         // Nothing lost: the catcher's idle cook may catch a pizza or two, which pays at once.
         const float now = GoldManager::Instance().CurrentGold();

@@ -11,6 +11,7 @@
 #include "flow/LastPlayTime.h"
 #include "flow/OfflineEarningManager.h"
 #include "flow/Sounds.h"
+#include "flow/UIManager.h"
 #include "platform/AudioSource.h"
 
 namespace {
@@ -73,23 +74,69 @@ TEST_F(OfflineEarnings, PaysWholeSecondsAwayTimesTheRate) {
     }
 }
 
-TEST_F(OfflineEarnings, TheTimeAwayRunsFromTheLastWriteToTheEndOfLoading) {
+TEST_F(OfflineEarnings, TheTimeAwayRunsFromTheLastFrameToTheEndOfLoading) {
     Start({{"TOTAL_OFFLINE", StoredValue::Int(12)}});
     w->Seconds(6);
+    const int64_t left = w->clock.NowUtcMicros();
+    w->Reopen(300);
+    // Closing wrote the moment of the tower's last frame, not the routine's last write a second before.
     const auto written = LastPlayTime::Parse(*w->SavedText("MyGame_Earnings"));
     ASSERT_TRUE(written.has_value());
-    w->Reopen(300);
+    EXPECT_EQ(written->utcTicks, LastPlayTime::FromUtcMicros(left).utcTicks);
     OfflineEarningManager& offline = *w->Find<OfflineEarningManager>();
     EXPECT_EQ(offline.TotalSecond, 0);  // nothing before loading ends
     ASSERT_GT(w->RunUntil([&] { return w->Find<GameDataManager>()->GameIsStarted; }), 0);
-    // Five minutes, the second of play after the write, and the loading screen.
+    // Five minutes and the loading screen.
     const double away =
         static_cast<double>(LastPlayTime::FromUtcMicros(w->clock.NowUtcMicros()).utcTicks - written->utcTicks) / 1e7;
-    EXPECT_GT(away, 301.7);
-    EXPECT_LT(away, 302.3);
+    EXPECT_GT(away, 300.6);
+    EXPECT_LT(away, 301.3);
     EXPECT_EQ(offline.TotalSecond, std::floor(away));
     EXPECT_EQ(offline.Earnings(), offline.TotalSecond);
     EXPECT_TRUE(offline.EarningsPanel->ActiveInHierarchy());
+}
+
+// Leaving within the routine's five seconds after a collect used to lose the whole next
+// absence: the collect deleted the moment and nothing wrote it before the scene ended.
+TEST_F(OfflineEarnings, LeavingSoonAfterACollectKeepsTheNextAbsence) {
+    struct Case {
+        const char* how;
+        bool restart;  // else a trip into Pizza Maker and back
+        double away;   // seconds between leaving and coming back
+    } const kCases[] = {{"restart", true, 28'800}, {"mini-game", false, 60}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.how);
+        Start({{"TOTAL_OFFLINE", StoredValue::Int(12)}});
+        AwayFor(300);
+        Offline().CollectEarnings();
+        w->Seconds(3);
+        if (c.restart) {
+            w->Reopen(c.away);
+        } else {
+            w->Find<UIManager>()->MakePizza();
+            w->Frames(1);
+            w->Seconds(c.away);
+            w->engine->LoadScene(0);
+            w->Frames(1);
+        }
+        ASSERT_GT(w->RunUntil([this] { return w->Find<GameDataManager>()->GameIsStarted; }), 0);
+        EXPECT_GE(Offline().TotalSecond, c.away);
+        EXPECT_LE(Offline().TotalSecond, c.away + 2);
+        EXPECT_TRUE(PanelShown());
+    }
+}
+
+// Before the offline calculation has run, the stored moment is still the previous absence:
+// closing during the loading screen must not overwrite it.
+TEST_F(OfflineEarnings, ClosingDuringTheLoadingScreenKeepsTheAbsenceStillToPay) {
+    Start({{"TOTAL_OFFLINE", StoredValue::Int(12)}});
+    w->Seconds(6);
+    w->Reopen(600);
+    w->Frames(3);  // still loading
+    w->Reopen(600);
+    ASSERT_GT(w->RunUntil([this] { return w->Find<GameDataManager>()->GameIsStarted; }), 0);
+    EXPECT_GE(Offline().TotalSecond, 1200);
+    EXPECT_LE(Offline().TotalSecond, 1202);
 }
 
 TEST_F(OfflineEarnings, NoStoredTimeOrAFutureOneIsNoTimeAway) {
@@ -137,19 +184,22 @@ TEST_F(OfflineEarnings, EachTimeAwayIsPaidOnce) {
     EXPECT_EQ(CollectSounds(), 2);
 }
 
-TEST_F(OfflineEarnings, ACollectMakesTheWalletAndTheDeletedTimeDurableTogether) {
+TEST_F(OfflineEarnings, ACollectMakesTheWalletAndTheMomentPaidUpToDurableTogether) {
     Start({{"TOTAL_OFFLINE", StoredValue::Int(12)}});
     w->Seconds(5);  // the routine has saved a last-play time
     ASSERT_TRUE(w->SavedText("MyGame_Earnings").has_value());
     AwayFor(300);
     const float paid = Wallet() + 300;
+    const int commits = w->backend->Commits();
     Offline().CollectEarnings();
-    EXPECT_FALSE(w->SavedText("MyGame_Earnings").has_value());
+    EXPECT_EQ(w->backend->Commits(), commits + 1);  // one save for both
+    EXPECT_EQ(w->SavedText("MyGame_Earnings"), LastPlayTime::ToText(w->clock.NowUtcMicros()));
     EXPECT_EQ(w->SavedFloat("Gold"), paid);
-    // Killed right after the collect: the next start owes nothing.
+    // Killed right after the collect: the next start owes only the second since, and the loading.
     w->Kill(1);
     ASSERT_GT(w->RunUntil([&] { return w->Find<GameDataManager>()->GameIsStarted; }), 0);
-    EXPECT_EQ(w->Find<OfflineEarningManager>()->TotalSecond, 0);
+    EXPECT_GE(w->Find<OfflineEarningManager>()->TotalSecond, 1);
+    EXPECT_LE(w->Find<OfflineEarningManager>()->TotalSecond, 2);
     EXPECT_EQ(GoldManager::Instance().CurrentGold(), paid);
 }
 
@@ -170,7 +220,7 @@ TEST_F(OfflineEarnings, TheDoubleAdPaysTwiceTheAmountAndAClosedOneNothing) {
     w->Frames(1);
     EXPECT_EQ(Wallet(), start + 600);
     EXPECT_FALSE(PanelShown());
-    EXPECT_FALSE(w->store->HasKey("MyGame_Earnings"));
+    EXPECT_EQ(w->store->GetString("MyGame_Earnings"), LastPlayTime::ToText(w->clock.NowUtcMicros()));
 }
 
 TEST_F(OfflineEarnings, WithNoAdsTheDoubleControlDoesNothingAndTheSingleCollectStays) {

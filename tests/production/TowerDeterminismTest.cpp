@@ -16,7 +16,7 @@ namespace {
 constexpr uint64_t kSeed = 20240611;
 // Changes whenever the simulation's outcome changes. A change that is meant to alter the
 // economy updates it with the value this test prints; any other change must leave it alone.
-constexpr uint64_t kGolden = 0xacc876d1e0aba0da;
+constexpr uint64_t kGolden = 0x8cb8f88d6b6d3f06;
 
 // FNV-1a over "key=value" lines in key order; floats by their bit pattern, so a last-bit drift shows.
 uint64_t StoreHash(const pt::StoredValues& values) {
