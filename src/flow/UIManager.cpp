@@ -5,6 +5,7 @@
 #include "core/kTagManager.h"
 #include "flow/OfflineEarningManager.h"
 #include "flow/Sounds.h"
+#include "flow/boost.h"
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
 
@@ -22,11 +23,13 @@ void UIManager::Reflect(pt::Fields& f) {
 
 void UIManager::Update() {
     const pt::SettingsStore& store = GetEngine().Store();
-    // Display formulas of their own: the boost lasts at least 8 s whatever this shows, and the
-    // offline rate paid is about twice the per-minute figure.
+    // What the game does with the totals: a boost started now lasts this many game seconds, and
+    // time away is paid at this rate (the total as it stands, read again at the next start).
     TotalGoldText->text = Currency::ToFCurrency(GoldManager::Instance().CurrentGold());
-    TotalBoosting->text = Currency::ToICurrency(store.GetInt(kTagManager::TOTAL_BOOSTING_KEY, 0) / 4) + "s";
-    TotalOffline->text = Currency::ToICurrency(store.GetInt(kTagManager::TOTAL_OFFLINE_KEY, 0) / 8) + "/min";
+    const float boostSeconds = boost::Duration(store.GetInt(kTagManager::TOTAL_BOOSTING_KEY, 0));
+    TotalBoosting->text = Currency::ToICurrency(static_cast<int32_t>(boostSeconds)) + "s";
+    const float perSecond = OfflineEarningManager::RateFor(store.GetInt(kTagManager::TOTAL_OFFLINE_KEY, 24));
+    TotalOffline->text = Currency::ToLCurrency(static_cast<int64_t>(perSecond) * 60) + "/min";
 }
 
 void UIManager::MakePizza() {

@@ -18,11 +18,11 @@ TEST(MainDisplay, ShowsTheWalletAndBothTotalsEveryFrame) {
         int32_t boosting, offline;  // -1: absent
         const char* boostText;
         const char* offlineText;
-    } const kCases[] = {{4, 12, "1s", "1/min"},
-                        {-1, -1, "0s", "0/min"},
-                        {36, 80000, "9s", "10K/min"},
-                        {3, 7, "0s", "0/min"},
-                        {-9, -17, "-2s", "-2/min"}};
+    } const kCases[] = {
+        // What a boost started now lasts in game seconds, and what time away pays per minute.
+        {4, 12, "8s", "60/min"},         {-1, -1, "8s", "60/min"},  // an absent offline total pays as 24
+        {35, 479, "8s", "60/min"},       {36, 480, "9s", "120/min"}, {1000, 1000, "250s", "240/min"},
+        {36, 80000, "9s", "19.98K/min"}, {-9, -17, "8s", "60/min"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.boostText);
         StoredValues saved{{"START_FIRST_TIME", StoredValue::Text("1")}};

@@ -149,7 +149,7 @@ TEST_F(AbsurdValuesTest, AbsurdStoredValuesNeverReachTheEconomy) {
         {"TOTAL_OFFLINE kept as a float",
          returning({{"TOTAL_OFFLINE", StoredValue::Float(120)}}),
          "seconds 2\nget UIManager.TotalOffline.text\n",
-         {"15/min"},
+         {"60/min"},  // 120 pays 1 gold a second
          {"store: \"TOTAL_OFFLINE\" is kept as float but read as int; reading it as 120"}},
     };
     for (const StartCase& c : cases) {
