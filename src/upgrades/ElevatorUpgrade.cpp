@@ -37,8 +37,8 @@ void ElevatorUpgrade::UpgradeExuate() {
         else
             elevator.SetSpeed(elevator.ElevatorSpeed() + 0.2f);
     }
-    SetBoostingTime(BoostingTime() + (level % 4 == 0 ? 4.0f : 0.5f));
-    SetOffLineRevenue(OffLineRevenue() + (level % 7 == 0 ? 3.0f : 1.0f));
+    SetBoostingTime(BoostingTime() + UpgradeFormula::ElevatorBoostStep(level));
+    SetOffLineRevenue(OffLineRevenue() + UpgradeFormula::ElevatorOfflineStep(level));
     elevator.SetCapacity(static_cast<float>(UpgradeFormula::ElevatorCapacityStep(level)));
     elevator.SetGoldPerSec(elevator.InitialCapacity() * 0.5f);
 
@@ -49,10 +49,10 @@ void ElevatorUpgrade::UpgradeExuate() {
         man.SetCollectCapacity(load);
         man.SetCollectPerSecond(load * 0.25f);
         const float walk = man.MoveSpeed();
-        if (level % 4 == 0 && walk > 0.8f) {
+        if (const float faster = UpgradeFormula::FirstManWalkStep(level, walk); faster != 0) {
             // The first man walks faster; the others drift slower by a random bit each.
             if (n == 0)
-                man.SetSpeed(walk - 0.2f);
+                man.SetSpeed(walk + faster);
             else
                 man.SetSpeed(walk + GetEngine().Rand().Range(0.05f, 0.12f));
         }

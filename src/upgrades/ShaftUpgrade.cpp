@@ -24,30 +24,24 @@ void ShaftUpgrade::UpgradeExuate() {
     const int64_t basis = shaft.OldFloorCost();
     if (level == 10 || level == 35) shaft.createChef();
 
-    // Cheap floors grow by the level alone; dearer ones by a seventieth of their basis per level.
-    const int64_t raise = basis >= -199 && basis <= 199 ? level : UpgradeFormula::SaturatingMultiply(basis / 70, level);
+    const int64_t raise = UpgradeFormula::FloorLoadStep(basis, level);
+    const float walk = UpgradeFormula::FloorWalkStep(level);
     for (const pt::Ref<ShaftChef>& chef : shaft.Chefs()) {
         const float load = chef->CollectCapacity() + static_cast<float>(raise);
         chef->SetCollectCapacity(load);
         chef->SetCollectPerSecond(load * 0.25f);
-        if (level % 12 == 0) chef->setSpeed(chef->MoveSpeed() + 0.2f);
+        if (walk != 0) chef->setSpeed(chef->MoveSpeed() + walk);
     }
 
     auto& store = GetEngine().Store();
     const int32_t boosting = store.GetInt(kTagManager::TOTAL_BOOSTING_KEY, 0);
-    const int32_t boost = level % 5 == 0 ? 3 : 2;
+    const int32_t boost = UpgradeFormula::FloorBoostStep(level);
     SetBoostingTime(BoostingTime() + static_cast<float>(boost));
     store.SetInt(kTagManager::TOTAL_BOOSTING_KEY, UpgradeFormula::AddToTotal(boosting, boost));
 
     const int32_t offline = store.GetInt(kTagManager::TOTAL_OFFLINE_KEY, 0);
-    const float above = shaft.Chefs().front()->CollectCapacity() - static_cast<float>(basis / 70);
-    int64_t gain = 0;
-    if (level % 3 != 0) {
-        gain = UpgradeFormula::TruncateToInt64(above / 25.0f);
-    } else {
-        gain = UpgradeFormula::TruncateToInt64(above / 10.0f);
-        pt::Log::Game(std::to_string(offline));
-    }
+    const int64_t gain = UpgradeFormula::FloorOfflineStep(shaft.Chefs().front()->CollectCapacity(), basis, level);
+    if (level % 3 == 0) pt::Log::Game(std::to_string(offline));
     SetOffLineRevenue(OffLineRevenue() + static_cast<float>(gain));
     store.SetInt(kTagManager::TOTAL_OFFLINE_KEY, UpgradeFormula::AddToTotal(offline, gain));
 

@@ -54,9 +54,26 @@ int64_t UpgradeFormula::ElevatorCapacityStep(int32_t level) {
     return SaturatingAdd(SaturatingMultiply(n * (n + 25), t), 250);
 }
 
-int64_t UpgradeFormula::PanelCapacityChange(int32_t level) {
-    const int64_t n = level;
-    return n * (n + 25) + 250;  // exact: |n| < 2^31
+int32_t UpgradeFormula::FloorBoostStep(int32_t level) { return level % 5 == 0 ? 3 : 2; }
+
+int64_t UpgradeFormula::FloorLoadStep(int64_t oldFloorCost, int32_t level) {
+    // Cheap floors grow by the level alone; dearer ones by a seventieth of their basis per level.
+    return oldFloorCost >= -199 && oldFloorCost <= 199 ? level : SaturatingMultiply(oldFloorCost / 70, level);
+}
+
+int64_t UpgradeFormula::FloorOfflineStep(float firstLoadAfter, int64_t oldFloorCost, int32_t level) {
+    const float above = firstLoadAfter - static_cast<float>(oldFloorCost / 70);
+    return TruncateToInt64(level % 3 != 0 ? above / 25.0f : above / 10.0f);
+}
+
+float UpgradeFormula::FloorWalkStep(int32_t level) { return level % 12 == 0 ? 0.2f : 0.0f; }
+
+float UpgradeFormula::ElevatorBoostStep(int32_t level) { return level % 4 == 0 ? 4.0f : 0.5f; }
+
+float UpgradeFormula::ElevatorOfflineStep(int32_t level) { return level % 7 == 0 ? 3.0f : 1.0f; }
+
+float UpgradeFormula::FirstManWalkStep(int32_t level, float walk) {
+    return level % 4 == 0 && walk > 0.8f ? -0.2f : 0.0f;
 }
 
 int32_t UpgradeFormula::CooksAtLevel(int32_t level) { return 1 + (level >= 10 ? 1 : 0) + (level >= 35 ? 1 : 0); }

@@ -28,8 +28,19 @@ public:
     // What reaching `level` adds to the elevator's capacity: level x (level + 25) x t + 250,
     // t = 0 + 1 + ... + (level - 1).
     static int64_t ElevatorCapacityStep(int32_t level);
-    // The panel's shorter figure for the same row, from the level before the upgrade.
-    static int64_t PanelCapacityChange(int32_t level);
+
+    // What reaching `level` does to a floor's figures: the upgrade applies these and the panel's
+    // "+" column shows them, so the column is the change the next upgrade makes.
+    static int32_t FloorBoostStep(int32_t level);                       // 3 at multiples of 5, else 2
+    static int64_t FloorLoadStep(int64_t oldFloorCost, int32_t level);  // added to every cook's load
+    // Added to the offline figure and total, from the first cook's load after the level's raise.
+    static int64_t FloorOfflineStep(float firstLoadAfter, int64_t oldFloorCost, int32_t level);
+    static float FloorWalkStep(int32_t level);  // seconds added to every walk: 0.2 at multiples of 12
+    // What reaching `level` does to the elevator's figures.
+    static float ElevatorBoostStep(int32_t level);    // 4 at multiples of 4, else 0.5
+    static float ElevatorOfflineStep(int32_t level);  // 3 at multiples of 7, else 1
+    // The first delivery man's walk: 0.2 s shorter at multiples of 4 while it lasts more than 0.8 s.
+    static float FirstManWalkStep(int32_t level, float walk);
 
     // Cooks and delivery men a level can have produced: a damaged record asking for more is
     // held to these, so it cannot make the game create objects without end.

@@ -28,7 +28,10 @@ std::string WholeNumber(float value) {
     return std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0);
 }
 
-const char* Change(bool big, const char* yes, const char* no) { return big ? yes : no; }
+float Rounded(float value) { return std::round(value) + 0.0f; }
+
+// A change of a whole figure, signed as the column shows it: "+3", "+0".
+std::string Plus(int64_t change) { return (change < 0 ? "" : "+") + std::to_string(change); }
 
 }  // namespace
 
@@ -141,34 +144,57 @@ void UpgradeManager::UpdateUpgradeCurrentValue(int index) {
     auto set = [](const std::vector<pt::Ref<pt::Text>>& rows, size_t row, std::string text) {
         rows.at(row)->text = std::move(text);
     };
+    // Each change is the next upgrade's own effect, from the same formulas it applies, on the
+    // figure as the row shows it. A floor at its last level changes nothing more.
+    const int32_t reached = next > INT32_MAX ? INT32_MAX : static_cast<int32_t>(next);
     if (index == kFloor) {
         const Shaft& shaft = *_currentShaft;
         const ShaftChef& cook = *shaft.Chefs().front();
         const int64_t basis = shaft.OldFloorCost();
-        set(State1Values, 0, Currency::ToFCurrency(upgrade.BoostingTime()) + "s");
-        set(State1UpgradValues, 0, Change(next % 5 == 0, "+3", "+2"));
-        set(State1Values, 1, Currency::ToFCurrency(upgrade.OffLineRevenue()) + " per hour");
-        set(State1UpgradValues, 1, Change(next % 3 == 0, "+3", "+1"));
-        set(State2Values, 0, std::to_string(shaft.Chefs().size()));
-        set(State2UpgradValues, 0, Change(next == 10 || next == 35, "+1", "+0"));
-        set(State2Values, 1, Currency::ToFCurrency(cook.CollectCapacity()) + " per time");
-        // The panel's figure: a hundredth of the basis per level, not the seventieth the upgrade adds.
-        const int64_t load =
-            basis >= -199 && basis <= 199 ? next : UpgradeFormula::SaturatingMultiply(basis / 100, next);
-        set(State2UpgradValues, 1, "+" + Currency::ToLCurrency(load));
-        set(State2Values, 2, WholeNumber(cook.MoveSpeed() * 15.0f));
-        set(State2UpgradValues, 2, Change(next % 12 == 0, "+3", "+0"));
+        const bool last = current >= BaseUpgrade::kLastFloorLevel;
+        const float boost = upgrade.BoostingTime();
+        const float load = cook.CollectCapacity();
+        const float loadAfter = last ? load : load + static_cast<float>(UpgradeFormula::FloorLoadStep(basis, reached));
+        const float offline = upgrade.OffLineRevenue();
+        const float walk = cook.MoveSpeed();
+        const size_t cooks = shaft.Chefs().size();
+        const bool addsCook = !last && (reached == 10 || reached == 35) && cooks < 3;
+        set(State1Values, 0, Currency::ToFCurrency(boost) + "s");
+        const float boostAfter = last ? boost : boost + static_cast<float>(UpgradeFormula::FloorBoostStep(reached));
+        set(State1UpgradValues, 0, "+" + Currency::ToFCurrency(boostAfter - boost));
+        set(State1Values, 1, Currency::ToFCurrency(offline) + " per hour");
+        const float offlineAfter =
+            last ? offline : offline + static_cast<float>(UpgradeFormula::FloorOfflineStep(loadAfter, basis, reached));
+        set(State1UpgradValues, 1, "+" + Currency::ToFCurrency(offlineAfter - offline));
+        set(State2Values, 0, std::to_string(cooks));
+        set(State2UpgradValues, 0, addsCook ? "+1" : "+0");
+        set(State2Values, 1, Currency::ToFCurrency(load) + " per time");
+        set(State2UpgradValues, 1, "+" + Currency::ToFCurrency(loadAfter - load));
+        set(State2Values, 2, WholeNumber(walk * 15.0f));
+        const float walkAfter = last ? walk : walk + UpgradeFormula::FloorWalkStep(reached);
+        set(State2UpgradValues, 2,
+            Plus(static_cast<int64_t>(Rounded(walkAfter * 15.0f)) - static_cast<int64_t>(Rounded(walk * 15.0f))));
     } else if (index == kElevator) {
         const Elevetor& elevator = *_currentSelectedElevator;
+        const float walk = elevator.Chefs().front()->MoveSpeed();
+        const float walkAfter = walk + UpgradeFormula::FirstManWalkStep(reached, walk);
+        const float boost = upgrade.BoostingTime();
+        const float capacity = elevator.InitialCapacity();
+        const float offline = upgrade.OffLineRevenue();
         set(State1Values, 0, std::to_string(elevator.Chefs().size()));
-        set(State1UpgradValues, 0, Change(UpgradeFormula::AddsDeliveryMan(next), "+1", "+0"));
-        set(State1Values, 1, WholeNumber(300.0f - 15.0f * elevator.Chefs().front()->MoveSpeed()));
-        set(State1UpgradValues, 1, Change(next % 4 == 0, "+3", "+0"));
-        set(State2Values, 0, NumberText::FormatFloat(upgrade.BoostingTime()));
-        set(State2UpgradValues, 0, Change(next % 4 == 0, "+4", "+0.5"));
-        set(State2Values, 1, Currency::ToFCurrency(elevator.InitialCapacity()));
-        set(State2UpgradValues, 1, "+" + Currency::ToLCurrency(UpgradeFormula::PanelCapacityChange(current)));
-        set(State2Values, 2, NumberText::FormatFloat(upgrade.OffLineRevenue()));
-        set(State2UpgradValues, 2, Change(next % 7 == 0, "+3", "+1"));
+        set(State1UpgradValues, 0, UpgradeFormula::AddsDeliveryMan(reached) ? "+1" : "+0");
+        set(State1Values, 1, WholeNumber(300.0f - 15.0f * walk));
+        set(State1UpgradValues, 1,
+            Plus(static_cast<int64_t>(Rounded(300.0f - 15.0f * walkAfter)) -
+                 static_cast<int64_t>(Rounded(300.0f - 15.0f * walk))));
+        set(State2Values, 0, NumberText::FormatFloat(boost));
+        set(State2UpgradValues, 0,
+            "+" + NumberText::FormatFloat((boost + UpgradeFormula::ElevatorBoostStep(reached)) - boost));
+        set(State2Values, 1, Currency::ToFCurrency(capacity));
+        const float capacityAfter = capacity + static_cast<float>(UpgradeFormula::ElevatorCapacityStep(reached));
+        set(State2UpgradValues, 1, "+" + Currency::ToFCurrency(capacityAfter - capacity));
+        set(State2Values, 2, NumberText::FormatFloat(offline));
+        set(State2UpgradValues, 2,
+            "+" + NumberText::FormatFloat((offline + UpgradeFormula::ElevatorOfflineStep(reached)) - offline));
     }
 }

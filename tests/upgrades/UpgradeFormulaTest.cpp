@@ -93,7 +93,6 @@ TEST(UpgradeFormula, HighLevelsKeepRisingAndSaturateAtTheEnd) {
     }
     EXPECT_EQ(UpgradeFormula::ElevatorCostStep(kMax32), kMax64);
     EXPECT_EQ(UpgradeFormula::ElevatorCapacityStep(kMax32), kMax64);
-    EXPECT_EQ(UpgradeFormula::PanelCapacityChange(kMax32), int64_t{kMax32} * (int64_t{kMax32} + 25) + 250);
     EXPECT_TRUE(std::isfinite(UpgradeFormula::FloorCost(kMax64, kMax32)));
 }
 
@@ -101,7 +100,6 @@ TEST(UpgradeFormula, ElevatorCapacityIncrements) {
     EXPECT_EQ(UpgradeFormula::ElevatorCapacityStep(2), 304);
     EXPECT_EQ(UpgradeFormula::ElevatorCapacityStep(3), 502);
     EXPECT_EQ(UpgradeFormula::ElevatorCapacityStep(4), 946);
-    EXPECT_EQ(UpgradeFormula::PanelCapacityChange(1), 276);
 }
 
 TEST(UpgradeFormula, CountsALevelCanHaveProduced) {

@@ -1,9 +1,12 @@
 // The upgrade panel: its texts for a floor and for the elevator, buying through it, and how it listens to the widgets.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "core/Currency.h"
+#include "core/NumberText.h"
 #include "flow/UIManager.h"
 #include "production/Delivery_Man.h"
 #include "production/ShaftChef.h"
@@ -43,7 +46,7 @@ TEST(UpgradeManager, FloorTextsAtTheFirstLevels) {
         ExpectPanel(t.Panel(), {"Floor 1 - Upgrade To Level 2",
                                 "12",
                                 {"10s", "5 per hour", "1", "12 per time", "30"},
-                                {"+2", "+1", "+0", "+2", "+0"}});
+                                {"+2", "+0", "+0", "+2", "+0"}});
         EXPECT_EQ(t.Panel().panelTitle->text, "Pizza Kitchen");
         EXPECT_EQ(t.Panel().State2Titles[1]->text, "Pizza Per Trip");
         EXPECT_EQ(t.Panel().PanelChefImage->sprite, "panel_chef");
@@ -53,8 +56,9 @@ TEST(UpgradeManager, FloorTextsAtTheFirstLevels) {
         size_t row;
         const char* change;
     };
-    // The cooks row before level 10, the walking row before level 12, the figures at multiples of 5 and 3.
-    for (const Case c : {Case{9, 2, "+1"}, Case{34, 2, "+1"}, Case{11, 4, "+3"}, Case{14, 0, "+3"}, Case{8, 1, "+3"},
+    // The cooks row before level 10, the walking row before level 12, the boost at multiples of 5,
+    // the offline figure a tenth of the load above the basis's seventieth at multiples of 3.
+    for (const Case c : {Case{9, 2, "+1"}, Case{34, 2, "+1"}, Case{11, 4, "+3"}, Case{14, 0, "+3"}, Case{8, 1, "+2"},
                          Case{10, 2, "+0"}, Case{12, 4, "+0"}}) {
         UpgradeTower t;
         t.FloorUpgrade(0).SetCurrentLevel(c.level);
@@ -63,7 +67,8 @@ TEST(UpgradeManager, FloorTextsAtTheFirstLevels) {
     }
 }
 
-// The panel shows a hundredth of the basis per level; the upgrade then adds a seventieth.
+// The panel shows what the upgrade adds: a seventieth of the basis per level to the load, and
+// the offline figure from the load after it.
 TEST(UpgradeManager, ABoughtFloorShowsItsLoadChangeByItsBasis) {
     UpgradeTower t;
     t.BuyFloor();
@@ -71,7 +76,7 @@ TEST(UpgradeManager, ABoughtFloorShowsItsLoadChangeByItsBasis) {
     ExpectPanel(t.Panel(), {"Floor 2 - Upgrade To Level 1",
                             "1.17K",
                             {"10s", "1 per hour", "1", "250 per time", "30"},
-                            {"+2", "+1", "+0", "+10", "+0"}});
+                            {"+2", "+10", "+0", "+14", "+0"}});
     t.Wallet().SetCurrentGold(1166);
     Tap(t, t.Panel().upgradeButton);
     EXPECT_EQ(t.Floor(1).Chefs().front()->CollectCapacity(), 264);
@@ -83,7 +88,7 @@ TEST(UpgradeManager, ElevatorTexts) {
     ExpectPanel(t.Panel(), {"Operations Floor - Upgrade To Level 2",
                             "480",
                             {"1", "270", "0", "100", "0"},
-                            {"+0", "+0", "+0.5", "+276", "+1"}});
+                            {"+0", "+0", "+0.5", "+304", "+1"}});
     EXPECT_EQ(t.Panel().panelTitle->text, "Operations Floor");
     EXPECT_EQ(t.Panel().State1Titles[0]->text, "Delivery Men");
 
@@ -92,7 +97,7 @@ TEST(UpgradeManager, ElevatorTexts) {
     const PanelText atThree = Read(t.Panel());
     EXPECT_EQ(atThree.changes[1], "+3");
     EXPECT_EQ(atThree.changes[2], "+4");
-    EXPECT_EQ(atThree.changes[3], "+334");
+    EXPECT_EQ(atThree.changes[3], "+946");
 
     t.LiftUpgrade().SetCurrentLevel(9);
     t.LiftUi().OpenElevatorUpgrade();
@@ -124,7 +129,7 @@ TEST(UpgradeManager, ExactlyThePriceUpgradesAndRefreshes) {
     ExpectPanel(t.Panel(), {"Floor 1 - Upgrade To Level 3",
                             "20",
                             {"12s", "5 per hour", "1", "14 per time", "30"},
-                            {"+2", "+3", "+0", "+3", "+0"}});
+                            {"+2", "+1", "+0", "+3", "+0"}});
     EXPECT_EQ(*t.backend->Saved().at("Gold").FloatIf(), 0);
 }
 
@@ -210,6 +215,58 @@ TEST(UpgradeManager, AReloadLeavesOneListenerForEachEvent) {
     t.Frames(1);
     EXPECT_EQ(ShaftUi::OpenCloseUpgrade.ListenerCount(), 0u);
     EXPECT_EQ(ElevetorUI::OnUpgradeRequest.ListenerCount(), 0u);
+}
+
+// Every "+" is the change the next upgrade makes to the figure beside it, at every level of
+// every kind of floor and of the elevator: the offline, load and capacity rows included.
+TEST(UpgradeManager, EachChangeIsWhatTheNextUpgradeDoes) {
+    UpgradeTower t;
+    for (int i = 0; i < 6; ++i) t.BuyFloor();
+    auto whole = [](float v) { return static_cast<int64_t>(std::round(v)); };
+    auto plus = [](int64_t v) { return "+" + std::to_string(v); };
+    for (const size_t floor : {size_t{0}, size_t{1}, size_t{6}}) {  // bases 12, 1000 and 10^8
+        SCOPED_TRACE("floor " + std::to_string(floor));
+        const ShaftUpgrade& upgrade = t.FloorUpgrade(floor);
+        const Shaft& shaft = t.Floor(floor);
+        while (upgrade.CurrentLevel() <= BaseUpgrade::kLastFloorLevel) {
+            SCOPED_TRACE("level " + std::to_string(upgrade.CurrentLevel()));
+            t.FloorUi(floor).OpenUpgrade();
+            const std::vector<std::string> shown = Read(t.Panel()).changes;
+            const ShaftChef& cook = *shaft.Chefs().front();
+            const float boost = upgrade.BoostingTime(), offline = upgrade.OffLineRevenue();
+            const float load = cook.CollectCapacity(), walk = cook.MoveSpeed();
+            const size_t cooks = shaft.Chefs().size();
+            const int32_t level = upgrade.CurrentLevel();
+            t.Wallet().SetCurrentGold(3e38f);
+            t.Panel().Upgrade();
+            const std::vector<std::string> real = {"+" + Currency::ToFCurrency(upgrade.BoostingTime() - boost),
+                                                   "+" + Currency::ToFCurrency(upgrade.OffLineRevenue() - offline),
+                                                   plus(static_cast<int64_t>(shaft.Chefs().size() - cooks)),
+                                                   "+" + Currency::ToFCurrency(cook.CollectCapacity() - load),
+                                                   plus(whole(cook.MoveSpeed() * 15.0f) - whole(walk * 15.0f))};
+            ASSERT_EQ(shown, real);
+            if (level == BaseUpgrade::kLastFloorLevel) break;
+        }
+    }
+    const ElevatorUpgrade& lift = t.LiftUpgrade();
+    const Elevetor& elevator = *t.engine.FindObjectOfType<Elevetor>();
+    while (lift.CurrentLevel() < 70) {
+        SCOPED_TRACE("elevator level " + std::to_string(lift.CurrentLevel()));
+        t.LiftUi().OpenElevatorUpgrade();
+        const std::vector<std::string> shown = Read(t.Panel()).changes;
+        const size_t men = elevator.Chefs().size();
+        const float walk = elevator.Chefs().front()->MoveSpeed();
+        const float boost = lift.BoostingTime(), capacity = elevator.InitialCapacity(), offline = lift.OffLineRevenue();
+        t.Wallet().SetCurrentGold(3e38f);
+        t.Panel().Upgrade();
+        const std::vector<std::string> real = {
+            plus(static_cast<int64_t>(elevator.Chefs().size() - men)),
+            plus(whole(300.0f - 15.0f * elevator.Chefs().front()->MoveSpeed()) - whole(300.0f - 15.0f * walk)),
+            "+" + NumberText::FormatFloat(lift.BoostingTime() - boost),
+            "+" + Currency::ToFCurrency(elevator.InitialCapacity() - capacity),
+            "+" + NumberText::FormatFloat(lift.OffLineRevenue() - offline)};
+        ASSERT_EQ(shown, real);
+    }
 }
 
 }  // namespace
