@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "core/Currency.h"
@@ -526,6 +527,10 @@ bool Driver::Format(const Words& w, std::string& error) {
     const std::string& kind = w[1].text;
     const std::string& value = w[2].text;
     if (kind == "f") {
+        // Not numbers a game field may be set to, but numbers the format has texts for.
+        if (value == "nan") return Print(Currency::ToFCurrency(std::numeric_limits<float>::quiet_NaN())), true;
+        if (value == "inf") return Print(Currency::ToFCurrency(std::numeric_limits<float>::infinity())), true;
+        if (value == "-inf") return Print(Currency::ToFCurrency(-std::numeric_limits<float>::infinity())), true;
         if (auto f = WordParser::Float(value)) return Print(Currency::ToFCurrency(*f)), true;
         error = "format f: '" + value + "' is not a 32-bit float";
     } else if (kind == "i") {

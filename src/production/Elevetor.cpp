@@ -145,8 +145,11 @@ void Elevetor::CreateDelivery() {
     pt::GameObject* parent = Object().Parent() ? Object().Parent()->Parent() : nullptr;
     pt::GameObject* copy = GetEngine().Instantiate(pattern.Object(), parent, MotorPos->Position());
     copy->SetLocalScale({1, 1, 1});
+    // One above the first man (so above the counters too): equal orders draw in creation order,
+    // so each man added later is drawn over the earlier ones.
+    const pt::SpriteRenderer* first = pattern.Object().GetComponentInChildren<pt::SpriteRenderer>();
     if (auto* sprite = copy->GetComponentInChildren<pt::SpriteRenderer>())
-        sprite->sortingOrder = static_cast<int32_t>(chefs.size()) + 1;
+        sprite->sortingOrder = (first ? first->sortingOrder : sprite->sortingOrder) + 1;
     chefs.push_back(copy->GetComponent<Delivery_Man>());
 }
 

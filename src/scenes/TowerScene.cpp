@@ -88,7 +88,8 @@ Shaft* MakeFloor(Engine& e, GameObject* parent, bool asTemplate) {
     floor->AddComponent<ShaftUpgrade>();
 
     GameObject* kitchen = Make(e, "Kitchen", floor, {0.1f, 0.12f, 0});
-    shaft->Kitchen = Sprite(kitchen, "kitchen_1", 0);
+    // The first picture of the manager's list, so the switch to the second at level 5 shows.
+    shaft->Kitchen = Sprite(kitchen, "kitchen_0", 0);
 
     GameObject* counterObject = Make(e, "Counter", floor, {kCounterX, 0.05f, 0}, false);
     counterObject->SetTag("Floor_Manager");

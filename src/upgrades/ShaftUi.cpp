@@ -139,8 +139,9 @@ void ShaftUi::Update() {
     shown_.level = level;
     int band = 0;
     int stars = 0;
+    // The last level keeps the picture of 40 to 49, so a floor restored at 50 shows it too.
     if (level == BaseUpgrade::kLastFloorLevel)
-        stars = 5;
+        band = 5, stars = 5;
     else if (level >= 40)
         band = 5, stars = 4;
     else if (level >= 30)

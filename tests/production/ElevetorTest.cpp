@@ -10,10 +10,13 @@
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/Rigidbody2D.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/StoredValue.h"
 #include "platform/Text.h"
+#include "production/Delivery_Man.h"
 #include "production/Elevetor.h"
 #include "production/GameFlags.h"
+#include "production/ReturningTower.h"
 #include "upgrades/ElevatorUpgrade.h"
 
 namespace {
@@ -223,6 +226,25 @@ TEST_F(Shaftway, AContactDuringAStopIsIgnoredAndTheElevatorGoesOn) {
     EXPECT_EQ(floors[2]->CurrentGold(), 20.0f);
     RunToUnloaded();
     EXPECT_EQ(counter->CurrentGold(), 30.0f);
+}
+
+// Men added later stand over the earlier ones and over the counters: orders above the first
+// man's, and equal orders draw in creation order.
+TEST(ElevatorDrawing, DeliveryMenAddedLaterAreDrawnOverEarlierOnes) {
+    ReturningTower t;
+    Elevetor& elevator = *t.engine.FindObjectOfType<Elevetor>();
+    elevator.CreateDelivery();
+    elevator.CreateDelivery();
+    auto order = [](const pt::GameObject& o) { return o.GetComponentInChildren<pt::SpriteRenderer>()->sortingOrder; };
+    const int counter = order(elevator.elevetorDeposit->Object());
+    const auto& men = elevator.Chefs();
+    ASSERT_EQ(men.size(), 3u);
+    EXPECT_GT(order(men[0]->Object()), counter);
+    for (size_t i = 1; i < men.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(order(men[i]->Object()), order(men[0]->Object()));
+        EXPECT_GE(order(men[i]->Object()), order(men[i - 1]->Object()));
+    }
 }
 
 }  // namespace

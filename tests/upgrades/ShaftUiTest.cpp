@@ -108,12 +108,12 @@ TEST(ShaftUi, ADamagedRecordCountsAsNoneWithOneLogLine) {
 TEST(ShaftUi, KitchenPictureAndStarsByLevelBand) {
     struct Case {
         int32_t level;
-        const char* picture;  // "scene" where the band leaves the floor's own picture
+        const char* picture;  // "scene" where the band leaves the floor's own picture; 50 keeps 40-49's
         int stars;
     };
     for (const Case c : {Case{4, "scene", 0}, Case{5, "kitchen_1", 0}, Case{9, "kitchen_1", 0},
                          Case{10, "kitchen_2", 1}, Case{20, "kitchen_3", 2}, Case{30, "kitchen_4", 3},
-                         Case{40, "kitchen_5", 4}, Case{49, "kitchen_5", 4}, Case{50, "scene", 5}}) {
+                         Case{40, "kitchen_5", 4}, Case{49, "kitchen_5", 4}, Case{50, "kitchen_5", 5}}) {
         UpgradeTower t;
         t.Floor(0).Kitchen->sprite = "scene";
         t.FloorUpgrade(0).SetCurrentLevel(c.level);
@@ -250,6 +250,22 @@ TEST(ShaftUi, TheLastFloorsSectionSaysTheTowerIsCompleteAndSellsNothing) {
     // Upgrades go on to the last level.
     t.FloorUpgrade(15).Upgrade();
     EXPECT_EQ(t.FloorUpgrade(15).CurrentLevel(), 1);
+}
+
+// Every floor starts on the first picture of the list, so reaching level 5 visibly changes it.
+TEST(ShaftUi, FloorsStartOnTheFirstKitchenPictureAndChangeItAtFive) {
+    UpgradeTower t;
+    t.BuyFloor();
+    t.Frames(1);
+    const std::vector<std::string>& pictures = ShaftManager::Instance().FloorSprites;
+    EXPECT_EQ(t.Floor(0).Kitchen->sprite, pictures.at(0));
+    EXPECT_EQ(t.Floor(1).Kitchen->sprite, pictures.at(0));
+    t.FloorUpgrade(1).SetCurrentLevel(4);
+    t.Wallet().SetCurrentGold(1e9f);
+    t.FloorUpgrade(1).Upgrade();
+    t.Frames(1);
+    EXPECT_EQ(t.Floor(1).Kitchen->sprite, pictures.at(1));
+    EXPECT_NE(pictures.at(1), pictures.at(0));
 }
 
 }  // namespace
