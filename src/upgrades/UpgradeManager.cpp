@@ -1,7 +1,9 @@
 #include "upgrades/UpgradeManager.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "core/Currency.h"
@@ -146,7 +148,8 @@ void UpgradeManager::UpdateUpgradeCurrentValue(int index) {
     };
     // Each change is the next upgrade's own effect, from the same formulas it applies, on the
     // figure as the row shows it. A floor at its last level changes nothing more.
-    const int32_t reached = next > INT32_MAX ? INT32_MAX : static_cast<int32_t>(next);
+    constexpr int64_t kTopLevel = std::numeric_limits<int32_t>::max();
+    const int32_t reached = static_cast<int32_t>(next > kTopLevel ? kTopLevel : next);
     if (index == kFloor) {
         const Shaft& shaft = *_currentShaft;
         const ShaftChef& cook = *shaft.Chefs().front();
