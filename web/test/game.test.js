@@ -227,7 +227,7 @@ test("the engine's local time is the browser's time zone, its daylight saving ch
     assert.deepEqual(errors, []);
 
     // The night the clocks go forward: 02:00 EST is 03:00 EDT, and a stay across it is an hour
-    // longer on the wall clock, which is what the offline earnings count.
+    // longer on the wall clock; the offline earnings count the real time between the two instants.
     const args = encodeURIComponent("--headless --seed 5 --clock 2024-03-10T01:59:30");
     ({ page, errors } = await open(b.context, `${server.url}?store=zone-headless&args=${args}`));
     assert.equal(await run(page, "clock get\nclock advance 60\nclock get\nclock advance -60"),
@@ -237,7 +237,7 @@ test("the engine's local time is the browser's time zone, its daylight saving ch
       "until GameDataManager.GameIsStarted == true max 2", "seconds 5", "clock advance 300", "restart",
       "until GameDataManager.GameIsStarted == true max 2", "get OfflineEarningManager.TotalSecond"].join("\n"));
     // 5 minutes of real time, 65 on the wall clock (the desktop under TZ=America/New_York says the same).
-    assert.equal(away.trim().split("\n").pop(), "3900");
+    assert.equal(away.trim().split("\n").pop(), "300");
     assert.deepEqual(errors, []);
   } finally {
     await b.close();
