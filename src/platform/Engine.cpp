@@ -14,6 +14,7 @@
 #include "platform/PhysicsSystem.h"
 #include "platform/RectTransform.h"
 #include "platform/SettingsStore.h"
+#include "platform/TapTargets.h"
 
 namespace pt {
 namespace {
@@ -426,19 +427,7 @@ void Engine::RunUpdates() {
 
 // ---------------------------------------------------------------- pointer
 
-GameObject* Engine::ObjectUnderScreenPoint(Vec2 screen) {
-    // Interface buttons lie over the world; later ones are drawn over earlier ones.
-    for (auto it = behaviours_.rbegin(); it != behaviours_.rend(); ++it) {
-        auto* button = dynamic_cast<Button*>(*it);
-        if (!button || !button->IsActive()) continue;
-        auto* rect = button->Object().GetComponent<RectTransform>();
-        if (rect && rect->ScreenRectangle().Contains(screen)) return &button->Object();
-    }
-    Camera* cam = MainCamera();
-    if (!cam) return nullptr;
-    const Vec3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
-    return physics_->ColliderAt({w.x, w.y});
-}
+GameObject* Engine::ObjectUnderScreenPoint(Vec2 screen) { return TapTargets::Under(*this, screen); }
 
 void Engine::Tap(GameObject& object) {
     Ref<GameObject> alive(&object);

@@ -133,6 +133,7 @@ public:
 
     // Pointer taps: delivers the on-tap hook to every behaviour of the object.
     void Tap(GameObject& object);
+    // What a pointer at a screen point taps: see TapTargets.
     GameObject* ObjectUnderScreenPoint(Vec2 screen);
 
     // Services.

@@ -63,6 +63,13 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     if (!on.empty()) engine_->Activated(on);
 }
 
+void GameObject::SetAsLastSibling() {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    sib.push_back(this);
+}
+
 GameObject* GameObject::Root() {
     GameObject* o = this;
     while (o->parent_) o = o->parent_;

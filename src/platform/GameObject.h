@@ -36,6 +36,8 @@ public:
     const std::vector<GameObject*>& Children() const { return children_; }
     // Keeps the world position unless told otherwise, as re-parenting a placed object should.
     void SetParent(GameObject* parent, bool keepWorldPosition = true);
+    // Last among its parent's children: interface parts are drawn, and hit, over the earlier ones.
+    void SetAsLastSibling();
     GameObject* Root();
 
     // Positions: local is relative to the parent's transform. Through a zero scale a

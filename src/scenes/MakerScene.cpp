@@ -8,6 +8,7 @@
 #include "platform/Button.h"
 #include "platform/Collider2D.h"
 #include "platform/Engine.h"
+#include "platform/HitArea.h"
 #include "platform/Image.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
@@ -75,6 +76,7 @@ void MakerScene::Build(Engine& e) {
         GameObject* topping = SP::Make(e, "Topping_" + name, nullptr, {x, kToppingY, 0});
         SP::Sprite(topping, "topping_" + name, 4);
         topping->AddComponent<pt::Collider2D>()->size = {1.2f, 1.2f};
+        topping->AddComponent<pt::HitArea>();  // its collider's box, with a finger's reach
         auto* tap = topping->AddComponent<PozzaComponent>();
         tap->sprite = "on_pizza_" + name;
         tap->id = kind;

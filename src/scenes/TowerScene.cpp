@@ -9,11 +9,13 @@
 #include "core/DontDestroyOnLoad.h"
 #include "core/GoldManager.h"
 #include "flow/Sounds.h"
+#include "flow/UIManager.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Collider2D.h"
 #include "platform/Engine.h"
+#include "platform/HitArea.h"
 #include "platform/RectTransform.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SpriteRenderer.h"
@@ -30,6 +32,7 @@
 #include "scenes/TowerUpgradeLayout.h"
 #include "upgrades/ElevatorUpgrade.h"
 #include "upgrades/ShaftUpgrade.h"
+#include "upgrades/UpgradeManager.h"
 
 namespace {
 
@@ -47,6 +50,10 @@ constexpr float kShaftX = -0.75f;
 constexpr float kCounterX = -0.55f;
 constexpr float kStoveX = 0.7f;
 constexpr float kDeliveryY = 0.3f;
+// A worker's picture: its size, and how far below the feet its box begins.
+constexpr float kFigureWidth = 0.2f;
+constexpr float kFigureHeight = 0.28f;
+constexpr float kFeet = 0.008f;
 
 GameObject* Make(Engine& e, const std::string& name, GameObject* parent, Vec3 local, bool active = true) {
     GameObject* o = e.CreateObject(name, parent);
@@ -70,6 +77,9 @@ ShaftChef* MakeCook(Engine& e, GameObject* floor, const std::string& name, float
     auto* box = o->AddComponent<pt::Collider2D>();
     box->size = {0.12f, 0.2f};
     auto* cook = o->AddComponent<ShaftChef>();
+    // A finger finds him anywhere on his figure; the box above stays at his feet for contacts.
+    o->AddComponent<pt::HitArea>()->offset = {0, kFigureHeight / 2 - kFeet};
+    o->GetComponent<pt::HitArea>()->size = {kFigureWidth, kFigureHeight};
     cook->miningLocation = stove;
     cook->depositLocation = front;
     cook->FloorDeposit = counter;
@@ -206,6 +216,9 @@ void TowerScene::Build(Engine& e) {
     // it still touches every floor it passes.
     cabinBody->continuous = true;
     auto* elevator = cabin->AddComponent<Elevetor>();
+    auto* cabinReach = cabin->AddComponent<pt::HitArea>();
+    cabinReach->offset = {0, 0.034f};  // the whole cabin as drawn
+    cabinReach->size = {0.17f, 0.17f};
     cabin->AddComponent<ElevatorUpgrade>();
     elevator->DepositLocation = unloadPoint;
     elevator->MotorPos = motor;
@@ -220,6 +233,9 @@ void TowerScene::Build(Engine& e) {
     manObject->AddComponent<pt::Animator>();
     manObject->AddComponent<pt::Collider2D>()->size = {0.12f, 0.2f};
     auto* man = manObject->AddComponent<Delivery_Man>();
+    auto* manReach = manObject->AddComponent<pt::HitArea>();
+    manReach->offset = {0, kFigureHeight / 2 - kFeet};
+    manReach->size = {kFigureWidth, kFigureHeight};
     man->depositLocation = pickUp;
     man->miningLocation = handOver;
     man->BrickDeposit = elevatorCounter;
@@ -245,4 +261,8 @@ void TowerScene::Build(Engine& e) {
     TowerUpgradeLayout::Build(e, objects);
     TowerFlowLayout::Build(e, objects);
     TowerCameraLayout::Build(e, objects);
+    // The panels over the camera's buttons and the main display: drawn, and hit, after them.
+    if (auto* panel = mainPanel->GetComponentInChildren<UpgradeManager>()) panel->Object().SetAsLastSibling();
+    if (auto* ui = canvas->GetComponent<UIManager>(); ui && ui->NoEnoughMoneyPanel)
+        ui->NoEnoughMoneyPanel->SetAsLastSibling();
 }

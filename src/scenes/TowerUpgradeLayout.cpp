@@ -31,6 +31,7 @@ constexpr float kStarsLeft = 0.6f;
 constexpr float kStarsY = 0.42f;
 constexpr float kStarSpacing = 0.07f;
 constexpr float kSectionY = 0.5f;
+constexpr float kElevatorWidgetY = 0.48f;
 
 GameObject* Make(Engine& e, const std::string& name, GameObject* parent, Vec3 local) {
     GameObject* o = e.CreateObject(name, parent);
@@ -194,9 +195,10 @@ void MakeElevatorWidget(Engine& e, const TowerObjects& tower) {
     // After the elevator's upgrade, so its start rule runs before the widget's restore.
     auto* ui = tower.elevator->AddComponent<ElevetorUI>();
     ui->deposit = elevator.elevetorDeposit;
-    ui->currentGold = Label(e, "ElevatorGoldText", tower.delivery, {-0.55f, 0.45f, 0});
-    pt::Button* button =
-        WorldButton(e, "ElevatorUpgradeButton", tower.delivery, {-0.3f, 0.45f, 0}, "upgrade_button", {0.2f, 0.08f});
+    // High enough over the street that a finger's reach of the button clears the mini-game buttons.
+    ui->currentGold = Label(e, "ElevatorGoldText", tower.delivery, {-0.55f, kElevatorWidgetY, 0});
+    pt::Button* button = WorldButton(e, "ElevatorUpgradeButton", tower.delivery, {-0.3f, kElevatorWidgetY, 0},
+                                     "upgrade_button", {0.2f, 0.08f});
     ui->upgradeButton = button;
     const pt::Ref<ElevetorUI> uiRef(ui);
     button->onClick.push_back([uiRef] {
