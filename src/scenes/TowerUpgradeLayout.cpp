@@ -15,6 +15,7 @@
 #include "production/Shaft.h"
 #include "upgrades/ElevetorUI.h"
 #include "upgrades/ShaftUi.h"
+#include "upgrades/UpgradeBatchChoice.h"
 #include "upgrades/UpgradeManager.h"
 #include "upgrades/UpgradePanelInfo.h"
 
@@ -153,7 +154,7 @@ UpgradeManager* MakePanel(Engine& e, const TowerObjects& tower, ShaftUi& firstFl
     for (int r = 0; r < 2; ++r)
         Row(e, group1, r, 2, manager->State1Titles, manager->State1Values, manager->State1UpgradValues);
     manager->Stat2Icon = UiImage(e, "Stat2Icon", panel, {0.05f, 0.38f}, {0.13f, 0.46f}, "");
-    GameObject* group2 = UiPart(e, "Stats2", panel, {0.05f, 0.2f}, {0.95f, 0.48f});
+    GameObject* group2 = UiPart(e, "Stats2", panel, {0.05f, 0.25f}, {0.95f, 0.48f});
     for (int r = 0; r < 3; ++r)
         Row(e, group2, r, 3, manager->State2Titles, manager->State2Values, manager->State2UpgradValues);
 
@@ -170,8 +171,26 @@ UpgradeManager* MakePanel(Engine& e, const TowerObjects& tower, ShaftUi& firstFl
 
     const pt::Ref<UpgradeManager> panelRef(manager);
     const pt::Ref<ShaftUi> clickRef(&firstFloorUi);
-    upgradeButton->onClick.push_back([panelRef] {
-        if (UpgradeManager* m = panelRef.Get()) m->Upgrade();
+    // x1 (the single upgrade), x10 and Max, between the stats and the upgrade button.
+    auto* batch = panel->AddComponent<UpgradeBatchChoice>();
+    batch->manager = manager;
+    const char* captions[] = {"x1", "x10", "Max"};
+    for (int i = 0; i < 3; ++i) {
+        const float left = 0.12f + 0.27f * static_cast<float>(i);
+        GameObject* choice = UiPart(e, std::string("Buy") + captions[i], panel, {left, 0.17f}, {left + 0.22f, 0.235f});
+        choice->AddComponent<pt::Image>()->sprite = i == 0 ? "button_blue" : "button";
+        auto* button = choice->AddComponent<pt::Button>();
+        UiText(e, std::string("Buy") + captions[i] + "Caption", choice, {0, 0}, {1, 1}, 34)->text = captions[i];
+        const pt::Ref<UpgradeBatchChoice> batchRef(batch);
+        button->onClick.push_back([batchRef, i] {
+            if (UpgradeBatchChoice* b = batchRef.Get()) b->Select(i);
+        });
+        batch->choices.push_back(button);
+    }
+    batch->reachedText = UiText(e, "BatchReached", panel, {0.71f, 0.03f}, {0.98f, 0.15f}, 30);
+    const pt::Ref<UpgradeBatchChoice> batchRef(batch);
+    upgradeButton->onClick.push_back([batchRef] {
+        if (UpgradeBatchChoice* b = batchRef.Get()) b->Buy();
     });
     // The close button closes the panel and clicks through a floor widget's ClosePanel.
     closeButton->onClick.push_back([panelRef] {

@@ -63,12 +63,31 @@ void BaseUpgrade::FirstFrame() {
 }
 
 void BaseUpgrade::Upgrade() {
-    const bool canRise = currentLevel_ < (_shaft ? kLastFloorLevel : kLastElevatorLevel);
-    if (canRise && UpgradeComplate()) {
+    if (CanRiseFrom(currentLevel_) && UpgradeComplate()) {
         UpgradeExuate();
         GetEngine().Store().Save();
     }
     Sounds::Instance().PlayUpdate();
+}
+
+int32_t BaseUpgrade::UpgradeTimes(int32_t count) {
+    int32_t gained = 0;
+    while (gained < count && CanRiseFrom(currentLevel_) && UpgradeComplate()) {
+        UpgradeExuate();
+        ++gained;
+    }
+    if (gained > 0) GetEngine().Store().Save();
+    Sounds::Instance().PlayUpdate();
+    return gained;
+}
+
+bool BaseUpgrade::CanRiseFrom(int32_t level) const {
+    return level < (_shaft ? kLastFloorLevel : kLastElevatorLevel);
+}
+
+float BaseUpgrade::CostAfterReaching(int32_t level) const {
+    if (const Shaft* shaft = _shaft.Get()) return UpgradeFormula::FloorCost(shaft->OldFloorCost(), level);
+    return UpgradeFormula::ElevatorCost(level);
 }
 
 bool BaseUpgrade::UpgradeComplate() {
@@ -76,14 +95,12 @@ bool BaseUpgrade::UpgradeComplate() {
     // level, the record and the totals are written too: a kill in between loses neither alone.
     if (!GoldManager::Instance().RemoveGoldWithoutSave(upgradeCost_)) return false;
     const int32_t reached = currentLevel_ + 1;
-    if (Shaft* shaft = _shaft.Get()) {
-        upgradeCost_ = UpgradeFormula::FloorCost(shaft->OldFloorCost(), reached);
-    } else {
+    if (!_shaft) {
         pt::Log::Game("UpgradeVactor : " + std::to_string(UpgradeFormula::UpgradeVector(int64_t{reached} + 1)));
         pt::Log::Game("Level : " + std::to_string(reached));
         pt::Log::Game("Cost : " + std::to_string(UpgradeFormula::ElevatorCostStep(reached)));
-        upgradeCost_ = UpgradeFormula::ElevatorCost(reached);
     }
+    upgradeCost_ = CostAfterReaching(reached);
     currentLevel_ = reached;
     return true;
 }

@@ -27,6 +27,13 @@ public:
     // saves once, so the payment and what it bought become durable together. Without the
     // gold (or at the last level) it only plays the upgrade sound.
     void Upgrade();
+    // The same single upgrade, repeated while the wallet holds its price, at most `count`
+    // times (the panel's x10 and Max), then one save and one sound. The levels gained.
+    int32_t UpgradeTimes(int32_t count);
+    // Whether a level can still be bought from `level`: a floor stops at its last.
+    bool CanRiseFrom(int32_t level) const;
+    // The price of the next upgrade once `level` is reached, as an upgrade to it computes it.
+    float CostAfterReaching(int32_t level) const;
 
     void OnLoad() override;
     void FirstFrame() override;

@@ -62,6 +62,7 @@ void UpgradeManager::Reflect(pt::Fields& f) {
         .Code("currentIndex", currentIndex)
         .Method("OpenElevatorURequest", this, &UpgradeManager::OpenElevatorURequest)
         .Method("Upgrade", this, &UpgradeManager::Upgrade)
+        .Method("UpgradeRepeatedly", this, &UpgradeManager::UpgradeRepeatedly)
         .Method("openCloseUpgradePanelAction", this, &UpgradeManager::openCloseUpgradePanelAction);
 }
 
@@ -111,6 +112,20 @@ void UpgradeManager::Upgrade() {
     if (!target) return;
     if (GoldManager::Instance().CurrentGold() >= target->UpgradeCost()) {
         target->Upgrade();
+        UpdateUpgradeCurrentValue(currentIndex);
+        UpdateUpgradeContainerInfo();
+    } else {
+        UIManager::Instance().ShowNoEnoughMoney();
+    }
+}
+
+BaseUpgrade* UpgradeManager::CurrentUpgrade() const { return _currentUpgrade.Get(); }
+
+void UpgradeManager::UpgradeRepeatedly(int32_t count) {
+    BaseUpgrade* target = _currentUpgrade.Get();
+    if (!target) return;
+    if (GoldManager::Instance().CurrentGold() >= target->UpgradeCost()) {
+        target->UpgradeTimes(count);
         UpdateUpgradeCurrentValue(currentIndex);
         UpdateUpgradeContainerInfo();
     } else {

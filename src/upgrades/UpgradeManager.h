@@ -44,6 +44,11 @@ class UpgradeManager : public pt::Behaviour {
     void OpenElevatorURequest(pt::Ref<ElevatorUpgrade> elevatorUpgrade, pt::Ref<Elevetor> elevetor);
     // The panel's upgrade button.
     void Upgrade();
+    // The upgrade button under x10 or Max: the single upgrade up to `count` times while the
+    // wallet holds its price; without the first price, the no-money notice as Upgrade gives it.
+    void UpgradeRepeatedly(int32_t count);
+    // What the panel was opened for last (none before it first opened).
+    BaseUpgrade* CurrentUpgrade() const;
     // Shows the panel when set, hides it otherwise (the close button passes false).
     void openCloseUpgradePanelAction(bool state);
 
