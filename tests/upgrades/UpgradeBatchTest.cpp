@@ -99,7 +99,7 @@ TEST_F(UpgradeBatchTest, WithoutTheFirstPriceTheNoMoneyNoticeAndNothingBought) {
     EXPECT_TRUE(UIManager::Instance().NoEnoughMoneyPanel->ActiveInHierarchy());
 }
 
-TEST_F(UpgradeBatchTest, TheElevatorHasNoLastLevelSoMaxStopsAtItsOwnLimit) {
+TEST_F(UpgradeBatchTest, TheElevatorsMaxStopsAtAThousandLevelsATap) {
     t.LiftUi().OpenElevatorUpgrade();
     t.Frames(1);
     t.Wallet().SetCurrentGold(3e38f);
