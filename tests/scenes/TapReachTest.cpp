@@ -112,10 +112,9 @@ TEST_F(TapReach, FirstRunTargetsAndTheWaitingCook) {
     t.Seconds(2);
     ASSERT_TRUE(GameDataManager::Instance().GameFirstTime);
     Shaft& first = *ShaftManager::Instance().Shafts().front();
-    ShaftUi& floor = *first.Object().GetComponent<ShaftUi>();
     GameObject* cook = &first.Chefs().front()->Object();
-    ExpectReachable(t.engine, {cook, ButtonObject(floor.upgradeButton), ButtonObject(floor.newShaftButton),
-                               Named(t.engine, "BoostButton"), Named(t.engine, "TowerRewardButton"),
+    // The guide shows the floor's buttons after the cook's step; a returning player's are below.
+    ExpectReachable(t.engine, {cook, Named(t.engine, "BoostButton"), Named(t.engine, "TowerRewardButton"),
                                Named(t.engine, "MakePizzaButton"), Named(t.engine, "PizzaCatcherButton"),
                                Named(t.engine, "CameraUp"), Named(t.engine, "CameraDown")});
 
@@ -132,7 +131,7 @@ TEST_F(TapReach, FirstRunTargetsAndTheWaitingCook) {
 
 TEST_F(TapReach, PanelsTakeTheirTapsAndNothingUnderThemIsPressed) {
     t.engine.LoadSceneNow(0);
-    t.Seconds(6);  // the last-play time is written every 5 s
+    t.Seconds(6);             // the last-play time is written every 5 s
     t.clock.AdvanceBy(3600);  // an hour away
     t.Restart();
     t.Seconds(2);
