@@ -15,13 +15,17 @@ class Collider2D : public Behaviour {
     Vec2 size{1, 1};      // box size, local
     float radius = 0.5f;  // circle radius, local (scaled by the larger axis)
     bool isTrigger = false;
+    // Only for the pointer to hit (a button, a worker to tap): left out of contacts entirely,
+    // so a frame's contact pass never looks at it. Read when the collider becomes active.
+    bool pointerOnly = false;
 
     void Reflect(Fields& f) override {
         f.Scene("shape", shape)
             .Scene("offset", offset)
             .Scene("size", size)
             .Scene("radius", radius)
-            .Scene("isTrigger", isTrigger);
+            .Scene("isTrigger", isTrigger)
+            .Scene("pointerOnly", pointerOnly);
     }
     void OnLoad() override;
 
@@ -29,6 +33,12 @@ class Collider2D : public Behaviour {
     Vec2 WorldHalfExtents() const;  // boxes
     float WorldRadius() const;      // circles
     bool ContainsWorldPoint(Vec2 p) const;
+
+private:
+    friend class GameObject;
+    friend class PhysicsSystem;
+    Collider2D* nextOnObject_ = nullptr;  // the next registered collider on the same object
+    bool moved_ = true;                   // the object's world transform changed since the last contact step
 };
 
 }  // namespace pt

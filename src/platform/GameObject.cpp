@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "platform/Collider2D.h"
 #include "platform/Engine.h"
+#include "platform/PhysicsSystem.h"
 
 namespace pt {
 namespace {
@@ -12,6 +15,9 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
 // Division through a zero scale maps to 0 rather than NaN or infinity.
 float SafeDivide(float v, float s) { return s == 0.0f ? 0.0f : v / s; }
+
+// By bits, so a change of sign of a zero or a different NaN still counts as a change.
+bool SameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
 
 }  // namespace
 
@@ -43,6 +49,7 @@ void GameObject::RefreshActiveInHierarchy(std::vector<GameObject*>& becameActive
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
         (now ? becameActive : becameInactive).push_back(this);
+        if (colliders_) engine_->Physics().ActiveSetChanged();
     }
     for (GameObject* c : children_) c->RefreshActiveInHierarchy(becameActive, becameInactive);
 }
@@ -56,6 +63,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    WorldMoved();
     if (keepWorldPosition) SetPosition(world);
     std::vector<GameObject*> on, off;
     RefreshActiveInHierarchy(on, off);
@@ -121,7 +129,27 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
 
 Vec3 GameObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void GameObject::SetPosition(Vec3 world) { localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world; }
+void GameObject::SetPosition(Vec3 world) {
+    AssignTransform(localPosition_, parent_ ? parent_->InverseTransformPoint(world) : world);
+}
+
+void GameObject::SetRotationZ(float degrees) {
+    if (SameBits(&rotationZ_, &degrees, sizeof degrees)) return;
+    rotationZ_ = degrees;
+    WorldMoved();
+}
+
+void GameObject::AssignTransform(Vec3& part, Vec3 value) {
+    if (SameBits(&part, &value, sizeof value)) return;
+    part = value;
+    WorldMoved();
+}
+
+void GameObject::WorldMoved() {
+    ++worldVersion_;
+    for (Collider2D* c = colliders_; c; c = c->nextOnObject_) c->moved_ = true;
+    for (GameObject* child : children_) child->WorldMoved();
+}
 
 void GameObject::Attach(std::unique_ptr<Behaviour> behaviour) {
     Behaviour& b = *behaviour;

@@ -13,6 +13,9 @@
 namespace pt {
 
 class Engine;
+class Collider2D;
+class PhysicsSystem;
+class TweenSystem;
 
 class GameObject {
 public:
@@ -43,14 +46,14 @@ public:
     // Positions: local is relative to the parent's transform. Through a zero scale a
     // coordinate maps to 0 and back to 0, never NaN.
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) { AssignTransform(localPosition_, p); }
     Vec3 Position() const;
     void SetPosition(Vec3 world);
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) { AssignTransform(localScale_, s); }
     Vec3 LossyScale() const;
     float RotationZ() const { return rotationZ_; }  // degrees, about the depth axis, local
-    void SetRotationZ(float degrees) { rotationZ_ = degrees; }
+    void SetRotationZ(float degrees);
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
 
@@ -84,10 +87,21 @@ public:
     // Counts up over the engine's life in the order objects were made: a stable way to tell
     // objects apart from one run to the next, where an address is not.
     uint64_t CreationIndex() const { return creationIndex_; }
+    // Changes whenever this object's place in the world may have changed: its own transform,
+    // an ancestor's, or its parent. Lets a reader keep what it derived from the world transform.
+    uint32_t WorldVersion() const { return worldVersion_; }
 
 private:
     friend class Engine;
+    friend class PhysicsSystem;
+    friend class TweenSystem;
     void Attach(std::unique_ptr<Behaviour> behaviour);
+    // Writes a transform part; if it really changed, everything below is told its world moved.
+    void AssignTransform(Vec3& part, Vec3 value);
+    // The world transform of this object and its whole subtree changed: the contact layer's
+    // cached boxes of their colliders go stale. Pushed here, at the change, so a frame never
+    // has to visit the colliders that did not move.
+    void WorldMoved();
     void RefreshActiveInHierarchy(std::vector<GameObject*>& becameActive, std::vector<GameObject*>& becameInactive);
 
     // What every frame reads (activity, the chain of transforms) comes first, within one
@@ -109,6 +123,9 @@ private:
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     std::shared_ptr<Anchor> anchor_;
     uint64_t creationIndex_ = 0;
+    uint32_t worldVersion_ = 0;
+    uint32_t tweenSlot_ = 0;           // the running tween's place in the tween list, plus one; 0 for none
+    Collider2D* colliders_ = nullptr;  // registered colliders on this object, linked through each collider
 };
 
 template <class T>

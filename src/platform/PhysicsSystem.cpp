@@ -1,6 +1,8 @@
 #include "platform/PhysicsSystem.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstring>
 
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
@@ -28,6 +30,17 @@ void SetShape(Shape& out, const Collider2D& c) {
         out.emplace<Box>(Box{c.WorldCenter(), c.WorldHalfExtents()});
 }
 
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+[[maybe_unused]] bool SameShape(const Shape& a, const Shape& b) {
+    if (a.index() != b.index()) return false;
+    if (const Box* box = std::get_if<Box>(&a)) return SameBits(*box, *std::get_if<Box>(&b));
+    return SameBits(*std::get_if<Circle>(&a), *std::get_if<Circle>(&b));
+}
+
 void Deliver(Collider2D& self, Collider2D& other, bool trigger) {
     GameObject& o = self.Object();
     for (size_t i = 0; i < o.Behaviours().size(); ++i) {
@@ -46,10 +59,63 @@ void PhysicsSystem::Register(Collider2D* collider) {
     for (auto& e : colliders_)
         if (e.collider == collider) return;
     colliders_.push_back({collider, nextId_++});
+    GameObject& o = collider->Object();
+    collider->nextOnObject_ = o.colliders_;
+    o.colliders_ = collider;
+    collider->moved_ = true;
+    activeDirty_ = true;
 }
 
 void PhysicsSystem::Forget() {
-    std::erase_if(colliders_, [](const Entry& e) { return e.collider->IsDestroyed(); });
+    // A collider goes only with its object, so no object is left linking to a forgotten one.
+    if (std::erase_if(colliders_, [](const Entry& e) { return e.collider->IsDestroyed(); }) != 0) activeDirty_ = true;
+}
+
+void PhysicsSystem::RebuildActive() {
+    active_.clear();
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Entry& e = colliders_[i];
+        if (!e.collider->IsActive() || e.collider->pointerOnly) continue;
+        BodyOf(e);
+        e.collider->moved_ = true;  // a fresh proxy below, whatever it held before
+        active_.push_back(static_cast<uint32_t>(i));
+    }
+    proxies_.resize(active_.size());
+    activeDirty_ = false;
+}
+
+void PhysicsSystem::Refresh(Entry& e) {
+    Collider2D& c = *e.collider;
+    if (!c.moved_ && e.kind == c.shape && SameBits(e.offset, c.offset) && SameBits(e.size, c.size) &&
+        SameBits(e.radius, c.radius))
+        return;
+    c.moved_ = false;
+    e.kind = c.shape;
+    e.offset = c.offset;
+    e.size = c.size;
+    e.radius = c.radius;
+    SetShape(e.shape, c);
+}
+
+void PhysicsSystem::CheckCache() {
+#ifndef NDEBUG
+    // Debug builds (the tests) hold the cache to what asking every collider afresh gives.
+    size_t k = 0;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        const Entry& e = colliders_[i];
+        if (!e.collider->IsActive() || e.collider->pointerOnly) continue;
+        assert(k < active_.size() && active_[k] == i && "contacts: the active list missed a change");
+        Rigidbody2D* body = nullptr;
+        for (const auto& b : e.collider->Object().Behaviours())
+            if ((body = dynamic_cast<Rigidbody2D*>(b.get()))) break;
+        assert(body == e.body && "contacts: a body was attached unseen");
+        Shape fresh;
+        SetShape(fresh, *e.collider);
+        assert(SameShape(fresh, e.shape) && "contacts: a cached box missed a move");
+        ++k;
+    }
+    assert(k == active_.size() && "contacts: the active list kept a collider that left");
+#endif
 }
 
 Rigidbody2D* PhysicsSystem::BodyOf(Entry& e) {
@@ -83,18 +149,12 @@ void PhysicsSystem::Sweep(Entry& e, Shape& shape) {
 
 void PhysicsSystem::Step(float gameDelta) {
     ++step_;
-    // One activity test and one body lookup per collider; the falls below move only objects,
-    // never add or remove behaviours, so the lookups stay good for the proxies.
-    active_.clear();
-    bodies_.clear();
-    for (auto& e : colliders_) {
-        if (!e.collider->IsActive()) continue;
-        active_.push_back(&e);
-        bodies_.push_back(BodyOf(e));
-    }
-    // Integrate each dynamic body once, even when it carries several colliders.
+    if (activeDirty_) RebuildActive();
+    // Integrate each dynamic body once, even when it carries several colliders; the falls move
+    // only objects, never add or remove behaviours, so the list stays good for the proxies.
     std::vector<Rigidbody2D*> moved;
-    for (Rigidbody2D* body : bodies_) {
+    for (const uint32_t k : active_) {
+        Rigidbody2D* body = colliders_[k].body;
         if (!body || body->bodyType != Rigidbody2D::Dynamic ||
             std::find(moved.begin(), moved.end(), body) != moved.end())
             continue;
@@ -108,18 +168,17 @@ void PhysicsSystem::Step(float gameDelta) {
     // Filled in place: building each proxy as a temporary and copying it in made the compiler
     // write it in narrow pieces and read it back wide, a store-forwarding stall per collider
     // that cost more than the shapes themselves.
-    proxies_.resize(active_.size());
-    byProxy_.resize(active_.size());
     for (size_t i = 0; i < active_.size(); ++i) {
-        Entry& e = *active_[i];
+        Entry& e = colliders_[active_[i]];
+        Refresh(e);
         ContactProxy& p = proxies_[i];
         p.id = e.id;
-        SetShape(p.shape, *e.collider);
-        if (bodies_[i] && bodies_[i]->continuous) Sweep(e, p.shape);
+        p.shape = e.shape;
+        if (e.body && e.body->continuous) Sweep(e, p.shape);
         p.isTrigger = e.collider->isTrigger;
-        p.body = KindOf(bodies_[i]);
-        byProxy_[i] = e.collider;
+        p.body = KindOf(e.body);
     }
+    CheckCache();
     const auto events = solver_.Step(proxies_);
     if (events.empty()) return;
     // Resolve ids to colliders before any hook runs: a hook may destroy or create colliders.
@@ -128,8 +187,8 @@ void PhysicsSystem::Step(float gameDelta) {
     for (const ContactEvent& ev : events) {
         Collider2D *a = nullptr, *b = nullptr;
         for (size_t i = 0; i < proxies_.size(); ++i) {
-            if (proxies_[i].id == ev.idA) a = byProxy_[i];
-            if (proxies_[i].id == ev.idB) b = byProxy_[i];
+            if (proxies_[i].id == ev.idA) a = colliders_[active_[i]].collider;
+            if (proxies_[i].id == ev.idB) b = colliders_[active_[i]].collider;
         }
         if (!a || !b) continue;
         pairs.emplace_back(Ref<Collider2D>(a), Ref<Collider2D>(b));

@@ -19,6 +19,10 @@ public:
     void Register(Collider2D* collider);
     // Drops colliders that were destroyed (called before their memory goes).
     void Forget();
+    // A collider may have become active or inactive, or an object with colliders gained a
+    // behaviour (perhaps its body): the list of colliders in the contact pass is made again
+    // at the next step instead of asking every registered collider each frame.
+    void ActiveSetChanged() { activeDirty_ = true; }
     // Dynamic bodies fall, then each contact that began is delivered to both objects:
     // trigger-enter if either side is a trigger area, else collision-enter.
     void Step(float gameDelta);
@@ -35,15 +39,24 @@ private:
         // A continuous body's box at the last step it took part in, and which step that was.
         uint64_t lastStep = 0;
         Vec2 lastMin{}, lastMax{};
+        // The world shape as last computed, and the collider's own fields it came from: made
+        // again only when the object moved or a field changed.
+        Shape shape = Box{};
+        int32_t kind = -1;
+        Vec2 offset{}, size{};
+        float radius = 0;
     };
+    void RebuildActive();
+    void Refresh(Entry& e);
     void Sweep(Entry& e, Shape& shape);
     Rigidbody2D* BodyOf(Entry& e);
+    void CheckCache();
     std::vector<Entry> colliders_;
+    // Colliders in the contact pass (active, not pointer-only), as positions in colliders_,
+    // in registration order, and their proxies, kept from step to step.
+    std::vector<uint32_t> active_;
     std::vector<ContactProxy> proxies_;
-    std::vector<Collider2D*> byProxy_;
-    // This frame's active colliders and their bodies (or null), kept to reuse their memory.
-    std::vector<Entry*> active_;
-    std::vector<Rigidbody2D*> bodies_;
+    bool activeDirty_ = true;
     ContactSolver solver_;
     uint32_t nextId_ = 1;
     uint64_t step_ = 0;

@@ -1,0 +1,177 @@
+// What the frame loop keeps from one frame to the next must follow every change: the contact pass's list and boxes,
+// a tween's ends in its parent's space, and the routines waiting by wake time.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Collider2D.h"
+#include "platform/EngineFixture.h"
+#include "platform/PhysicsSystem.h"
+#include "platform/Rigidbody2D.h"
+
+namespace pt {
+namespace {
+
+// Writes its name each time one of its routines wakes.
+class Runner : public Behaviour {
+    PT_BEHAVIOUR(Runner)
+    std::string* out = nullptr;
+    Routine Wake(char name, float seconds, int times) {
+        for (int i = 0; i < times; ++i) {
+            if (seconds > 0)
+                co_await Wait(seconds);
+            else
+                co_await WaitFrame();
+            *out += name;
+        }
+    }
+};
+
+class FrameCacheTest : public EngineFixture {
+protected:
+    // A 1 x 1 box at `at` under `parent`, on a kinematic body if asked, logging only its contacts.
+    GameObject* Box(const std::string& name, Vec3 at, bool moves, GameObject* parent = nullptr) {
+        GameObject* o = Make(name, parent);
+        o->SetLocalPosition(at);
+        if (moves) o->AddComponent<Rigidbody2D>()->bodyType = Rigidbody2D::Kinematic;
+        o->AddComponent<Collider2D>()->isTrigger = true;
+        Record(o)->logUpdates = false;
+        return o;
+    }
+    // The contact hooks in the log so far, emptied.
+    Entries Contacts() {
+        Entries out;
+        for (const std::string& e : Take())
+            if (e.find("Trigger(") != std::string::npos || e.find("Collision(") != std::string::npos) out.push_back(e);
+        return out;
+    }
+};
+
+// Every way a collider's world box can change without the collider being touched, each of which
+// must reach the contact pass's cached box (debug builds also check each cached box every step).
+TEST_F(FrameCacheTest, ACachedBoxFollowsEveryChangeAboveIt) {
+    struct Case {
+        const char* name;
+        void (*change)(GameObject& grandparent, GameObject& parent, GameObject& counter, GameObject& spare);
+    };
+    // The counter starts at (6, 0), three below and three beside the cabin at (3, 3).
+    const Case cases[] = {
+        {"grandparent moved",
+         [](GameObject& g, GameObject&, GameObject&, GameObject&) {
+             g.SetLocalPosition({-3, 3, 0});
+         }},
+        {"parent moved in world space",
+         [](GameObject&, GameObject& p, GameObject&, GameObject&) {
+             p.SetPosition({0, 3, 0});
+         }},
+        {"grandparent scaled",
+         [](GameObject& g, GameObject&, GameObject&, GameObject&) {
+             g.SetLocalScale({0.5f, 7, 1});
+         }},
+        {"parent turned", [](GameObject&, GameObject& p, GameObject&, GameObject&) { p.SetRotationZ(90); }},
+        {"moved to another parent",
+         [](GameObject&, GameObject&, GameObject& c, GameObject& spare) { c.SetParent(&spare, false); }},
+        {"the collider's own offset", [](GameObject&, GameObject&, GameObject& c, GameObject&) {
+             c.GetComponent<Collider2D>()->offset = {-3, 3};
+         }}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        GameObject* cabin = Box("Cabin", {3, 3, 0}, true);
+        GameObject* grandparent = Make("Grandparent");
+        GameObject* parent = Make("Parent", grandparent);
+        parent->SetLocalPosition({3, 0, 0});
+        GameObject* counter = Box("Counter", {3, 0, 0}, false, parent);
+        GameObject* spare = Make("Spare");
+        spare->SetLocalPosition({0, 3, 0});
+        Frames(2);
+        EXPECT_EQ(Contacts(), Entries{});
+        k.change(*grandparent, *parent, *counter, *spare);
+        Frames(1);
+        EXPECT_EQ(Contacts(), (Entries{"Cabin:Trigger(Counter)", "Counter:Trigger(Cabin)"}));
+        for (GameObject* o : {cabin, grandparent, spare}) engine.Destroy(o);
+        Frames(1);
+        Take();
+    }
+}
+
+// The contact pass's list follows activity, destruction and a body attached late.
+TEST_F(FrameCacheTest, TheContactListFollowsActivityDestructionAndLateBodies) {
+    GameObject* counter = Box("Counter", {0, 0, 0}, false);
+    GameObject* cabin = Box("Cabin", {0, 0.5f, 0}, false);  // no body yet: the pair cannot count
+    Frames(2);
+    EXPECT_EQ(Contacts(), Entries{});
+    cabin->AddComponent<Rigidbody2D>()->bodyType = Rigidbody2D::Kinematic;
+    Frames(1);
+    EXPECT_EQ(Contacts(), (Entries{"Counter:Trigger(Cabin)", "Cabin:Trigger(Counter)"}));
+
+    GameObject* holder = Make("Holder");
+    holder->SetActive(false);
+    Box("Second", {0, 0, 0}, false, holder);
+    Frames(2);
+    EXPECT_EQ(Take(), Entries{});  // never loaded while hidden
+    for (int round = 0; round < 2; ++round) {
+        holder->SetActive(true);
+        Frames(1);
+        EXPECT_EQ(Contacts(), (Entries{"Cabin:Trigger(Second)", "Second:Trigger(Cabin)"}));
+        holder->SetActive(false);
+        Frames(1);
+        EXPECT_EQ(Contacts(), Entries{});
+    }
+    engine.Destroy(counter);
+    holder->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Contacts(), (Entries{"Cabin:Trigger(Second)", "Second:Trigger(Cabin)"}));
+}
+
+// A collider only for the pointer is still found under the pointer but meets nothing.
+TEST_F(FrameCacheTest, APointerOnlyColliderIsTappedButNeverTouches) {
+    GameObject* button = Box("Button", {0, 0, 0}, false);
+    button->GetComponent<Collider2D>()->pointerOnly = true;
+    Box("Cabin", {0, 0.5f, 0}, true);
+    Frames(3);
+    EXPECT_EQ(Contacts(), Entries{});
+    EXPECT_EQ(engine.Physics().ColliderAt({0.1f, -0.2f}), button);
+}
+
+// A tween's ends are kept in its parent's space; when the parent moves under it, the way is
+// still the straight one in the world, and it still lands exactly on the target.
+TEST_F(FrameCacheTest, ATweenUnderAMovingParentKeepsItsWayInTheWorld) {
+    GameObject* floor = Make("Floor");
+    floor->SetLocalScale({2, 2, 1});
+    floor->SetLocalPosition({1, 1, 0});
+    GameObject* cook = Make("Cook", floor);
+    cook->SetPosition({0, 0, 0});
+    bool done = false;
+    engine.MoveTo(*cook, {10, 0, 0}, 1, [&] { done = true; });
+    Frames(30);
+    EXPECT_NEAR(cook->Position().x, 5.0f, 1e-4f);
+    floor->SetLocalPosition({-3, 4, 0});
+    floor->SetLocalScale({0.5f, 0.5f, 1});
+    Frames(15);
+    EXPECT_NEAR(cook->Position().x, 7.5f, 1e-4f);
+    EXPECT_NEAR(cook->Position().y, 0.0f, 1e-4f);
+    Frames(15);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(cook->Position(), floor->TransformPoint(floor->InverseTransformPoint({10, 0, 0})));
+}
+
+// Routines waiting for the next frame and routines waiting for a time are queued apart; those
+// due in one frame still run in the order they were started.
+TEST_F(FrameCacheTest, RoutinesDueTogetherRunInStartOrderWhateverTheyWaitedFor) {
+    std::string order;
+    auto* r = Make("Runner")->AddComponent<Runner>();
+    r->out = &order;
+    r->StartRoutine(r->Wake('a', 0.5f, 1));
+    r->StartRoutine(r->Wake('b', 0, 40));
+    r->StartRoutine(r->Wake('c', 0.5f, 2));
+    r->StartRoutine(r->Wake('d', 0.25f, 2));
+    Frames(29);
+    EXPECT_EQ(order, std::string(15, 'b') + "d" + std::string(14, 'b'));
+    order.clear();
+    Frames(1);  // 0.5 s: a, c and d's second wake come in start order, with b among them
+    EXPECT_EQ(order, "abcd");
+    EXPECT_EQ(engine.RoutineCount(), 2u);
+}
+
+}  // namespace
+}  // namespace pt
