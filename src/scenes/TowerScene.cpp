@@ -76,6 +76,7 @@ ShaftChef* MakeCook(Engine& e, GameObject* floor, const std::string& name, float
     o->AddComponent<pt::Animator>();
     auto* box = o->AddComponent<pt::Collider2D>();
     box->size = {0.12f, 0.2f};
+    box->pointerOnly = true;  // only tapped: nothing a cook touches matters
     auto* cook = o->AddComponent<ShaftChef>();
     // A finger finds him anywhere on his figure; the box above stays at his feet for contacts.
     o->AddComponent<pt::HitArea>()->offset = {0, kFigureHeight / 2 - kFeet};
@@ -231,7 +232,9 @@ void TowerScene::Build(Engine& e) {
     GameObject* manObject = Make(e, "DeliveryMan", delivery, {kCounterX + 0.12f, kDeliveryY, 0});
     Sprite(manObject, "delivery_man", 4);
     manObject->AddComponent<pt::Animator>();
-    manObject->AddComponent<pt::Collider2D>()->size = {0.12f, 0.2f};
+    auto* manBox = manObject->AddComponent<pt::Collider2D>();
+    manBox->size = {0.12f, 0.2f};
+    manBox->pointerOnly = true;  // only tapped
     auto* man = manObject->AddComponent<Delivery_Man>();
     auto* manReach = manObject->AddComponent<pt::HitArea>();
     manReach->offset = {0, kFigureHeight / 2 - kFeet};

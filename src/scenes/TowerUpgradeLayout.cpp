@@ -55,8 +55,10 @@ pt::Button* WorldButton(Engine& e, const std::string& name, GameObject* parent, 
     sprite->sortingOrder = 8;
     auto* box = o->AddComponent<pt::Collider2D>();
     box->size = size;
-    // A trigger, so the passing cabin never collides with it.
+    // A trigger, so the passing cabin never collides with it; and only for the pointer, so
+    // the contact pass never looks at it.
     box->isTrigger = true;
+    box->pointerOnly = true;
     return o->AddComponent<pt::Button>();
 }
 
