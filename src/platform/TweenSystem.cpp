@@ -1,18 +1,33 @@
 #include "platform/TweenSystem.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "platform/GameObject.h"
 
 namespace pt {
 
+void TweenSystem::PlaceEnds(Tween& t, GameObject& object, bool fromWhereItStands) {
+    GameObject* parent = object.Parent();
+    t.parent = parent;
+    t.parentVersion = parent ? parent->WorldVersion() : 0;
+    t.localFrom = fromWhereItStands ? object.LocalPosition() : parent ? parent->InverseTransformPoint(t.from) : t.from;
+    t.localTo = parent ? parent->InverseTransformPoint(t.to) : t.to;
+}
+
 void TweenSystem::MoveTo(GameObject& object, Vec3 target, float duration, std::function<void()> onComplete,
                          uint64_t frame) {
-    for (auto& t : tweens_)
-        if (t.key == &object) t.dead = true;
-    tweens_.push_back({Ref<GameObject>(&object), &object, object.Position(), target, duration, 0.0, frame,
-                       std::move(onComplete), false});
+    // Found from the object, not by a search: a tower's walkers start a move every few seconds each.
+    if (const uint32_t slot = object.tweenSlot_; slot != 0 && slot <= tweens_.size()) {
+        Tween& old = tweens_[slot - 1];
+        if (old.key == &object) old.dead = true;
+    }
+    Tween t{Ref<GameObject>(&object), &object, object.Position(), target, {}, {}, nullptr, 0, duration, 0.0, frame,
+            std::move(onComplete),    false};
+    PlaceEnds(t, object, true);
+    tweens_.push_back(std::move(t));
+    object.tweenSlot_ = static_cast<uint32_t>(tweens_.size());
 }
 
 void TweenSystem::Advance(float gameDelta, uint64_t frame) {
@@ -36,11 +51,24 @@ void TweenSystem::Advance(float gameDelta, uint64_t frame) {
             auto done = std::move(t.onComplete);
             if (done) done();
         } else {
+            // The parent moved (or the object changed parents) under the tween: the ends are
+            // placed again in the parent's new space, so the way stays the one in the world.
+            GameObject* parent = obj->Parent();
+            if (parent != t.parent || (parent && parent->WorldVersion() != t.parentVersion)) PlaceEnds(t, *obj, false);
             const float f = static_cast<float>(progress);
-            obj->SetPosition(t.from + (t.to - t.from) * f);
+            obj->SetLocalPosition(t.localFrom + (t.localTo - t.localFrom) * f);
         }
     }
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }), tweens_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < tweens_.size(); ++i) {
+        if (tweens_[i].dead) continue;
+        if (kept != i) {
+            tweens_[kept] = std::move(tweens_[i]);
+            if (GameObject* obj = tweens_[kept].target.Get()) obj->tweenSlot_ = static_cast<uint32_t>(kept + 1);
+        }
+        ++kept;
+    }
+    tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(kept), tweens_.end());
 }
 
 size_t TweenSystem::Count() const {

@@ -1,4 +1,5 @@
 // Moves objects to a position over a duration of game time with linear easing, then calls back.
+// The way is straight in the world; the last step lands exactly on the target.
 #pragma once
 
 #include <cstdint>
@@ -23,13 +24,20 @@ private:
     struct Tween {
         Ref<GameObject> target;
         GameObject* key;
-        Vec3 from, to;
+        Vec3 from, to;  // world
+        // The same two ends in the parent's space, good while the parent's world transform is
+        // the one they were made in: a step is then a plain blend of local positions, without
+        // inverting the parent's transform every frame.
+        Vec3 localFrom, localTo;
+        GameObject* parent;
+        uint32_t parentVersion;
         float duration;
         double elapsed;
         uint64_t startFrame;
         std::function<void()> onComplete;
         bool dead;
     };
+    void PlaceEnds(Tween& t, GameObject& object, bool fromWhereItStands);
     std::vector<Tween> tweens_;
 };
 
