@@ -10,6 +10,10 @@ namespace pt {
 
 class Behaviour;
 
+// A frame touches only the routines that are due: those waiting for the next frame are in one
+// list, those waiting for a time in a heap by wake time, those due while their owner is
+// inactive in a third list looked at every frame. Whether a routine is due is decided by the
+// same test as ever; the heap only decides which routines are worth testing.
 class RoutineScheduler {
 public:
     ~RoutineScheduler();
@@ -26,14 +30,35 @@ public:
     size_t Count() const;
 
 private:
-    struct Entry {
-        uint64_t id;
-        Behaviour* owner;
+    struct Slot {
+        uint64_t id = 0;  // 0: the slot is free
+        Behaviour* owner = nullptr;
         Routine::Handle handle;
-        bool dead;
+        bool dead = false;
     };
-    void Compact();
-    std::vector<Entry> entries_;
+    // A routine queued in the heap, the next-frame list or the paused list. Stale once its slot
+    // holds another routine (or none): the id tells.
+    struct Ticket {
+        uint64_t id;
+        uint32_t slot;
+    };
+    struct Timed {
+        double wake;  // the wait's end less its allowance: never later than when it is due
+        Ticket ticket;
+    };
+    static bool LaterWake(const Timed& a, const Timed& b);
+    void Queue(uint32_t slot);
+    bool Current(const Ticket& t) const { return slots_[t.slot].id == t.id && !slots_[t.slot].dead; }
+    void Kill(uint32_t slot);
+    void Free(uint32_t slot);
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<Ticket> nextFrame_;
+    std::vector<Timed> heap_;
+    std::vector<Ticket> paused_;
+    std::vector<Ticket> due_;       // this pass's candidates, kept to reuse their memory
+    std::vector<uint32_t> killed_;  // ended during a pass, freed after it
     uint64_t nextId_ = 1;
     bool resuming_ = false;
 };
