@@ -250,7 +250,8 @@ void Engine::Destroy(GameObject* object) {
 void Engine::MarkDestroyed(GameObject& object) {
     const bool wasActive = object.ActiveInHierarchy();
     object.destroyed_ = true;
-    if (object.colliders_) physics_->ActiveSetChanged();
+    if (object.hasColliders_) physics_->ActiveSetChanged();
+    tweens_.Forget(object);
     for (size_t i = 0; i < object.behaviours_.size(); ++i) {
         Behaviour& b = *object.behaviours_[i];
         if (b.destroyed_) continue;
@@ -339,7 +340,7 @@ void Engine::RegisterCollider(Collider2D* c) { physics_->Register(c); }
 void Engine::OnAttached(Behaviour& b) {
     b.creationIndex_ = nextCreation_++;
     behaviours_.push_back(&b);
-    if (b.Object().colliders_) physics_->ActiveSetChanged();  // perhaps the body of a collider
+    if (b.Object().hasColliders_) physics_->ActiveSetChanged();  // perhaps the body of a collider
     if (b.Object().IsDestroyed()) {
         // Attached to an object already gone (by a hook of its destroy): it goes with it, unseen.
         b.destroyed_ = true;

@@ -1,8 +1,8 @@
 #include "platform/GameObject.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "platform/Collider2D.h"
 #include "platform/Engine.h"
@@ -17,7 +17,8 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 float SafeDivide(float v, float s) { return s == 0.0f ? 0.0f : v / s; }
 
 // By bits, so a change of sign of a zero or a different NaN still counts as a change.
-bool SameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(Vec3 a, Vec3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
 
 }  // namespace
 
@@ -49,7 +50,7 @@ void GameObject::RefreshActiveInHierarchy(std::vector<GameObject*>& becameActive
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
         (now ? becameActive : becameInactive).push_back(this);
-        if (colliders_) engine_->Physics().ActiveSetChanged();
+        if (hasColliders_) engine_->Physics().ActiveSetChanged();
     }
     for (GameObject* c : children_) c->RefreshActiveInHierarchy(becameActive, becameInactive);
 }
@@ -134,20 +135,20 @@ void GameObject::SetPosition(Vec3 world) {
 }
 
 void GameObject::SetRotationZ(float degrees) {
-    if (SameBits(&rotationZ_, &degrees, sizeof degrees)) return;
+    if (SameBits(rotationZ_, degrees)) return;
     rotationZ_ = degrees;
     WorldMoved();
 }
 
 void GameObject::AssignTransform(Vec3& part, Vec3 value) {
-    if (SameBits(&part, &value, sizeof value)) return;
+    if (SameBits(part, value)) return;
     part = value;
     WorldMoved();
 }
 
 void GameObject::WorldMoved() {
     ++worldVersion_;
-    for (Collider2D* c = colliders_; c; c = c->nextOnObject_) c->moved_ = true;
+    for (Collider2D* c = contactColliders_; c; c = c->nextOnObject_) c->moved_ = true;
     for (GameObject* child : children_) child->WorldMoved();
 }
 

@@ -124,8 +124,11 @@ private:
     std::shared_ptr<Anchor> anchor_;
     uint64_t creationIndex_ = 0;
     uint32_t worldVersion_ = 0;
-    uint32_t tweenSlot_ = 0;           // the running tween's place in the tween list, plus one; 0 for none
-    Collider2D* colliders_ = nullptr;  // registered colliders on this object, linked through each collider
+    uint32_t tweenSlot_ = 0;  // the running tween's place in the tween list, plus one; 0 for none
+    // This object's colliders in the contact pass, linked through each collider: what a move
+    // must tell. Pointer-only and inactive ones are not linked, so moving a worker touches none.
+    Collider2D* contactColliders_ = nullptr;
+    bool hasColliders_ = false;  // any registered collider, in the pass or not
 };
 
 template <class T>

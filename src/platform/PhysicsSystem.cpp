@@ -59,24 +59,30 @@ void PhysicsSystem::Register(Collider2D* collider) {
     for (auto& e : colliders_)
         if (e.collider == collider) return;
     colliders_.push_back({collider, nextId_++});
-    GameObject& o = collider->Object();
-    collider->nextOnObject_ = o.colliders_;
-    o.colliders_ = collider;
-    collider->moved_ = true;
+    collider->Object().hasColliders_ = true;
     activeDirty_ = true;
 }
 
 void PhysicsSystem::Forget() {
-    // A collider goes only with its object, so no object is left linking to a forgotten one.
+    // A collider goes only with its object, so no live object is left linking to a forgotten one.
     if (std::erase_if(colliders_, [](const Entry& e) { return e.collider->IsDestroyed(); }) != 0) activeDirty_ = true;
 }
 
 void PhysicsSystem::RebuildActive() {
+    // Objects are linked to their colliders in the pass only; every link is made again here.
+    // (Destroyed colliders still listed belong to objects whose memory lasts to the frame's end.)
+    for (Entry& e : colliders_) {
+        e.collider->Object().contactColliders_ = nullptr;
+        e.collider->nextOnObject_ = nullptr;
+    }
     active_.clear();
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Entry& e = colliders_[i];
         if (!e.collider->IsActive() || e.collider->pointerOnly) continue;
         BodyOf(e);
+        GameObject& o = e.collider->Object();
+        e.collider->nextOnObject_ = o.contactColliders_;
+        o.contactColliders_ = e.collider;
         e.collider->moved_ = true;  // a fresh proxy below, whatever it held before
         active_.push_back(static_cast<uint32_t>(i));
     }

@@ -19,27 +19,26 @@ void TweenSystem::PlaceEnds(Tween& t, GameObject& object, bool fromWhereItStands
 void TweenSystem::MoveTo(GameObject& object, Vec3 target, float duration, std::function<void()> onComplete,
                          uint64_t frame) {
     // Found from the object, not by a search: a tower's walkers start a move every few seconds each.
-    if (const uint32_t slot = object.tweenSlot_; slot != 0 && slot <= tweens_.size()) {
-        Tween& old = tweens_[slot - 1];
-        if (old.key == &object) old.dead = true;
-    }
-    Tween t{Ref<GameObject>(&object), &object, object.Position(), target, {}, {}, nullptr, 0, duration, 0.0, frame,
-            std::move(onComplete),    false};
+    Forget(object);
+    Tween t{&object, object.Position(), target, {}, {}, nullptr, 0, duration, 0.0, frame, std::move(onComplete), false};
     PlaceEnds(t, object, true);
     tweens_.push_back(std::move(t));
     object.tweenSlot_ = static_cast<uint32_t>(tweens_.size());
+}
+
+void TweenSystem::Forget(GameObject& object) {
+    if (const uint32_t slot = object.tweenSlot_; slot != 0 && slot <= tweens_.size()) {
+        Tween& t = tweens_[slot - 1];
+        if (t.target == &object) t.dead = true;
+    }
 }
 
 void TweenSystem::Advance(float gameDelta, uint64_t frame) {
     const size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {
         if (tweens_[i].dead || tweens_[i].startFrame >= frame) continue;
-        GameObject* obj = tweens_[i].target.Get();
-        if (!obj) {
-            tweens_[i].dead = true;
-            continue;
-        }
         Tween& t = tweens_[i];
+        GameObject* obj = t.target;
         t.elapsed += static_cast<double>(gameDelta);
         const double progress = t.duration <= 0 ? 1.0 : t.elapsed / static_cast<double>(t.duration);
         // Elapsed time sums float frame times, each up to 2^-24 short (twice with a time scale):
@@ -64,7 +63,7 @@ void TweenSystem::Advance(float gameDelta, uint64_t frame) {
         if (tweens_[i].dead) continue;
         if (kept != i) {
             tweens_[kept] = std::move(tweens_[i]);
-            if (GameObject* obj = tweens_[kept].target.Get()) obj->tweenSlot_ = static_cast<uint32_t>(kept + 1);
+            tweens_[kept].target->tweenSlot_ = static_cast<uint32_t>(kept + 1);
         }
         ++kept;
     }

@@ -6,10 +6,11 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Ref.h"
 #include "platform/Vec.h"
 
 namespace pt {
+
+class GameObject;
 
 class TweenSystem {
 public:
@@ -18,13 +19,15 @@ public:
     // Advances every tween begun before this frame by the frame's game time.
     void Advance(float gameDelta, uint64_t frame);
     void Clear() { tweens_.clear(); }
+    // The object is being destroyed: its tween ends now, without its callback, so no step ever
+    // reads the object after its memory goes.
+    void Forget(GameObject& object);
     size_t Count() const;  // running tweens; replaced ones are not counted
 
 private:
     struct Tween {
-        Ref<GameObject> target;
-        GameObject* key;
-        Vec3 from, to;  // world
+        GameObject* target;  // alive while the tween is
+        Vec3 from, to;       // world
         // The same two ends in the parent's space, good while the parent's world transform is
         // the one they were made in: a step is then a plain blend of local positions, without
         // inverting the parent's transform every frame.
