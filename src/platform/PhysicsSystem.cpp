@@ -90,17 +90,60 @@ void PhysicsSystem::RebuildActive() {
     activeDirty_ = false;
 }
 
-void PhysicsSystem::Refresh(Entry& e) {
+bool PhysicsSystem::Refresh(Entry& e) {
     Collider2D& c = *e.collider;
     if (!c.moved_ && e.kind == c.shape && SameBits(e.offset, c.offset) && SameBits(e.size, c.size) &&
         SameBits(e.radius, c.radius))
-        return;
+        return false;
     c.moved_ = false;
     e.kind = c.shape;
     e.offset = c.offset;
     e.size = c.size;
     e.radius = c.radius;
     SetShape(e.shape, c);
+    return true;
+}
+
+PhysicsSystem::Bounds PhysicsSystem::BoundsOf(const Shape& shape) {
+    if (const Box* box = std::get_if<Box>(&shape))
+        return {box->centre.x - box->halfExtents.x, box->centre.x + box->halfExtents.x,
+                box->centre.y - box->halfExtents.y, box->centre.y + box->halfExtents.y};
+    const Circle& circle = *std::get_if<Circle>(&shape);
+    return {circle.centre.x - circle.radius, circle.centre.x + circle.radius, circle.centre.y - circle.radius,
+            circle.centre.y + circle.radius};
+}
+
+std::span<const ContactProxy> PhysicsSystem::NearMovers() {
+    // Every pair needs a side that moves. With few movers, what lies outside every mover's
+    // bounds can meet none of them, and such a proxy has no contact to remember either: it is
+    // left out of the solver's input, whose order (and so the order of events) stays the same.
+    // The bounds are those the solver itself tests, made the same way, and compared loosely,
+    // so nothing that could touch is left out. A tower then hands over the cabin and the one or
+    // two floor counters beside it, instead of every floor.
+    if (movers_.empty()) return {};  // no pair can count
+    if (movers_.size() > kBroadMovers) return proxies_;
+    moverBounds_.clear();
+    for (const uint32_t m : movers_) moverBounds_.push_back(BoundsOf(proxies_[m].shape));
+    input_.clear();
+    inputIndex_.clear();
+    size_t nextMover = 0;
+    for (size_t i = 0; i < proxies_.size(); ++i) {
+        bool keep = nextMover < movers_.size() && movers_[nextMover] == i;
+        if (keep) {
+            ++nextMover;
+        } else {
+            const Bounds b = BoundsOf(proxies_[i].shape);
+            for (const Bounds& m : moverBounds_)
+                if (b.minX <= m.maxX && m.minX <= b.maxX && b.minY <= m.maxY && m.minY <= b.maxY) {
+                    keep = true;
+                    break;
+                }
+        }
+        if (!keep) continue;
+        input_.push_back(proxies_[i]);
+        inputIndex_.push_back(static_cast<uint32_t>(i));
+    }
+    return input_;
 }
 
 void PhysicsSystem::CheckCache() {
@@ -174,27 +217,36 @@ void PhysicsSystem::Step(float gameDelta) {
     // Filled in place: building each proxy as a temporary and copying it in made the compiler
     // write it in narrow pieces and read it back wide, a store-forwarding stall per collider
     // that cost more than the shapes themselves.
+    movers_.clear();
     for (size_t i = 0; i < active_.size(); ++i) {
         Entry& e = colliders_[active_[i]];
-        Refresh(e);
+        const bool swept = e.body && e.body->continuous;
         ContactProxy& p = proxies_[i];
+        if (Refresh(e) || swept || e.sweptLast) p.shape = e.shape;
+        e.sweptLast = swept;
+        if (swept) Sweep(e, p.shape);
         p.id = e.id;
-        p.shape = e.shape;
-        if (e.body && e.body->continuous) Sweep(e, p.shape);
         p.isTrigger = e.collider->isTrigger;
         p.body = KindOf(e.body);
+        if (p.body == BodyKind::Kinematic || p.body == BodyKind::Dynamic) movers_.push_back(static_cast<uint32_t>(i));
     }
     CheckCache();
-    const auto events = solver_.Step(proxies_);
+    const std::span<const ContactProxy> input = NearMovers();
+    const auto events = solver_.Step(input);
+#ifndef NDEBUG
+    // The whole list, to a second solver: leaving out what is far from every mover must change no event.
+    assert(referee_.Step(proxies_) == events && "contacts: the broad phase left out a contact");
+#endif
     if (events.empty()) return;
     // Resolve ids to colliders before any hook runs: a hook may destroy or create colliders.
     std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> pairs;
     std::vector<bool> triggers;
     for (const ContactEvent& ev : events) {
         Collider2D *a = nullptr, *b = nullptr;
-        for (size_t i = 0; i < proxies_.size(); ++i) {
-            if (proxies_[i].id == ev.idA) a = colliders_[active_[i]].collider;
-            if (proxies_[i].id == ev.idB) b = colliders_[active_[i]].collider;
+        for (size_t i = 0; i < input.size(); ++i) {
+            const uint32_t k = active_[input.data() == input_.data() ? inputIndex_[i] : i];
+            if (input[i].id == ev.idA) a = colliders_[k].collider;
+            if (input[i].id == ev.idB) b = colliders_[k].collider;
         }
         if (!a || !b) continue;
         pairs.emplace_back(Ref<Collider2D>(a), Ref<Collider2D>(b));

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/ContactSolver.h"
@@ -45,9 +46,17 @@ private:
         int32_t kind = -1;
         Vec2 offset{}, size{};
         float radius = 0;
+        bool sweptLast = false;  // its proxy holds a swept box, not the kept one
     };
+    struct Bounds {
+        float minX, maxX, minY, maxY;
+    };
+    // As the solver makes them, so a loose test here never misses what its strict test finds.
+    static Bounds BoundsOf(const Shape& shape);
     void RebuildActive();
-    void Refresh(Entry& e);
+    // True when the kept shape was made again.
+    bool Refresh(Entry& e);
+    std::span<const ContactProxy> NearMovers();
     void Sweep(Entry& e, Shape& shape);
     Rigidbody2D* BodyOf(Entry& e);
     void CheckCache();
@@ -57,7 +66,16 @@ private:
     std::vector<uint32_t> active_;
     std::vector<ContactProxy> proxies_;
     bool activeDirty_ = true;
+    // This step's movers (positions in proxies_), and what goes to the solver when they are few.
+    static constexpr size_t kBroadMovers = 8;
+    std::vector<uint32_t> movers_;
+    std::vector<Bounds> moverBounds_;
+    std::vector<ContactProxy> input_;
+    std::vector<uint32_t> inputIndex_;
     ContactSolver solver_;
+#ifndef NDEBUG
+    ContactSolver referee_;
+#endif
     uint32_t nextId_ = 1;
     uint64_t step_ = 0;
 };
