@@ -87,6 +87,7 @@ void PhysicsSystem::RebuildActive() {
         active_.push_back(static_cast<uint32_t>(i));
     }
     proxies_.resize(active_.size());
+    bounds_.resize(active_.size());
     activeDirty_ = false;
 }
 
@@ -123,7 +124,7 @@ std::span<const ContactProxy> PhysicsSystem::NearMovers() {
     if (movers_.empty()) return {};  // no pair can count
     if (movers_.size() > kBroadMovers) return proxies_;
     moverBounds_.clear();
-    for (const uint32_t m : movers_) moverBounds_.push_back(BoundsOf(proxies_[m].shape));
+    for (const uint32_t m : movers_) moverBounds_.push_back(bounds_[m]);
     input_.clear();
     inputIndex_.clear();
     size_t nextMover = 0;
@@ -132,7 +133,7 @@ std::span<const ContactProxy> PhysicsSystem::NearMovers() {
         if (keep) {
             ++nextMover;
         } else {
-            const Bounds b = BoundsOf(proxies_[i].shape);
+            const Bounds& b = bounds_[i];
             for (const Bounds& m : moverBounds_)
                 if (b.minX <= m.maxX && m.minX <= b.maxX && b.minY <= m.maxY && m.minY <= b.maxY) {
                     keep = true;
@@ -222,9 +223,12 @@ void PhysicsSystem::Step(float gameDelta) {
         Entry& e = colliders_[active_[i]];
         const bool swept = e.body && e.body->continuous;
         ContactProxy& p = proxies_[i];
-        if (Refresh(e) || swept || e.sweptLast) p.shape = e.shape;
+        if (Refresh(e) || swept || e.sweptLast) {
+            p.shape = e.shape;
+            if (swept) Sweep(e, p.shape);
+            bounds_[i] = BoundsOf(p.shape);
+        }
         e.sweptLast = swept;
-        if (swept) Sweep(e, p.shape);
         p.id = e.id;
         p.isTrigger = e.collider->isTrigger;
         p.body = KindOf(e.body);

@@ -65,6 +65,7 @@ private:
     // in registration order, and their proxies, kept from step to step.
     std::vector<uint32_t> active_;
     std::vector<ContactProxy> proxies_;
+    std::vector<Bounds> bounds_;  // of each proxy, made with it
     bool activeDirty_ = true;
     // This step's movers (positions in proxies_), and what goes to the solver when they are few.
     static constexpr size_t kBroadMovers = 8;
