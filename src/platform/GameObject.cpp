@@ -65,6 +65,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     WorldMoved();
+    // The new ancestors do not know yet that contact colliders lie below them.
+    if (contactBelow_) engine_->Physics().ActiveSetChanged();
     if (keepWorldPosition) SetPosition(world);
     std::vector<GameObject*> on, off;
     RefreshActiveInHierarchy(on, off);
@@ -147,9 +149,14 @@ void GameObject::AssignTransform(Vec3& part, Vec3 value) {
 }
 
 void GameObject::WorldMoved() {
-    ++worldVersion_;
+    changedAt_ = ++transformClock_;
+    MarkContactsMoved();
+}
+
+void GameObject::MarkContactsMoved() {
+    if (!contactBelow_) return;
     for (Collider2D* c = contactColliders_; c; c = c->nextOnObject_) c->moved_ = true;
-    for (GameObject* child : children_) child->WorldMoved();
+    for (GameObject* child : children_) child->MarkContactsMoved();
 }
 
 void GameObject::Attach(std::unique_ptr<Behaviour> behaviour) {

@@ -87,9 +87,16 @@ public:
     // Counts up over the engine's life in the order objects were made: a stable way to tell
     // objects apart from one run to the next, where an address is not.
     uint64_t CreationIndex() const { return creationIndex_; }
-    // Changes whenever this object's place in the world may have changed: its own transform,
-    // an ancestor's, or its parent. Lets a reader keep what it derived from the world transform.
-    uint32_t WorldVersion() const { return worldVersion_; }
+    // A clock shared by all objects that ticks at every transform change. An object's place in
+    // the world may have changed since tick `since` only if it or an ancestor was changed (or
+    // given another parent) after it: a reader keeps what it derived from the world transform
+    // with the tick it read, and asks this, which reads only the chain of parents.
+    static uint64_t TransformClock() { return transformClock_; }
+    bool MovedSince(uint64_t since) const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (o->changedAt_ > since) return true;
+        return false;
+    }
 
 private:
     friend class Engine;
@@ -100,8 +107,10 @@ private:
     void AssignTransform(Vec3& part, Vec3 value);
     // The world transform of this object and its whole subtree changed: the contact layer's
     // cached boxes of their colliders go stale. Pushed here, at the change, so a frame never
-    // has to visit the colliders that did not move.
+    // has to visit the colliders that did not move; it goes down only into the subtrees that
+    // hold a collider of the contact pass, so moving a worker reaches nothing below it.
     void WorldMoved();
+    void MarkContactsMoved();
     void RefreshActiveInHierarchy(std::vector<GameObject*>& becameActive, std::vector<GameObject*>& becameInactive);
 
     // What every frame reads (activity, the chain of transforms) comes first, within one
@@ -123,12 +132,14 @@ private:
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     std::shared_ptr<Anchor> anchor_;
     uint64_t creationIndex_ = 0;
-    uint32_t worldVersion_ = 0;
+    uint64_t changedAt_ = 0;  // the transform clock's tick at this object's last change
+    static inline uint64_t transformClock_ = 0;
     uint32_t tweenSlot_ = 0;  // the running tween's place in the tween list, plus one; 0 for none
     // This object's colliders in the contact pass, linked through each collider: what a move
     // must tell. Pointer-only and inactive ones are not linked, so moving a worker touches none.
     Collider2D* contactColliders_ = nullptr;
     bool hasColliders_ = false;  // any registered collider, in the pass or not
+    bool contactBelow_ = false;  // this object or one below has a collider in the pass (or had)
 };
 
 template <class T>

@@ -71,9 +71,13 @@ void PhysicsSystem::Forget() {
 void PhysicsSystem::RebuildActive() {
     // Objects are linked to their colliders in the pass only; every link is made again here.
     // (Destroyed colliders still listed belong to objects whose memory lasts to the frame's end.)
+    // The marks that lead a move down to these colliders are made again too: cleared along
+    // every listed collider's chain, then set along the chains of those in the pass (whole
+    // chains both times, so a mark left over from a collider gone cannot cut one short).
     for (Entry& e : colliders_) {
         e.collider->Object().contactColliders_ = nullptr;
         e.collider->nextOnObject_ = nullptr;
+        for (GameObject* a = &e.collider->Object(); a; a = a->parent_) a->contactBelow_ = false;
     }
     active_.clear();
     for (size_t i = 0; i < colliders_.size(); ++i) {
@@ -83,6 +87,7 @@ void PhysicsSystem::RebuildActive() {
         GameObject& o = e.collider->Object();
         e.collider->nextOnObject_ = o.contactColliders_;
         o.contactColliders_ = e.collider;
+        for (GameObject* a = &o; a; a = a->parent_) a->contactBelow_ = true;
         e.collider->moved_ = true;  // a fresh proxy below, whatever it held before
         active_.push_back(static_cast<uint32_t>(i));
     }

@@ -11,7 +11,7 @@ namespace pt {
 void TweenSystem::PlaceEnds(Tween& t, GameObject& object, bool fromWhereItStands) {
     GameObject* parent = object.Parent();
     t.parent = parent;
-    t.parentVersion = parent ? parent->WorldVersion() : 0;
+    t.placedAt = GameObject::TransformClock();
     t.localFrom = fromWhereItStands ? object.LocalPosition() : parent ? parent->InverseTransformPoint(t.from) : t.from;
     t.localTo = parent ? parent->InverseTransformPoint(t.to) : t.to;
 }
@@ -53,7 +53,7 @@ void TweenSystem::Advance(float gameDelta, uint64_t frame) {
             // The parent moved (or the object changed parents) under the tween: the ends are
             // placed again in the parent's new space, so the way stays the one in the world.
             GameObject* parent = obj->Parent();
-            if (parent != t.parent || (parent && parent->WorldVersion() != t.parentVersion)) PlaceEnds(t, *obj, false);
+            if (parent != t.parent || (parent && parent->MovedSince(t.placedAt))) PlaceEnds(t, *obj, false);
             const float f = static_cast<float>(progress);
             obj->SetLocalPosition(t.localFrom + (t.localTo - t.localFrom) * f);
         }

@@ -33,7 +33,7 @@ private:
         // inverting the parent's transform every frame.
         Vec3 localFrom, localTo;
         GameObject* parent;
-        uint32_t parentVersion;
+        uint64_t placedAt;  // the transform clock when the local ends were made
         float duration;
         double elapsed;
         uint64_t startFrame;
