@@ -52,7 +52,11 @@ scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
   echo "SIGKILL after a seeded random 0.1 to 2.5 s, then restarted a day later on the same store. After every kill:"
   echo "\`PRAGMA integrity_check\`, every record parses, floors, levels, cooks, delivery men and totals never go back,"
   echo "the gold never falls by more than the dearest price of what was bought, the next start holds the stored gold,"
-  echo "and no time away is paid twice."
+  echo "and no time away is paid twice. Every save is a whole snapshot of the gold: the game logs what the tower held"
+  echo "before each commit and whether the commit returned (PT_COMMIT_LEDGER, src/app/CommitLedger.h), and the wallet"
+  echo "and every counter as stored (a counter's stored stock includes the loads on their way from it) must be, bit for"
+  echo "bit, what the tower held at the last commit that reached the file: the wallet, and each counter's stock plus its"
+  echo "loads as one float."
   echo
   echo "- Result: $kill_result"
   echo "- Figures: ${kill_line#kill test: }"

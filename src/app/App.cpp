@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/CommitLedger.h"
 #include "backends/sdl/SdlBackend.h"
 #include "driver/Driver.h"
 #include "platform/Clock.h"
@@ -100,6 +101,10 @@ int App::Main(int argc, char** argv) {
     o.safeArea = options.safeArea;
     o.devKeys = options.devKeys;
     const std::unique_ptr<GameSession> session = GameSession::Open(std::move(o));
+    // The kill test's record of what every commit held; before the start, whose loads may save.
+    std::unique_ptr<CommitLedger> ledger;
+    if (const char* path = std::getenv("PT_COMMIT_LEDGER"); path && *path)
+        ledger = std::make_unique<CommitLedger>(session->Engine(), session->Store(), path);
     session->Start();
 
     Driver driver(*session, options.frameSeconds, stdout);

@@ -45,4 +45,53 @@ void Deposit::ResetGold(float) {
     Store();
 }
 
-void Deposit::Store() { GetEngine().Store().SetFloat(Key(), currentGold_); }
+void Deposit::Carrying(float load, int change) {
+    if (load == 0.0f) return;
+    carriers_ += change;
+    carried_ += change * static_cast<double>(load);
+    if (carriers_ <= 0) {
+        carriers_ = 0;
+        carried_ = 0;
+    }
+}
+
+void Deposit::AddToTransit(float load) {
+    Carrying(load, 1);
+    Store();
+}
+
+void Deposit::TakeIntoTransit(float amount) {
+    currentGold_ -= amount;
+    Carrying(amount, 1);
+    Store();
+}
+
+void Deposit::DepositFromTransit(float load) {
+    Carrying(load, -1);
+    currentGold_ += load;
+    Store();
+}
+
+void Deposit::RemoveFromTransit(float load) {
+    Carrying(load, -1);
+    Store();
+}
+
+void Deposit::SetOnBoard(float load) {
+    onBoard_ = load;
+    Store();
+}
+
+void Deposit::UnloadOnBoard(float load) {
+    onBoard_ = 0;
+    currentGold_ += load;
+    Store();
+}
+
+float Deposit::StoredStock() const {
+    // Nothing on its way: the stock itself, bit for bit.
+    if (onBoard_ == 0.0f && carriers_ == 0) return currentGold_;
+    return static_cast<float>(static_cast<double>(currentGold_) + static_cast<double>(onBoard_) + carried_);
+}
+
+void Deposit::Store() { GetEngine().Store().SetFloat(Key(), StoredStock()); }

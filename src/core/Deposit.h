@@ -5,6 +5,18 @@
 
 #include "platform/Behaviour.h"
 
+// What the store holds of it. The stored stock is the stock plus the gold on its way that
+// belongs to this counter: for a floor's counter the loads its cooks carry to it, for the
+// elevator's the load on board and the loads the delivery men took from it. That is exactly
+// what an orderly end of the tower puts back into the counter, so:
+//  - at every commit, the stored wallet and stored stocks add up to all the gold the tower
+//    holds, loads included: a kill at any moment restarts with what the last commit held;
+//  - an orderly end, which puts the loads into the counters, leaves every stored figure as it
+//    was, so nothing is counted twice.
+// The workers report each change of their loads here, in the same step as the payment that
+// moves the gold, and every report rewrites the key: whenever a commit comes, the figure is
+// current. The loads are added in double and the sum rounded to a float once, so the figure is
+// exact while the amounts are whole numbers below 2^24, and within one float rounding beyond.
 class Deposit : public pt::Behaviour {
     PT_BEHAVIOUR(Deposit)
     bool isNotADeposit = false;  // placed with a fixed number of its own (the elevator's counter)
@@ -19,12 +31,33 @@ class Deposit : public pt::Behaviour {
     void TakeGold(float amount);
     void ResetGold(float amount);
 
+    // The gold on its way, as the workers report it.
+    // A cook finished a load for this counter.
+    void AddToTransit(float load);
+    // A man took `amount` from the stock: it is on its way, still counted here.
+    void TakeIntoTransit(float amount);
+    // A load on its way arrives in the stock (a cook's hand-over; a man's load put back).
+    void DepositFromTransit(float load);
+    // A man paid his load into the wallet: it is no longer this counter's.
+    void RemoveFromTransit(float load);
+    // The elevator's whole load, bound for this counter; and its unloading into the stock.
+    void SetOnBoard(float load);
+    void UnloadOnBoard(float load);
+    // The stock as stored: the stock and everything on its way (see the class comment).
+    float StoredStock() const;
+
     void FirstFrame() override;
     void Reflect(pt::Fields& f) override;
     std::string Key() const { return "Deposit" + std::to_string(id_); }
 
 private:
     void Store();
+    void Carrying(float load, int change);
     int32_t id_ = 0;
     float currentGold_ = 0;
+    float onBoard_ = 0;
+    // The loads of the workers who carry one (a cook's or a man's). Set to exactly 0 whenever
+    // none does, so a rounding that a long sum of large amounts may leave cannot outlive them.
+    double carried_ = 0;
+    int carriers_ = 0;
 };

@@ -139,7 +139,10 @@ bool SettingsStore::SaveNow() {
     asked_ = false;
     if (changed_.empty() && deleted_.empty() && !deletedAll_) return true;
     std::string error;
-    if (!backend_->Commit(changed_, deleted_, deletedAll_, error)) {
+    if (watcher_) watcher_(false, false);
+    const bool ok = backend_->Commit(changed_, deleted_, deletedAll_, error);
+    if (watcher_) watcher_(true, ok);
+    if (!ok) {
         const size_t pending = changed_.size() + deleted_.size() + (deletedAll_ ? 1 : 0);
         Log::Error("store",
                    "save failed, " + std::to_string(pending) + " pending change(s) kept for the next save: " + error);

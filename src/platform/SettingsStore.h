@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/StoreBackend.h"
 #include "platform/StoredValue.h"
@@ -59,6 +61,11 @@ public:
     void HoldSaves() { holding_ = true; }
     bool CommitHeldSaves();
 
+    // Told before each commit that has changes to hand over (`done` false) and after it, with
+    // its result: for an outside record of what each commit held. Null removes it.
+    using CommitWatcher = std::function<void(bool done, bool ok)>;
+    void SetCommitWatcher(CommitWatcher watcher) { watcher_ = std::move(watcher); }
+
     // Sorted by key, for dumps.
     const StoredValues& Values() const { return values_; }
 
@@ -81,6 +88,7 @@ private:
     StoredKeys deleted_;
     bool deletedAll_ = false;
     mutable StoredKeys reportedKinds_;
+    CommitWatcher watcher_;
     bool holding_ = false;
     bool asked_ = false;
 };

@@ -56,9 +56,8 @@ pt::Routine Delivery_Man::IECollect(float) {
     co_await pt::Wait(2.0f);
     const float stock = BrickDeposit->CurrentGold();
     const float taken = stock > CollectCapacity() ? CollectCapacity() : stock;
-    // Through the counter's own operation, so its stored stock is written before the wallet's
-    // save: otherwise a restart would bring back gold that was already paid in.
-    BrickDeposit->TakeGold(taken);
+    // The load stays in the counter's stored stock until it is paid in (Deposit.h).
+    BrickDeposit->TakeIntoTransit(taken);
     SetCurrentGold(CurrentGold() + taken);
     ChangeGoal();
     RotateChef(-1);
@@ -66,7 +65,11 @@ pt::Routine Delivery_Man::IECollect(float) {
 }
 
 void Delivery_Man::DepositGold() {
-    GoldManager::Instance().AddGold(CurrentGold());
+    // Out of the counter's stored stock before the wallet's save, which may commit at once:
+    // never both, never neither.
+    const float load = CurrentGold();
+    BrickDeposit->RemoveFromTransit(load);
+    GoldManager::Instance().AddGold(load);
     SetCurrentGold(0);
     ChangeGoal();
     RotateChef(1);
@@ -75,6 +78,6 @@ void Delivery_Man::DepositGold() {
 
 void Delivery_Man::OnSceneEnd() {
     if (CurrentGold() == 0.0f || !BrickDeposit) return;
-    BrickDeposit->DepositGold(CurrentGold());
+    BrickDeposit->DepositFromTransit(CurrentGold());
     SetCurrentGold(0);
 }

@@ -101,7 +101,7 @@ void Elevetor::Update() {
 pt::Routine Elevetor::IEDepositGold(float time) {
     unloading_ = true;
     co_await pt::Wait(time);
-    elevetorDeposit->DepositGold(currentGold_);
+    elevetorDeposit->UnloadOnBoard(currentGold_);
     currentGold_ = 0;
     IsTimeToClam = true;
     capacity_ = initialCapacity;
@@ -138,6 +138,8 @@ pt::Routine Elevetor::IEDepositGold(float time, float, Deposit* counter) {
         currentGold_ += taken;
         capacity_ -= taken;
     }
+    // In the same step as the take: the load is stored with the counter it is bound for.
+    elevetorDeposit->SetOnBoard(currentGold_);
 }
 
 void Elevetor::CreateDelivery() {
@@ -161,6 +163,6 @@ void Elevetor::OnTap() {
 
 void Elevetor::OnSceneEnd() {
     if (currentGold_ == 0.0f || !elevetorDeposit) return;
-    elevetorDeposit->DepositGold(currentGold_);
+    elevetorDeposit->UnloadOnBoard(currentGold_);
     currentGold_ = 0;
 }

@@ -53,6 +53,8 @@ pt::Routine ShaftChef::IECollect(float gold) {
     cookedGold_ = gold;
     co_await pt::Wait(2.0f);
     SetCurrentGold(cookedGold_);
+    // Cooked gold is the counter's from now: a kill on the way must not lose it.
+    FloorDeposit->AddToTransit(cookedGold_);
     ChangeGoal();
     RotateChef(1);
     WalkTo(depositLocation);
@@ -60,7 +62,7 @@ pt::Routine ShaftChef::IECollect(float gold) {
 
 void ShaftChef::DepositGold() {
     if (anim) anim->SetTrigger(walkAnimation);
-    FloorDeposit->DepositGold(CurrentGold());
+    FloorDeposit->DepositFromTransit(CurrentGold());
     SetCurrentGold(0);
     ChangeGoal();
     RotateChef(-1);
@@ -69,6 +71,6 @@ void ShaftChef::DepositGold() {
 
 void ShaftChef::OnSceneEnd() {
     if (CurrentGold() == 0.0f || !FloorDeposit) return;
-    FloorDeposit->DepositGold(CurrentGold());
+    FloorDeposit->DepositFromTransit(CurrentGold());
     SetCurrentGold(0);
 }

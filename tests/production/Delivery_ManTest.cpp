@@ -124,20 +124,24 @@ TEST_F(DeliveryArea, EverySaveHoldsThePickedUpGoldInExactlyOnePlace) {
     Build({1000}, {1});
     w->Frames(1);
     ASSERT_GT(StepUntilPickUps(0, 1), 0);
-    EXPECT_EQ(w->StoreFloat("Deposit-1"), 640.0f) << "the pick-up writes the counter's entry";
+    EXPECT_EQ(rows[0].man->CurrentGold(), 360.0f);
+    EXPECT_EQ(w->StoreFloat("Deposit-1"), 1000.0f) << "the load on its way is still the counter's";
 
-    // Between pick-up and hand-over the man's load is in neither saved figure; at every save it
-    // has arrived, and the wallet and the counter together hold what the counter held at first.
+    // From pick-up to pay-in the man's load stays in the counter's stored stock; at every save
+    // the wallet and the counter together hold what the counter held at first.
     int saves = w->backend->Commits();
     while (rows[0].pickUps.size() < 4) {
         Step();
         if (w->backend->Commits() == saves) continue;
         saves = w->backend->Commits();
-        ASSERT_EQ(rows[0].man->CurrentGold(), 0.0f);
         EXPECT_EQ(w->SavedFloat("Gold").value_or(-1) + w->SavedFloat("Deposit-1").value_or(-1), 1200.0f)
             << "save " << saves;
     }
     EXPECT_GE(saves, 3);
+    // An orderly end puts the load back into the counter: the figures stay, nothing counts twice.
+    w->engine.Shutdown();
+    EXPECT_EQ(rows[0].man->CurrentGold(), 0.0f);
+    EXPECT_EQ(w->SavedFloat("Gold").value_or(-1) + w->SavedFloat("Deposit-1").value_or(-1), 1200.0f);
 }
 
 }  // namespace

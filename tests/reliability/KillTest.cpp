@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -57,11 +58,64 @@ std::string PlayerScript() {
         "get OfflineEarningManager.TotalSecond\n";
     for (int i = 0; i < 2000; ++i) {
         s += "seconds 2\n";
+        // A pay-in of nothing still saves: a commit at whatever moment of the chain this is.
+        s += "call GoldManager.AddGold 0\n";
         s += "call ShaftUi[0].OpenUpgrade\ncall UpgradeManager.Upgrade\n";
         s += "call ElevetorUI.OpenElevatorUpgrade\ncall UpgradeManager.Upgrade\n";
         if (i % 5 == 4) s += "call ShaftUi[0].AddShaft\n";
     }
     return s;
+}
+
+// What the game's ledger says its commits held (CommitLedger): for each commit, the wallet and
+// every counter's stock and loads on their way, read from the live tower just before it, and
+// whether the commit returned.
+struct Commit {
+    bool known = false;                   // the tower was running
+    std::map<std::string, float> stored;  // what each key must hold: stock + loads, as one float
+    bool returned = false;
+};
+
+std::vector<Commit> ReadLedger(const std::string& text) {
+    std::vector<Commit> commits;
+    for (const std::string& line : Lines(text)) {
+        std::istringstream words(line);
+        std::string what;
+        size_t n = 0;
+        words >> what >> n;
+        // A line the kill cut short: its commit never began.
+        if (n == 0 || (what == "before" && !line.ends_with(" end"))) continue;
+        if (commits.size() < n) commits.resize(n);
+        Commit& c = commits[n - 1];
+        if (what == "after") {
+            std::string result;
+            words >> result;
+            c.returned = result == "ok";
+            continue;
+        }
+        for (std::string item; words >> item && item != "end";) {
+            const size_t colon = item.find(':'), comma = item.find(',', colon);
+            const double stock = std::strtod(item.c_str() + colon + 1, nullptr);
+            const double loads = comma == std::string::npos ? 0 : std::strtod(item.c_str() + comma + 1, nullptr);
+            // The counter adds its stock and loads in double and stores the sum as one float.
+            const float whole = static_cast<float>(stock + loads);
+            c.stored[item.substr(0, colon)] = whole;
+            c.known = true;
+        }
+    }
+    return commits;
+}
+
+// The keys of `commit` that the file holds otherwise, bit for bit; empty when all match.
+std::string Mismatch(const Commit& commit, const FileState& file) {
+    std::string out;
+    for (const auto& [key, value] : commit.stored) {
+        const FileValue* v = file.Find(key);
+        const float held = v && v->kind == 2 ? v->AsFloat() : 0.0f;
+        if (std::bit_cast<uint32_t>(held) != std::bit_cast<uint32_t>(value))
+            out += " " + key + " " + std::to_string(held) + " (the tower " + std::to_string(value) + ")";
+    }
+    return out;
 }
 
 struct Progress {
@@ -176,15 +230,19 @@ TEST_F(KillTest, NothingEarnedIsLostAcrossFiftyKills) {
     std::vector<std::string> faults;
     FileState last = ReadStoreFile(Db());
     Progress progress = Check(last, nullptr, {}, 0, faults);
-    int killed = 0, paidRuns = 0;
+    int killed = 0, paidRuns = 0, ledgerChecks = 0, exactChecks = 0;
     int64_t lastPaidEndTicks = 0;
     double durableGoldMax = 0;
     for (int run = 1; run <= kills; ++run) {
         const int64_t start = kFirstStart + (run - 1) * kDay;
         const std::string out = dir.Path() + "/out", err = dir.Path() + "/err";
+        // The game logs what each of its commits held (CommitLedger).
+        const std::string ledger = dir.Path() + "/ledger" + std::to_string(run) + ".txt";
+        setenv("PT_COMMIT_LEDGER", ledger.c_str(), 1);
         ChildProcess game({"--headless", "--data-dir", data, "--seed", std::to_string(run), "--dt", "0.05", "--clock",
                            ClockText(start), "--script", script},
                           out, err);
+        unsetenv("PT_COMMIT_LEDGER");
         ASSERT_TRUE(game.Started());
         const int delay = delayMs(random);
         if (!game.WaitFor(delay)) ++killed;
@@ -202,6 +260,34 @@ TEST_F(KillTest, NothingEarnedIsLostAcrossFiftyKills) {
         }
         const FileState now = ReadStoreFile(Db());
         progress = Check(now, &last, progress, run, faults);
+
+        // Every save a whole snapshot: each stored figure is what the tower held at the last
+        // commit that reached the file, the loads of the cooks, the elevator and the men
+        // included. A commit whose end was not logged may or may not have landed.
+        {
+            const std::vector<Commit> commits = ReadLedger(ProcessRunner::ReadFile(ledger));
+            std::vector<const Commit*> candidates;
+            size_t k = commits.size();
+            if (k > 0 && !commits[k - 1].returned) candidates.push_back(&commits[--k]);
+            while (k > 0 && !commits[k - 1].returned) --k;  // a failed commit left the one before
+            if (k > 0) candidates.push_back(&commits[k - 1]);
+            bool known = !candidates.empty();
+            for (const Commit* c : candidates) known = known && c->known;
+            if (known) {
+                ++ledgerChecks;
+                std::string mismatch;
+                for (const Commit* c : candidates) {
+                    mismatch = Mismatch(*c, now);
+                    if (mismatch.empty()) break;
+                }
+                if (mismatch.empty())
+                    ++exactChecks;
+                else
+                    faults.push_back(
+                        "run " + std::to_string(run) +
+                        ": the store is not what the tower held at its last commit:" + mismatch.substr(0, 300));
+            }
+        }
 
         // The collect returned (and with it its save) when the line after it was printed.
         if (lines.size() >= 5 && lines[2] != "<absent>" && std::strtof(lines[3].c_str(), nullptr) > 0) {
@@ -227,11 +313,14 @@ TEST_F(KillTest, NothingEarnedIsLostAcrossFiftyKills) {
     EXPECT_GT(paidRuns, kills / 2);
     EXPECT_GT(progress.elevatorLevel, 1);
     EXPECT_GT(progress.floors, 1);
+    // A kill before a run's first commit leaves the file as the run found it (checked above).
+    EXPECT_GE(ledgerChecks, kills * 8 / 10) << "kills checked against the last commit";
     std::printf(
         "kill test: %d runs, %d killed mid-play, %zu faults, %d time-away collects, %lld floors, "
-        "elevator level %d, first floor level %d\n",
+        "elevator level %d, first floor level %d, stored gold = the last commit's at %d kills (every key to the bit at "
+        "%d)\n",
         kills, killed, faults.size(), paidRuns, static_cast<long long>(progress.floors), progress.elevatorLevel,
-        progress.shafts.count("SHAFT0") ? progress.shafts["SHAFT0"].currentLevel : 1);
+        progress.shafts.count("SHAFT0") ? progress.shafts["SHAFT0"].currentLevel : 1, ledgerChecks, exactChecks);
     RecordProperty("kills", killed);
     RecordProperty("faults", static_cast<int>(faults.size()));
 }
