@@ -34,6 +34,7 @@ Engine::Engine(SettingsStore& store, Clock& clock, AdService& ads, uint64_t seed
     : store_(store), clock_(clock), ads_(ads), random_(seed), physics_(std::make_unique<PhysicsSystem>()) {
     previous_ = gCurrent;
     gCurrent = this;
+    soundOn_ = store_.GetInt(kSoundKey, 1) != 0;
 }
 
 Engine::~Engine() {
@@ -106,6 +107,12 @@ void Engine::Shutdown() {
     store_.SaveNow();
 }
 
+void Engine::SetSoundOn(bool on) {
+    soundOn_ = on;
+    store_.SetInt(kSoundKey, on ? 1 : 0);
+    store_.Save();
+}
+
 void Engine::Pause() {
     if (paused_) return;
     paused_ = true;
@@ -135,6 +142,8 @@ void Engine::DestroyEverything() {
     pendingScene_ = -1;
     timeScale_ = 1;
     paused_ = false;
+    // A reopened app reads the player's settings again (an import may have brought others).
+    soundOn_ = store_.GetInt(kSoundKey, 1) != 0;
 }
 
 // ---------------------------------------------------------------- objects
