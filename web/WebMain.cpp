@@ -148,7 +148,7 @@ int32_t pt_start(const char* argsText, int32_t length, double nowMicros, uint32_
     // The settings panel's export and import of the save, in the text of `saves export`.
     pt::SettingsStore* store = &g->session->Store();
     g->engine->onExportSave = [store] {
-        store->Save();
+        store->SaveNow();
         const std::string text = SaveFile::Write(store->Values());
         js_save_download(text.data(), static_cast<int32_t>(text.size()));
     };
@@ -322,7 +322,7 @@ PT_EXPORT(pt_import_save) int32_t pt_import_save(const char* text, int32_t lengt
         return 0;
     }
     pt::SettingsStore& store = g.session->Store();
-    store.Save();
+    store.SaveNow();
     const std::string before = pt::WebStoreBackend::Encode(store.Values());
     if (!js_store_keep(before.data(), static_cast<int32_t>(before.size()))) {
         pt::Log::Warn("saves", "import: the current save could not be kept aside; nothing was imported");
@@ -340,7 +340,7 @@ PT_EXPORT(pt_import_save) int32_t pt_import_save(const char* text, int32_t lengt
         else
             store.SetFloat(key, *value.FloatIf());
     }
-    store.Save();
+    store.SaveNow();
     g.session->Restart();
     pt::Log::Info("saves", "import: " + std::to_string(values.size()) + " keys imported; the game starts from them");
     g.backend->View().Notice(*g.engine, "Save imported");

@@ -119,7 +119,7 @@ void Engine::Pause() {
     for (Behaviour* b : LiveBehaviours())
         if (b->loadRan_ && b->IsActive()) b->OnAppPause();
     // A phone ends a background app without a word: what the pause wrote must be durable now.
-    store_.Save();
+    store_.SaveNow();
 }
 
 void Engine::Resume() {
@@ -127,7 +127,7 @@ void Engine::Resume() {
     paused_ = false;
     for (Behaviour* b : LiveBehaviours())
         if (b->loadRan_ && b->IsActive()) b->OnAppResume();
-    store_.Save();
+    store_.SaveNow();
 }
 
 void Engine::DestroyEverything() {
