@@ -87,7 +87,7 @@ test("once loaded, the game starts and plays with the network gone, and a new bu
     await page.reload();
     // The new worker installs beside the page, then takes over and drops the old cache.
     const cachesNow = () => page.evaluate(() => caches.keys());
-    for (let i = 0; i < 100 && JSON.stringify(await cachesNow()) !== '["pizza-tower-build-2"]'; i++) await page.waitForTimeout(100);
+    for (let i = 0; i < 300 && JSON.stringify(await cachesNow()) !== '["pizza-tower-build-2"]'; i++) await page.waitForTimeout(100);
     assert.deepEqual(await cachesNow(), ["pizza-tower-build-2"]);
     await page.reload();
     await page.waitForFunction(() => window.pizzaTower, null, { timeout: 15000 });

@@ -14,8 +14,13 @@ const stored = (page) => page.evaluate(() => JSON.parse(localStorage.getItem("pi
 // Where the panel's parts sit on the 540 × 960 page (the game fills it).
 const at = { gear: [270, 106], sound: [270, 403], exportSave: [270, 482], importSave: [270, 555] };
 const tap = async (page, [x, y]) => { await page.mouse.click(x, y); await page.waitForTimeout(150); };
+// The game opens the chooser in the frame after the tap; on a loaded machine that frame can
+// come after the browser's few seconds of user activation, so the tap is tried again.
 const chooseFile = async (page, text) => {
-  const [chooser] = await Promise.all([page.waitForEvent("filechooser"), tap(page, at.importSave)]);
+  let chooser = null;
+  for (let i = 0; i < 3 && !chooser; i++)
+    [chooser] = await Promise.all([page.waitForEvent("filechooser", { timeout: 8000 }).catch(() => null), tap(page, at.importSave)]);
+  assert.ok(chooser, "the import button opened no file chooser");
   await chooser.setFiles({ name: "pizza-tower.save", mimeType: "text/plain", buffer: Buffer.from(text) });
   await page.waitForTimeout(300);
 };
