@@ -54,10 +54,13 @@ test("the settings button's panel switches the sound, exports the save and impor
     assert.equal(lines.at(-1), `end ${Object.keys(await stored(page)).length}`);
 
     // A file that is not a save, and one with no gold that can be: refused, nothing changed.
-    const before = await stored(page);
+    // (The game plays on meanwhile, so the store is told by a key of the test's own.)
+    await run(page, "store set marker int 7\nstore save");
+    const keptAside = () => page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes(".before-import.")).length);
     for (const [bad, why] of [["hello\n", /line 1/], ['pizza-tower-save 1\nfloat "Gold" nan(0x7fc00000)\nend 1\n', /Gold/]]) {
       await chooseFile(page, bad);
-      assert.deepEqual(await stored(page), before);
+      assert.deepEqual((await stored(page)).marker, { int: 7 });
+      assert.equal(await keptAside(), 0);
       const log = (await page.evaluate(() => window.pizzaTower.log)).join("\n");
       assert.match(log, /import: the file was refused/);
       assert.match(log.split("\n").filter((l) => l.includes("refused")).pop(), why);
