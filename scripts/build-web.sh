@@ -15,7 +15,7 @@ ln -sfn /usr/include/stb "$obj/stb"
 # offline tools (the command line, the driver and the pieces of the session they use).
 sources=$( (ls src/platform/*.cpp src/backends/web/*.cpp src/backends/PointerRouter.cpp src/scenes/*.cpp src/render/*.cpp src/audio/*.cpp
             find src/core src/production src/upgrades src/flow src/ads src/minigames src/camera -name '*.cpp'
-            echo src/app/CommandLine.cpp
+            echo src/app/CommandLine.cpp src/saves/SaveFile.cpp
             for f in Driver ExpressionResolver InstanceIndex JsonDump ValueText; do echo "src/driver/$f.cpp"; done
             for f in GameSession ReopenableAdService RoundTripFloat ShownText Tokenizer WordParser; do echo "src/session/$f.cpp"; done
             echo web/WebMain.cpp) |

@@ -14,9 +14,11 @@
 #include "driver/Driver.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/SettingsStore.h"
 #include "platform/WebStoreBackend.h"
 #include "render/AppIcon.h"
+#include "saves/SaveFile.h"
 #include "scenes/SceneCatalog.h"
 #include "session/GameSession.h"
 #include "session/SessionStorage.h"
@@ -32,6 +34,11 @@ PT_IMPORT(store_write) int32_t js_store_write(const char* text, int32_t length);
 // `capacity` bytes) and its length is returned, -1 when the browser refused the copy.
 PT_IMPORT(store_set_aside)
 int32_t js_store_set_aside(const char* text, int32_t length, char* name, int32_t capacity);
+// Keeps the store's text as it was before an import replaces it; 0 when the browser refused.
+PT_IMPORT(store_keep) int32_t js_store_keep(const char* text, int32_t length);
+// Hands the player the save as a file, and asks for one to import (it comes to pt_import_save).
+PT_IMPORT(save_download) void js_save_download(const char* text, int32_t length);
+PT_IMPORT(save_choose) void js_save_choose();
 PT_IMPORT(play_sound) void js_play_sound(const char* clip, int32_t length);
 // Local time minus UTC in seconds at a UTC instant, from the page's Date (its time zone and
 // daylight saving rules); the C library here knows only UTC.
@@ -138,6 +145,14 @@ int32_t pt_start(const char* argsText, int32_t length, double nowMicros, uint32_
             js_play_sound(name.data(), static_cast<int32_t>(name.size()));
         };
     }
+    // The settings panel's export and import of the save, in the text of `saves export`.
+    pt::SettingsStore* store = &g->session->Store();
+    g->engine->onExportSave = [store] {
+        store->SaveNow();
+        const std::string text = SaveFile::Write(store->Values());
+        js_save_download(text.data(), static_cast<int32_t>(text.size()));
+    };
+    g->engine->onImportSave = [] { js_save_choose(); };
     g->driverOut = open_memstream(&g->driverText, &g->driverSize);
     g->driver = std::make_unique<Driver>(*g->session, o.frameSeconds, g->driverOut);
     game = g.release();
@@ -282,6 +297,54 @@ PT_EXPORT(pt_pause) void pt_pause() {
 }
 PT_EXPORT(pt_resume) void pt_resume() {
     if (game && !game->stopped) game->engine->Resume();
+}
+
+// Sound on or off, as the settings panel's toggle (the M key).
+PT_EXPORT(pt_toggle_sound) void pt_toggle_sound() {
+    if (!game || game->stopped) return;
+    game->engine->SetSoundOn(!game->engine->SoundOn());
+    game->backend->View().Notice(*game->engine, game->engine->SoundOn() ? "Sound on" : "Sound off (M)");
+}
+
+// A save file the player chose: checked whole as `saves import` checks it; a good one replaces
+// the store (the old text kept aside first) and the game starts again from it, as a reopened
+// app; a bad one changes nothing. Either way one notice on the screen and one log line.
+PT_EXPORT(pt_import_save) int32_t pt_import_save(const char* text, int32_t length) {
+    if (!game || game->stopped) return 0;
+    Game& g = *game;
+    pt::StoredValues values;
+    std::string error;
+    SaveFile::Lines lines;
+    if (!SaveFile::Parse(std::string_view(text, static_cast<size_t>(length)), values, error, &lines) ||
+        !SaveFile::CheckForGame(values, lines, error)) {
+        pt::Log::Warn("saves", "import: the file was refused: " + error + "; nothing was imported");
+        g.backend->View().Notice(*g.engine, "Import refused: " + error);
+        return 0;
+    }
+    pt::SettingsStore& store = g.session->Store();
+    store.SaveNow();
+    const std::string before = pt::WebStoreBackend::Encode(store.Values());
+    if (!js_store_keep(before.data(), static_cast<int32_t>(before.size()))) {
+        pt::Log::Warn("saves", "import: the current save could not be kept aside; nothing was imported");
+        g.backend->View().Notice(*g.engine, "Import refused: the browser's storage is full");
+        return 0;
+    }
+    // Closed first: the scene's last save must not land over the imported values.
+    g.session->Close();
+    store.DeleteAll();
+    for (const auto& [key, value] : values) {
+        if (const std::string* t = value.TextIf())
+            store.SetString(key, *t);
+        else if (const int32_t* i = value.IntIf())
+            store.SetInt(key, *i);
+        else
+            store.SetFloat(key, *value.FloatIf());
+    }
+    store.SaveNow();
+    g.session->Restart();
+    pt::Log::Info("saves", "import: " + std::to_string(values.size()) + " keys imported; the game starts from them");
+    g.backend->View().Notice(*g.engine, "Save imported");
+    return 1;
 }
 
 // Another tab took the save without this one answering: stop at once and write nothing more.

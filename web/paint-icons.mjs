@@ -8,8 +8,8 @@ import { Wasi } from "./pizza-tower.js";
 const [wasmPath, outDir, ...sizes] = process.argv.slice(2);
 const wasi = new Wasi({});
 const unused = () => { throw new Error("the icon painter uses no page services"); };
-const pizza = { store_read: unused, store_copy: unused, store_write: unused, store_set_aside: unused, play_sound: unused,
-  zone_offset: () => 0 };
+// Every page service the module imports; painting uses none of them.
+const pizza = new Proxy({ zone_offset: () => 0 }, { get: (target, name) => target[name] ?? unused });
 const { instance } = await WebAssembly.instantiate(readFileSync(wasmPath), { wasi_snapshot_preview1: wasi.imports(), pizza });
 const exports = instance.exports;
 wasi.memory = exports.memory;

@@ -132,7 +132,7 @@ export class Wasi {
 // the clips takes a while, so it waits for a quiet moment after the first frame (prepare), or
 // for the first touch if that comes sooner.
 class Sound {
-  constructor(makeClips) { this.makeClips = makeClips; this.clips = null; this.context = null; this.buffers = new Map(); this.playing = new Map(); this.muted = false; }
+  constructor(makeClips) { this.makeClips = makeClips; this.clips = null; this.context = null; this.buffers = new Map(); this.playing = new Map(); }
   prepare() { this.clips ??= this.makeClips(); }
   unlock() {
     if (this.context) { if (this.context.state === "suspended") this.context.resume(); return; }
@@ -149,7 +149,7 @@ class Sound {
   }
   play(name) {
     const buffer = this.buffers.get(name);
-    if (!this.context || !buffer || this.muted) return;
+    if (!this.context || !buffer) return;
     const old = this.playing.get(name);
     if (old) { try { old.stop(); } catch { /* already ended */ } }
     const source = this.context.createBufferSource();
@@ -278,6 +278,27 @@ export async function start(canvas, params = new URLSearchParams(location.search
         return name.length;
       } catch { return -1; }
     },
+    // The store as it was before an import replaced it, kept under "<key>.before-import.<when>",
+    // as the desktop's import keeps a snapshot. 1 when kept.
+    store_keep(ptr, len) {
+      try {
+        localStorage.setItem(`${key}.before-import.${new Date().toISOString()}`, fromUtf8.decode(new Uint8Array(exports.memory.buffer, ptr, len)));
+        return 1;
+      } catch { return 0; }
+    },
+    // The save as a file the player keeps: the browser's download of a text file.
+    save_download(ptr, len) {
+      const blob = new Blob([new Uint8Array(exports.memory.buffer, ptr, len).slice()], { type: "text/plain" });
+      const link = document.createElement("a");
+      link.href = URL.createObjectURL(blob);
+      link.download = "pizza-tower.save";
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    },
+    // A file the player picks, handed to the game to check and import (pt_import_save).
+    save_choose() { chooseSave(); },
     play_sound(ptr, len) { if (sound) sound.play(fromUtf8.decode(new Uint8Array(exports.memory.buffer, ptr, len))); },
     // getTimezoneOffset is UTC minus local in minutes, for the instant asked about (so with the
     // daylight saving of that day); a moment beyond Date's range reads as UTC.
@@ -285,6 +306,18 @@ export async function start(canvas, params = new URLSearchParams(location.search
       const minutes = new Date(utcSeconds * 1000).getTimezoneOffset();
       return Number.isFinite(minutes) ? Math.round(-minutes * 60) : 0;
     },
+  };
+  // The tap on the panel's import button is still fresh when the frame runs it, so the
+  // browser lets the page open its file chooser.
+  const chooseSave = () => {
+    const input = document.createElement("input");
+    input.type = "file";
+    input.accept = ".save,.txt,text/plain";
+    input.addEventListener("change", async () => {
+      const file = input.files?.[0];
+      if (file) passString(await file.text(), (p, n) => exports.pt_import_save(p, n));
+    });
+    input.click();
   };
   const imports = { wasi_snapshot_preview1: wasi.imports(), pizza: env };
   const instance = await WebAssembly.instantiate(await compiling, imports);
@@ -412,7 +445,7 @@ export async function start(canvas, params = new URLSearchParams(location.search
   window.addEventListener("keydown", (e) => {
     if (e.key in VIEW_KEYS) { exports.pt_key(VIEW_KEYS[e.key]); e.preventDefault(); }
     else if (e.key === "F1") { exports.pt_toggle_inspector(); e.preventDefault(); }
-    else if (e.key === "m" || e.key === "M") sound.muted = !sound.muted;
+    else if (e.key === "m" || e.key === "M") exports.pt_toggle_sound();
   });
 
   // Frames: real time between animation frames; the time each frame took is kept for the

@@ -179,7 +179,13 @@ void GameDataManager::SaveLastPlayTime() {
     StartRoutine(IESaveLastPlayTime());
 }
 
-bool GameDataManager::WriteLastPlayTime() { return WriteLastPlayTime(GetEngine().GetClock().NowUtcMicros()); }
+bool GameDataManager::WriteLastPlayTime() {
+    // The moment written now is also the one the scene's end writes again, unless a frame comes
+    // first: a return from the background paid up to now must not be paid again from the last
+    // frame before it.
+    lastFrameMicros_ = GetEngine().GetClock().NowUtcMicros();
+    return WriteLastPlayTime(lastFrameMicros_);
+}
 
 bool GameDataManager::WriteLastPlayTime(int64_t utcMicros) {
     pt::Engine& engine = GetEngine();

@@ -6,8 +6,8 @@ namespace pt {
 
 void AudioSource::Play() {
     ++playCount;
-    auto& listener = GetEngine().onPlaySound;
-    if (listener) listener(clip);
+    Engine& engine = GetEngine();
+    if (engine.onPlaySound && engine.SoundOn()) engine.onPlaySound(clip);
 }
 
 }  // namespace pt

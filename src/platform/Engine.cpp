@@ -35,6 +35,7 @@ Engine::Engine(SettingsStore& store, Clock& clock, AdService& ads, uint64_t seed
     : store_(store), clock_(clock), ads_(ads), random_(seed), physics_(std::make_unique<PhysicsSystem>()) {
     previous_ = gCurrent;
     gCurrent = this;
+    soundOn_ = store_.GetInt(kSoundKey, 1) != 0;
 }
 
 Engine::~Engine() {
@@ -107,13 +108,19 @@ void Engine::Shutdown() {
     store_.SaveNow();
 }
 
+void Engine::SetSoundOn(bool on) {
+    soundOn_ = on;
+    store_.SetInt(kSoundKey, on ? 1 : 0);
+    store_.Save();
+}
+
 void Engine::Pause() {
     if (paused_) return;
     paused_ = true;
     for (Behaviour* b : LiveBehaviours())
         if (b->loadRan_ && b->IsActive()) b->OnAppPause();
     // A phone ends a background app without a word: what the pause wrote must be durable now.
-    store_.Save();
+    store_.SaveNow();
 }
 
 void Engine::Resume() {
@@ -121,7 +128,7 @@ void Engine::Resume() {
     paused_ = false;
     for (Behaviour* b : LiveBehaviours())
         if (b->loadRan_ && b->IsActive()) b->OnAppResume();
-    store_.Save();
+    store_.SaveNow();
 }
 
 void Engine::DestroyEverything() {
@@ -136,6 +143,8 @@ void Engine::DestroyEverything() {
     pendingScene_ = -1;
     timeScale_ = 1;
     paused_ = false;
+    // A reopened app reads the player's settings again (an import may have brought others).
+    soundOn_ = store_.GetInt(kSoundKey, 1) != 0;
 }
 
 // ---------------------------------------------------------------- objects

@@ -153,8 +153,20 @@ public:
     // Developer keys act only when the game was started with them switched on.
     bool DevKeys() const { return devKeys_; }
     void SetDevKeys(bool on) { devKeys_ = on; }
-    // Whoever plays sounds (a window backend) listens here; headless nobody does.
+    // Whoever plays sounds (a window backend) listens here; headless nobody does. Nothing is
+    // passed on while the player has the sound off.
     std::function<void(const std::string& clip)> onPlaySound;
+    // The player's sound setting, kept in the store under kSoundKey (1 on, 0 off; absent is
+    // on) and read when the engine is made, so every backend starts as the player left it.
+    static constexpr std::string_view kSoundKey = "SOUND_ON";
+    bool SoundOn() const { return soundOn_; }
+    // Writes the setting and saves at once.
+    void SetSoundOn(bool on);
+    // A platform that can hand the player a file (the browser) sets both: the save goes out as
+    // a file, and a file the player picks comes in to be checked and imported.
+    std::function<void()> onExportSave;
+    std::function<void()> onImportSave;
+    bool CanTransferSaves() const { return onExportSave && onImportSave; }
 
     // Registration by the engine's own components.
     void RegisterCollider(Collider2D* c);
@@ -206,6 +218,7 @@ private:
     SafeArea safeArea_{0, 0, 1080, 1920};
     bool devKeys_ = false;
     bool paused_ = false;
+    bool soundOn_ = true;
     GameObject* pressed_ = nullptr;  // what the pointer went down on (for taps)
     Ref<GameObject> pressedRef_;
     Vec3 viewAtPress_{};  // the main camera's position when the pointer went down

@@ -4,6 +4,7 @@
 #include "core/Deposit.h"
 #include "flow/GameDataManager.h"
 #include "flow/OfflineEarningManager.h"
+#include "flow/SettingsMenu.h"
 #include "flow/UIManager.h"
 #include "flow/boost.h"
 #include "platform/Button.h"
@@ -117,6 +118,28 @@ void Guide(Engine& e, const TowerObjects& tower, GameDataManager& data, UIManage
     ui.upgradeShaftPanel = panel.UpgradePanel;
 }
 
+// The small settings button between Boost and Free gold, and its panel over everything else.
+void Settings(Engine& e, const TowerObjects& tower) {
+    auto& menu = *SP::Make(e, "Settings", nullptr, {})->AddComponent<SettingsMenu>();
+    SP::Button(e, "SettingsButton", tower.mainPanel, {0.42f, 0.86f}, {0.58f, 0.92f}, "\u2699")
+        ->onClick.push_back(SP::Call(&menu, &SettingsMenu::Open));
+    GameObject* panel = SP::Rect(e, "SettingsPanel", tower.canvas, {0.12f, 0.3f}, {0.88f, 0.7f}, false);
+    panel->AddComponent<pt::Image>()->sprite = "panel";
+    menu.SettingsPanel = panel;
+    SP::Label(e, "SettingsTitle", panel, {0.1f, 0.82f}, {0.9f, 0.96f}, "Settings");
+    pt::Button* sound = SP::Button(e, "SoundButton", panel, {0.15f, 0.62f}, {0.85f, 0.78f}, "Sound: On");
+    sound->onClick.push_back(SP::Call(&menu, &SettingsMenu::ToggleSound));
+    menu.SoundText = sound->Object().GetComponentInChildren<pt::Text>();
+    GameObject* transfer = SP::Rect(e, "TransferButtons", panel, {0, 0.22f}, {1, 0.58f});
+    menu.TransferButtons = transfer;
+    SP::Button(e, "ExportSaveButton", transfer, {0.15f, 0.55f}, {0.85f, 0.98f}, "Export save")
+        ->onClick.push_back(SP::Call(&menu, &SettingsMenu::ExportSave));
+    SP::Button(e, "ImportSaveButton", transfer, {0.15f, 0.02f}, {0.85f, 0.45f}, "Import save")
+        ->onClick.push_back(SP::Call(&menu, &SettingsMenu::ImportSave));
+    SP::Button(e, "SettingsCloseButton", panel, {0.3f, 0.04f}, {0.7f, 0.18f}, "Close")
+        ->onClick.push_back(SP::Call(&menu, &SettingsMenu::Close));
+}
+
 }  // namespace
 
 void TowerFlowLayout::Build(Engine& e, const TowerObjects& tower) {
@@ -133,4 +156,6 @@ void TowerFlowLayout::Build(Engine& e, const TowerObjects& tower) {
     OfflinePanel(e, tower, *offline);
     MainDisplay(e, tower, *ui, *speed);
     Guide(e, tower, data, *ui);
+    // Last, so every object made before it keeps its place among the scene's.
+    Settings(e, tower);
 }

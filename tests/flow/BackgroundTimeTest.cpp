@@ -93,6 +93,17 @@ TEST_F(BackgroundTime, NoStretchOfTimeIsPaidTwice) {
     Offline().CollectEarnings();
     EXPECT_EQ(Wallet(), before + 360);
 
+    // Back from the background and closed before another frame: the close writes the return,
+    // not the last frame before the pause, so the next start owes only the 3 s after it.
+    Away(50);
+    ASSERT_EQ(Offline().Earnings(), 50);
+    Offline().CollectEarnings();
+    w->Reopen(3);
+    ASSERT_GT(w->RunUntil([&] { return w->Find<GameDataManager>()->GameIsStarted; }), 0);
+    EXPECT_GE(Offline().TotalSecond, 3);
+    EXPECT_LE(Offline().TotalSecond, 5);
+    Offline().CollectEarnings();
+
     // Back from the background and killed at once: the next start owes only what came after.
     Away(100);
     ASSERT_EQ(Offline().Earnings(), 100);

@@ -87,7 +87,13 @@ test("once loaded, the game starts and plays with the network gone, and a new bu
     await page.reload();
     // The new worker installs beside the page, then takes over and drops the old cache.
     const cachesNow = () => page.evaluate(() => caches.keys());
-    for (let i = 0; i < 100 && JSON.stringify(await cachesNow()) !== '["pizza-tower-build-2"]'; i++) await page.waitForTimeout(100);
+    // Asked again now and then, as a browser does on later visits: a loaded machine may start
+    // the server after the first check.
+    const update = () => page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r?.update()).catch(() => {}));
+    for (let i = 0; i < 300 && JSON.stringify(await cachesNow()) !== '["pizza-tower-build-2"]'; i++) {
+      if (i % 20 === 19) await update();
+      await page.waitForTimeout(100);
+    }
     assert.deepEqual(await cachesNow(), ["pizza-tower-build-2"]);
     await page.reload();
     await page.waitForFunction(() => window.pizzaTower, null, { timeout: 15000 });

@@ -83,6 +83,8 @@ public:
             last = now;
             engine_.SetFrameTime(static_cast<float>(dt));
             engine_.RunFrame();
+            // Switched off (by M or the settings panel): what is playing stops too.
+            if (audio_.Muted() == engine_.SoundOn()) audio_.SetMuted(!engine_.SoundOn());
             audio_.Pump();
             if (!minimised_) Present();
             if (options_.maxFrames > 0 && ++frames >= options_.maxFrames) running_ = false;
@@ -196,8 +198,9 @@ private:
             }
             case SDLK_m:
                 if (view_.GetInspector().Editing()) break;
-                audio_.SetMuted(!audio_.Muted());
-                view_.Notice(engine_, audio_.Muted() ? "Sound off (M)" : "Sound on");
+                // The same setting as the settings panel's, saved for the next start.
+                engine_.SetSoundOn(!engine_.SoundOn());
+                view_.Notice(engine_, engine_.SoundOn() ? "Sound on" : "Sound off (M)");
                 break;
             default:
                 RepeatableKey(key);

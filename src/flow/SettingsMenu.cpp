@@ -1,0 +1,52 @@
+#include "flow/SettingsMenu.h"
+
+#include "flow/Sounds.h"
+#include "platform/Engine.h"
+
+void SettingsMenu::Reflect(pt::Fields& f) {
+    f.Scene("SettingsPanel", SettingsPanel)
+        .Scene("SoundText", SoundText)
+        .Scene("TransferButtons", TransferButtons)
+        .Method("Open", this, &SettingsMenu::Open)
+        .Method("Close", this, &SettingsMenu::Close)
+        .Method("ToggleSound", this, &SettingsMenu::ToggleSound)
+        .Method("ExportSave", this, &SettingsMenu::ExportSave)
+        .Method("ImportSave", this, &SettingsMenu::ImportSave);
+}
+
+void SettingsMenu::FirstFrame() { Show(); }
+
+void SettingsMenu::Show() {
+    pt::Engine& engine = GetEngine();
+    SoundText->text = engine.SoundOn() ? "Sound: On" : "Sound: Off";
+    TransferButtons->SetActive(engine.CanTransferSaves());
+}
+
+void SettingsMenu::Open() {
+    Show();
+    SettingsPanel->SetActive(true);
+    Sounds::Instance().PlayClick();
+}
+
+void SettingsMenu::Close() {
+    Sounds::Instance().PlayClick();
+    SettingsPanel->SetActive(false);
+}
+
+void SettingsMenu::ToggleSound() {
+    pt::Engine& engine = GetEngine();
+    engine.SetSoundOn(!engine.SoundOn());
+    Show();
+    // Heard only when it was just switched on.
+    Sounds::Instance().PlayClick();
+}
+
+void SettingsMenu::ExportSave() {
+    pt::Engine& engine = GetEngine();
+    if (engine.CanTransferSaves()) engine.onExportSave();
+}
+
+void SettingsMenu::ImportSave() {
+    pt::Engine& engine = GetEngine();
+    if (engine.CanTransferSaves()) engine.onImportSave();
+}

@@ -1,0 +1,83 @@
+// The settings panel: the sound setting saved at once and read by the next start, and export and
+// import offered only where the platform hands the player files.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "flow/FlowWorld.h"
+#include "flow/GameDataManager.h"
+#include "flow/SettingsMenu.h"
+#include "flow/Sounds.h"
+#include "platform/AudioSource.h"
+
+namespace {
+
+using pt::StoredValue;
+
+class Settings : public ::testing::Test {
+protected:
+    void Start() {
+        ASSERT_GT(w.RunUntil([this] { return w.Find<GameDataManager>()->GameIsStarted; }), 0);
+        heard = 0;
+        w.engine->onPlaySound = [this](const std::string&) { ++heard; };
+    }
+    SettingsMenu& Menu() { return *w.Find<SettingsMenu>(); }
+    std::optional<int32_t> SavedSound() {
+        auto it = w.backend->Saved().find("SOUND_ON");
+        if (it == w.backend->Saved().end() || !it->second.IntIf()) return std::nullopt;
+        return *it->second.IntIf();
+    }
+
+    FlowWorld w{FlowOptions{.saved = {{"START_FIRST_TIME", StoredValue::Text("1")}}}};
+    int heard = 0;
+};
+
+TEST_F(Settings, TheSoundSettingIsSavedAtOnceSilencesEverySoundAndIsReadByTheNextStart) {
+    Start();
+    EXPECT_EQ(Menu().SoundText->text, "Sound: On");
+    EXPECT_FALSE(SavedSound().has_value());  // nothing stored until the player chooses
+    Menu().Open();
+    EXPECT_TRUE(Menu().SettingsPanel->ActiveInHierarchy());
+    ASSERT_EQ(heard, 1);  // the click
+
+    Menu().ToggleSound();
+    EXPECT_EQ(SavedSound(), 0);
+    EXPECT_EQ(Menu().SoundText->text, "Sound: Off");
+    const int32_t plays = Sounds::Instance().Update->playCount;
+    Sounds::Instance().PlayUpdate();
+    EXPECT_EQ(Sounds::Instance().Update->playCount, plays + 1);  // the game played it ...
+    EXPECT_EQ(heard, 1);                                         // ... and nobody heard it
+
+    w.Reopen(1);
+    Start();
+    EXPECT_FALSE(w.engine->SoundOn());
+    EXPECT_EQ(Menu().SoundText->text, "Sound: Off");
+    Sounds::Instance().PlayClick();
+    EXPECT_EQ(heard, 0);
+    Menu().ToggleSound();
+    EXPECT_EQ(SavedSound(), 1);
+    EXPECT_EQ(heard, 1);  // switched on: its own click is heard
+    Menu().Close();
+    EXPECT_FALSE(Menu().SettingsPanel->ActiveInHierarchy());
+}
+
+TEST_F(Settings, ExportAndImportAreOfferedOnlyWhereThePlatformHandsOverFiles) {
+    Start();
+    Menu().Open();
+    EXPECT_FALSE(Menu().TransferButtons->ActiveInHierarchy());
+    Menu().ExportSave();  // nothing to call: nothing happens
+    int exports = 0, imports = 0;
+    w.engine->onExportSave = [&] { ++exports; };
+    w.engine->onImportSave = [&] { ++imports; };
+    Menu().Close();
+    Menu().Open();
+    EXPECT_TRUE(Menu().TransferButtons->ActiveInHierarchy());
+    Menu().ExportSave();
+    Menu().ImportSave();
+    EXPECT_EQ(exports, 1);
+    EXPECT_EQ(imports, 1);
+}
+
+}  // namespace
