@@ -168,7 +168,7 @@ PT_EXPORT(pt_key) void pt_key(int32_t key) {
         game->backend->Key(static_cast<pt::ViewKey>(key));
 }
 PT_EXPORT(pt_toggle_inspector) void pt_toggle_inspector() {
-    if (game) game->backend->View().ToggleInspector();
+    if (game) game->backend->View().ToggleInspector(*game->engine);
 }
 
 // One frame of `seconds` of real time (a played game) or a redraw only (a headless one).

@@ -74,6 +74,12 @@ bool GameView::HandleKey(Engine& engine, ViewKey key) {
     return inspector_.HandleKey(engine, key);
 }
 
+bool GameView::ToggleInspector(const Engine& engine) {
+    if (!engine.DevKeys() && !inspector_.IsOpen()) return false;
+    inspector_.Toggle();
+    return true;
+}
+
 bool GameView::HandleText(std::string_view text) { return inspector_.HandleText(text); }
 
 void GameView::Notice(Engine& engine, std::string text) {

@@ -39,7 +39,9 @@ public:
     bool HandleWheel(Engine& engine, Vec2 position, float steps);
     bool HandleKey(Engine& engine, ViewKey key);
     bool HandleText(std::string_view text);
-    void ToggleInspector() { inspector_.Toggle(); }
+    // F1. The inspector writes fields, so it opens only in a run started with the developer
+    // keys; false when it stayed shut for that reason.
+    bool ToggleInspector(const Engine& engine);
 
     // A short notice at the top of the screen ("Sound off"), for two seconds of real time.
     void Notice(Engine& engine, std::string text);
