@@ -1,15 +1,18 @@
 #include "backends/sdl/SdlBackend.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "backends/PointerRouter.h"
 #include "backends/sdl/SdlAudio.h"
+#include "backends/sdl/SdlGeometryRenderer.h"
 #include "backends/sdl/SdlLibrary.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "render/GameView.h"
+#include "render/GeometryBuilder.h"
 #include "render/Letterbox.h"
 #include "render/PngWriter.h"
 
@@ -25,10 +28,12 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 class Window {
 public:
     Window(const SdlLibrary& sdl, Engine& engine, const WindowOptions& options)
-        : sdl_(sdl), engine_(engine), options_(options) {
+        : sdl_(sdl), engine_(engine), options_(options), accelerated_(!options.softwareDrawing) {
         if (options_.adStandIn) view_.Ads().SetStandIn(options_.adStandIn);
     }
     ~Window() {
+        gameDevice_.reset();
+        bannerDevice_.reset();
         if (bannerTexture_) sdl_.SDL_DestroyTexture(bannerTexture_);
         if (texture_) sdl_.SDL_DestroyTexture(texture_);
         if (renderer_) sdl_.SDL_DestroyRenderer(renderer_);
@@ -85,6 +90,8 @@ public:
             engine_.RunFrame();
             audio_.Pump();
             if (!minimised_) Present();
+            if (options_.onFrameDone)
+                options_.onFrameDone(static_cast<double>(sdl_.SDL_GetPerformanceCounter() - frameStart) / frequency);
             if (options_.maxFrames > 0 && ++frames >= options_.maxFrames) running_ = false;
 
             // Without vsync (software renderer, offscreen driver) or while minimised, pace
@@ -127,12 +134,57 @@ private:
     }
 
     void Present() {
+        sdl_.SDL_SetRenderDrawColor(renderer_, 18, 12, 10, 255);
+        sdl_.SDL_RenderClear(renderer_);
+        if (!accelerated_ || !PresentGeometry()) PresentPixels();
+        sdl_.SDL_RenderPresent(renderer_);
+        // A banner coming or going changes the room the game has, from the next frame on.
+        if (view_.Ads().BannerShown() != banner_) {
+            banner_ = !banner_;
+            Relayout();
+        }
+    }
+
+    // The draw list as triangles over textures the renderer keeps: the CPU sends a few
+    // thousand vertices a frame instead of rasterizing and uploading the whole picture.
+    bool PresentGeometry() {
+        if (!gameDevice_) {
+            gameDevice_ = std::make_unique<SdlGeometryRenderer>(sdl_, renderer_);
+            bannerDevice_ = std::make_unique<SdlGeometryRenderer>(sdl_, renderer_);
+        }
+        const SDL_Rect area{box_.x, box_.y, box_.w, box_.h};
+        sdl_.SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        sdl_.SDL_RenderFillRect(renderer_, &area);
+        const DrawList& list = view_.Compose(engine_);
+        gameGeometry_.Build(list, view_.Art().Images(), view_.Glyphs(), box_.renderW, box_.renderH, gameFrame_);
+        const float scaleX = static_cast<float>(box_.w) / static_cast<float>(box_.renderW);
+        const float scaleY = static_cast<float>(box_.h) / static_cast<float>(box_.renderH);
+        bool drawn = gameDevice_->Draw(gameFrame_, area, scaleX, scaleY);
+        int stripH = 0;
+        const DrawList& strip = view_.ComposeBanner(stripH);
+        if (drawn && stripH > 0 && bannerH_ > 0) {
+            bannerGeometry_.Build(strip, view_.Art().Images(), view_.Glyphs(), box_.renderW, stripH, bannerFrame_);
+            const SDL_Rect under{box_.x, box_.y + box_.h, box_.w, bannerH_};
+            drawn = bannerDevice_->Draw(bannerFrame_, under, scaleX,
+                                        static_cast<float>(bannerH_) / static_cast<float>(stripH));
+        }
+        if (!drawn) {
+            Log::Warn("window", std::string("the renderer cannot draw the frame's triangles (") + sdl_.SDL_GetError() +
+                                    "); drawing in software");
+            accelerated_ = false;
+            sdl_.SDL_SetRenderDrawColor(renderer_, 18, 12, 10, 255);
+            sdl_.SDL_RenderClear(renderer_);
+        }
+        return drawn;
+    }
+
+    // The software rasterizer's picture as one streamed texture: the fallback, and what
+    // screenshots show.
+    void PresentPixels() {
         const Bitmap& frame = view_.Render(engine_);
         if (texture_ && frame.Width() == textureW_ && frame.Height() == textureH_)
             sdl_.SDL_UpdateTexture(texture_, nullptr, frame.Pixels().data(),
                                    frame.Width() * static_cast<int>(sizeof(Pixel)));
-        sdl_.SDL_SetRenderDrawColor(renderer_, 18, 12, 10, 255);
-        sdl_.SDL_RenderClear(renderer_);
         const SDL_Rect area{box_.x, box_.y, box_.w, box_.h};
         if (texture_) sdl_.SDL_RenderCopy(renderer_, texture_, nullptr, &area);
         const Bitmap& strip = view_.RenderBanner();
@@ -153,12 +205,6 @@ private:
                 const SDL_Rect under{box_.x, box_.y + box_.h, box_.w, bannerH_};
                 sdl_.SDL_RenderCopy(renderer_, bannerTexture_, nullptr, &under);
             }
-        }
-        sdl_.SDL_RenderPresent(renderer_);
-        // A banner coming or going changes the room the game has, from the next frame on.
-        if (view_.Ads().BannerShown() != banner_) {
-            banner_ = !banner_;
-            Relayout();
         }
     }
 
@@ -334,6 +380,10 @@ private:
     Letterbox box_;
     float pixelsPerPointX_ = 1, pixelsPerPointY_ = 1;
     GameView view_;
+    bool accelerated_ = true;
+    GeometryBuilder gameGeometry_, bannerGeometry_;
+    DrawGeometry gameFrame_, bannerFrame_;
+    std::unique_ptr<SdlGeometryRenderer> gameDevice_, bannerDevice_;
     SdlAudio audio_;
     PointerRouter pointer_;
     bool running_ = true;

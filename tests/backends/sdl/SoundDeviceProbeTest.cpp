@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "common/ProcessRunner.h"
 #include "backends/sdl/SoundDeviceProbe.h"
+#include "common/ProcessRunner.h"
 
 namespace pt {
 namespace {
