@@ -54,7 +54,7 @@ cmp -s "$obj/build.ninja.new" "$obj/build.ninja" || mv "$obj/build.ninja.new" "$
 rm -f "$obj/build.ninja.new"
 ninja -C . -f "$obj/build.ninja" ${PT_WEB_QUIET:+--quiet}
 
-cp web/index.html web/pizza-tower.js web/save-lock.js web/style.css web/manifest.webmanifest "$out/"
+cp web/index.html web/pizza-tower.js web/save-lock.js web/device-drawing.js web/style.css web/manifest.webmanifest "$out/"
 mkdir -p "$out/fonts"
 cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf \
    /usr/share/doc/fonts-dejavu-core/copyright "$out/fonts/" 2>/dev/null ||
@@ -66,7 +66,7 @@ if [ ! -f "$out/icons/icon-512.png" ] || [ "$out/pizza-tower.wasm" -nt "$out/ico
 fi
 # The offline worker, named after this build's files: a new build installs it again and
 # replaces the cached files; the same build changes nothing.
-build=$(cd "$out" && cat index.html pizza-tower.js save-lock.js style.css manifest.webmanifest pizza-tower.wasm \
+build=$(cd "$out" && cat index.html pizza-tower.js save-lock.js device-drawing.js style.css manifest.webmanifest pizza-tower.wasm \
         fonts/DejaVuSans.ttf fonts/DejaVuSans-Bold.ttf icons/icon-192.png icons/icon-512.png "$root/web/service-worker.js" |
         sha256sum | cut -c1-16)
 sed "s/^const BUILD = \"dev\";/const BUILD = \"$build\";/" web/service-worker.js > "$out/service-worker.js"

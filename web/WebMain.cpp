@@ -183,7 +183,7 @@ PT_EXPORT(pt_key) void pt_key(int32_t key) {
         game->backend->Key(static_cast<pt::ViewKey>(key));
 }
 PT_EXPORT(pt_toggle_inspector) void pt_toggle_inspector() {
-    if (game) game->backend->View().ToggleInspector();
+    if (game) game->backend->View().ToggleInspector(*game->engine);
 }
 
 // One frame of `seconds` of real time (a played game) or a redraw only (a headless one).
@@ -204,6 +204,22 @@ PT_EXPORT(pt_banner_pixels) const void* pt_banner_pixels() {
 }
 PT_EXPORT(pt_banner_width) int32_t pt_banner_width() { return game ? game->backend->BannerFrame().Width() : 0; }
 PT_EXPORT(pt_banner_height) int32_t pt_banner_height() { return game ? game->backend->BannerFrame().Height() : 0; }
+// Frames drawn by the page's WebGL (1) or as pixels (0, the default); see web/device-drawing.js.
+PT_EXPORT(pt_device_drawing) void pt_device_drawing(int32_t on) {
+    if (game) game->backend->SetDeviceDrawing(on != 0);
+}
+// A part's geometry after a frame: part 0 the game, 1 the banner strip; fields as WebGeometry's.
+PT_EXPORT(pt_geometry) int32_t pt_geometry(int32_t part, int32_t field) {
+    return game ? game->backend->Geometry().Answer(part, field) : 0;
+}
+// Draws the current state again without advancing it, the way frames are drawn.
+PT_EXPORT(pt_redraw) void pt_redraw() {
+    if (game) game->backend->Draw();
+}
+// Rasterizes the current state into pt_frame_pixels, without advancing (comparisons).
+PT_EXPORT(pt_software_frame) void pt_software_frame() {
+    if (game) game->backend->DrawSoftware();
+}
 // The game area in canvas pixels: 0 x, 1 y, 2 width, 3 height, 4 the banner strip's height.
 PT_EXPORT(pt_box) int32_t pt_box(int32_t i) {
     if (!game) return 0;

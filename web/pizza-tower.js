@@ -1,6 +1,6 @@
 // The browser page's glue: loads pizza-tower.wasm, gives it the WASI calls, storage, sound and time zone it
 // uses, runs its frames on requestAnimationFrame, shows its pixels on the canvas and its ad card as HTML.
-
+import { DeviceDrawing } from "./device-drawing.js";
 import { SaveLock, TabCard } from "./save-lock.js";
 
 const FONT_FILES = {
@@ -369,7 +369,11 @@ export async function start(canvas, params = new URLSearchParams(location.search
 
   // Layout: the canvas covers the page in device pixels; the insets come from the CSS
   // safe-area environment (a phone's notch and home bar).
-  const context = canvas.getContext("2d", { alpha: false });
+  // Frames are drawn by WebGL from the module's triangles when the page has it (?drawing=software
+  // keeps the module's own pixels, copied to a 2D canvas as before).
+  const device = params.get("drawing") === "software" ? null : DeviceDrawing.create(canvas, exports);
+  if (device) exports.pt_device_drawing(1);
+  const context = device ? null : canvas.getContext("2d", { alpha: false });
   const probe = document.createElement("div");
   probe.className = "safe-probe";
   document.body.appendChild(probe);
@@ -404,11 +408,26 @@ export async function start(canvas, params = new URLSearchParams(location.search
   });
   // The game area in CSS pixels, for the ad card.
   let area = [0, 0, 0, 0];
+  // Where a driven game's frame of fw × fh goes: fitted to the page.
+  const fitted = (fw, fh) => {
+    const scale = Math.min(canvas.width / fw, canvas.height / fh);
+    return [(canvas.width - fw * scale) / 2, (canvas.height - fh * scale) / 2, fw * scale, fh * scale].map(Math.round);
+  };
   const draw = () => {
-    context.fillStyle = "rgb(18,12,10)";
-    context.fillRect(0, 0, canvas.width, canvas.height);
     let x = exports.pt_box(0), y = exports.pt_box(1), w = exports.pt_box(2), h = exports.pt_box(3);
     const bh = exports.pt_box(4);
+    if (device) {
+      device.clear(18, 12, 10);
+      if (headless) [x, y, w, h] = fitted(exports.pt_geometry(0, 8), exports.pt_geometry(0, 9));
+      device.draw(0, x, y, w, h, [0, 0, 0]);
+      // Called with no room too: the strip's textures are sent even while it is not shown.
+      device.draw(1, x, y + h, w, headless ? 0 : bh);
+      area = [canvasAt[0] + x / dpr, canvasAt[1] + y / dpr, w / dpr, h / dpr];
+      adCard.show(exports.pt_ad_card() ? resultText() : null, area);
+      return;
+    }
+    context.fillStyle = "rgb(18,12,10)";
+    context.fillRect(0, 0, canvas.width, canvas.height);
     const fw = exports.pt_frame_width(), fh = exports.pt_frame_height();
     if (headless) {
       // A driven game draws at its own screen size, fitted to the page.
@@ -450,13 +469,15 @@ export async function start(canvas, params = new URLSearchParams(location.search
 
   // Frames: real time between animation frames; the time each frame took is kept for the
   // figures (pizzaTower.frameTimes()).
-  const frameTimes = [];
+  const frameTimes = [], moduleTimes = [];
   let last = null, firstFrameMs = null, stopped = false;
   const frame = (now) => {
     if (stopped) return;
     const begin = performance.now();
     startup.frameStart ??= begin;
     exports.pt_frame(last === null ? 1 / 60 : (now - last) / 1000);
+    moduleTimes.push(performance.now() - begin);
+    if (moduleTimes.length > 2000) moduleTimes.shift();
     draw();
     last = now;
     const spent = performance.now() - begin;
@@ -498,6 +519,37 @@ export async function start(canvas, params = new URLSearchParams(location.search
     // Runs driver lines and gives back what they printed (and `error: line N: ...`).
     run(text) { passString(String(text), (p, n) => exports.pt_run(p, n)); return resultText(); },
     frameTimes: () => frameTimes.slice(),
+    // The module's part of each frame (the game's frame and its drawing list or pixels).
+    moduleTimes: () => moduleTimes.slice(),
+    drawing: device ? "webgl" : "software",
+    // The whole canvas as drawn now, RGBA rows from the top, whichever way frames are drawn.
+    pixels() {
+      if (!device) return context.getImageData(0, 0, canvas.width, canvas.height).data;
+      exports.pt_redraw();
+      draw();
+      return device.read(0, 0, canvas.width, canvas.height);
+    },
+    // The current state drawn both ways in one task: WebGL's pixels of the game area against the
+    // module's software picture. Null without WebGL or when the area is scaled.
+    compareDrawing() {
+      if (!device) return null;
+      exports.pt_redraw();
+      draw();
+      let x = exports.pt_box(0), y = exports.pt_box(1), w = exports.pt_box(2), h = exports.pt_box(3);
+      if (headless) [x, y, w, h] = fitted(exports.pt_geometry(0, 8), exports.pt_geometry(0, 9));
+      const shown = device.read(x, y, w, h);
+      exports.pt_software_frame();
+      const fw = exports.pt_frame_width(), fh = exports.pt_frame_height();
+      if (fw !== w || fh !== h) return null;
+      const soft = new Uint8Array(exports.memory.buffer, exports.pt_frame_pixels(), fw * fh * 4);
+      let total = 0, far = 0;
+      for (let i = 0; i < soft.length; i += 4) {
+        let most = 0;
+        for (let c = 0; c < 3; c++) { const d = Math.abs(soft[i + c] - shown[i + c]); total += d; most = Math.max(most, d); }
+        if (most > 48) far++;
+      }
+      return { width: w, height: h, mean: total / (3 * w * h), far: far / (w * h) };
+    },
     firstFrameMs: () => firstFrameMs,
     startup,
     log: wasi.log,

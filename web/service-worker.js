@@ -3,7 +3,7 @@
 // again, fetches the new files and drops the old cache.
 const BUILD = "dev";
 const CACHE = `pizza-tower-${BUILD}`;
-const FILES = ["./", "index.html", "pizza-tower.js", "save-lock.js", "style.css", "pizza-tower.wasm", "manifest.webmanifest",
+const FILES = ["./", "index.html", "pizza-tower.js", "save-lock.js", "device-drawing.js", "style.css", "pizza-tower.wasm", "manifest.webmanifest",
   "fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf", "icons/icon-192.png", "icons/icon-512.png"];
 
 self.addEventListener("install", (event) => {

@@ -139,7 +139,7 @@ options:
   --clock YYYY-MM-DDTHH:MM:SS
                          local time the game's clock shows at start, then moving
                          only with simulated time; default: the current time
-  --dev-keys             enable the developer keys (space, s)
+  --dev-keys             enable the developer keys (space, s) and the F1 inspector
   --ads fill|empty       every advertisement loads (default), or none does
   --screen WxH           screen size in pixels; default 1080x1920
   --safe-area X,Y,W,H    safe area in pixels from the bottom-left; default the screen

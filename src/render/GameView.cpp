@@ -10,13 +10,9 @@ namespace pt {
 
 GameView::GameView() : fontsLoaded_(glyphs_.LoadDefaultFonts()), art_(glyphs_), drawer_(art_) {}
 
-const Bitmap& GameView::Render(Engine& engine) {
+const DrawList& GameView::Compose(Engine& engine) {
     const Vec2 screen = engine.ScreenSize();
-    const int w = static_cast<int>(std::lround(std::max(1.0f, screen.x)));
-    const int h = static_cast<int>(std::lround(std::max(1.0f, screen.y)));
-    if (frame_.Width() != w || frame_.Height() != h) frame_ = Bitmap(w, h);
-    frame_.Fill(Bitmap::Rgba(0, 0, 0));
-
+    composedWidth_ = static_cast<int>(std::lround(std::max(1.0f, screen.x)));
     list_.Clear();
     const double now = engine.UnscaledTime();
     drawer_.Draw(engine, list_, now);
@@ -32,20 +28,39 @@ const Bitmap& GameView::Render(Engine& engine) {
         t.x = (screen.x - nw) / 2, t.y = y, t.w = nw, t.h = nh, t.size = nh * 0.5f;
         list_.Add(t);
     }
-    rasterizer_.Render(list_, art_.Images(), glyphs_, frame_);
+    return list_;
+}
+
+const Bitmap& GameView::Render(Engine& engine) {
+    const Vec2 screen = engine.ScreenSize();
+    const int w = static_cast<int>(std::lround(std::max(1.0f, screen.x)));
+    const int h = static_cast<int>(std::lround(std::max(1.0f, screen.y)));
+    if (frame_.Width() != w || frame_.Height() != h) frame_ = Bitmap(w, h);
+    frame_.Fill(Bitmap::Rgba(0, 0, 0));
+    // Composing paints the pictures drawn for the first time, so the set is read after it.
+    const DrawList& list = Compose(engine);
+    rasterizer_.Render(list, art_.Images(), glyphs_, frame_);
     return frame_;
 }
 
+const DrawList& GameView::ComposeBanner(int& height) {
+    bannerList_.Clear();
+    height = 0;
+    if (!adCard_.BannerShown()) return bannerList_;
+    height = static_cast<int>(AdCard::BannerHeight(static_cast<float>(composedWidth_)));
+    adCard_.DrawBanner(static_cast<float>(composedWidth_), bannerList_);
+    return bannerList_;
+}
+
 const Bitmap& GameView::RenderBanner() {
-    if (!adCard_.BannerShown()) {
+    int h = 0;
+    const DrawList& strip = ComposeBanner(h);
+    if (h <= 0) {
         banner_ = Bitmap();
         return banner_;
     }
-    const int w = frame_.Width();
-    const int h = static_cast<int>(AdCard::BannerHeight(static_cast<float>(w)));
+    const int w = composedWidth_;
     if (banner_.Width() != w || banner_.Height() != h) banner_ = Bitmap(w, h);
-    DrawList strip;
-    adCard_.DrawBanner(static_cast<float>(w), strip);
     rasterizer_.Render(strip, art_.Images(), glyphs_, banner_);
     return banner_;
 }
@@ -72,6 +87,12 @@ bool GameView::HandleWheel(Engine& engine, Vec2 position, float steps) {
 bool GameView::HandleKey(Engine& engine, ViewKey key) {
     if (key == ViewKey::Escape && adCard_.Showing()) return adCard_.Close(engine);
     return inspector_.HandleKey(engine, key);
+}
+
+bool GameView::ToggleInspector(const Engine& engine) {
+    if (!engine.DevKeys() && !inspector_.IsOpen()) return false;
+    inspector_.Toggle();
+    return true;
 }
 
 bool GameView::HandleText(std::string_view text) { return inspector_.HandleText(text); }

@@ -25,11 +25,15 @@ class GameView {
 public:
     GameView();
 
+    // The engine's current state as a draw list at its screen size, for a backend that draws
+    // lists itself (a graphics device); Render rasterizes the same list into pixels.
+    const DrawList& Compose(Engine& engine);
     // Draws the engine's current state at its screen size.
     const Bitmap& Render(Engine& engine);
     const DrawList& LastDrawList() const { return list_; }
     // The banner strip that goes under the game, as wide as the game; empty when no banner
-    // is loaded. Valid after Render.
+    // is loaded. Valid after Compose or Render; `height` is the strip's pixels, 0 when none.
+    const DrawList& ComposeBanner(int& height);
     const Bitmap& RenderBanner();
     // Both in one picture: the game with the banner strip under it (screenshots).
     Bitmap RenderWithBanner(Engine& engine);
@@ -39,7 +43,9 @@ public:
     bool HandleWheel(Engine& engine, Vec2 position, float steps);
     bool HandleKey(Engine& engine, ViewKey key);
     bool HandleText(std::string_view text);
-    void ToggleInspector() { inspector_.Toggle(); }
+    // F1. The inspector writes fields, so it opens only in a run started with the developer
+    // keys; false when it stayed shut for that reason.
+    bool ToggleInspector(const Engine& engine);
 
     // A short notice at the top of the screen ("Sound off"), for two seconds of real time.
     void Notice(Engine& engine, std::string text);
@@ -59,6 +65,8 @@ private:
     AdCard adCard_;
     Inspector inspector_;
     DrawList list_;
+    DrawList bannerList_;
+    int composedWidth_ = 1;
     Bitmap frame_;
     Bitmap banner_;
     std::string notice_;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <numbers>
 
+#include "render/TextPlacement.h"
+
 namespace pt {
 namespace {
 
@@ -207,46 +209,21 @@ SoftwareRasterizer::TextLayout SoftwareRasterizer::LayOut(const DrawText& text, 
 }
 
 void SoftwareRasterizer::Draw(const DrawText& c, GlyphAtlas& glyphs, Bitmap& target) {
-    if (c.text.empty() || c.color.a <= 0) return;
-    const TextLayout layout = LayOut(c, glyphs);
-    const float total = layout.lineHeight * static_cast<float>(layout.lines.size());
-    const float ascent = glyphs.Ascent(c.face, layout.size);
-    float baseline = c.y + (c.h - total) / 2 + ascent;
+    TextPlacement::Place(c, glyphs, placed_);
+    if (placed_.empty()) return;
     const Pixel color = Bitmap::Pack(c.color);
-    const Pixel shadow = Bitmap::Pack({0, 0, 0, 0.45f * c.color.a});
-    const float offset = std::max(1.0f, std::round(layout.size / 14));
-    for (const std::string& line : layout.lines) {
-        const float width = glyphs.Measure(c.face, line, layout.size);
-        float pen = c.x;
-        if (c.align == TextAlign::Center)
-            pen = c.x + (c.w - width) / 2;
-        else if (c.align == TextAlign::Right)
-            pen = c.x + c.w - width;
-        if (c.shadow) DrawLine(line, pen + offset, baseline + offset, layout.size, c.face, shadow, glyphs, target);
-        DrawLine(line, pen, baseline, layout.size, c.face, color, glyphs, target);
-        baseline += layout.lineHeight;
-    }
-}
-
-void SoftwareRasterizer::DrawLine(const std::string& line, float penX, float baseline, float size, FontFace face,
-                                  Pixel color, GlyphAtlas& glyphs, Bitmap& target) {
-    uint32_t previous = 0;
-    const int base = Round(baseline);
-    for (size_t i = 0; i < line.size();) {
-        const uint32_t cp = GlyphAtlas::NextCodepoint(line, i);
-        if (previous) penX += glyphs.Kerning(face, previous, cp, size);
-        previous = cp;
-        const Glyph& g = glyphs.Get(face, cp, size);
-        const int gx = Round(penX) + g.offsetX, gy = base + g.offsetY;
-        penX += g.advance;
-        const int ya = std::max(0, gy), yb = std::min(target.Height(), gy + g.height);
-        const int xa = std::max(0, gx), xb = std::min(target.Width(), gx + g.width);
+    const Pixel shadow = Bitmap::Pack(TextPlacement::ShadowColor(c));
+    for (const PlacedGlyph& p : placed_) {
+        const Glyph& g = *p.glyph;
+        const Pixel ink = p.shadow ? shadow : color;
+        const int ya = std::max(0, p.y), yb = std::min(target.Height(), p.y + g.height);
+        const int xa = std::max(0, p.x), xb = std::min(target.Width(), p.x + g.width);
         for (int y = ya; y < yb; ++y) {
-            const uint8_t* cov = g.coverage.data() + static_cast<size_t>(y - gy) * static_cast<size_t>(g.width);
+            const uint8_t* cov = g.coverage.data() + static_cast<size_t>(y - p.y) * static_cast<size_t>(g.width);
             Pixel* row = target.Row(y);
             for (int x = xa; x < xb; ++x) {
-                const uint32_t k = cov[x - gx];
-                if (k) row[x] = Bitmap::Over(Bitmap::Scale(color, k), row[x]);
+                const uint32_t k = cov[x - p.x];
+                if (k) row[x] = Bitmap::Over(Bitmap::Scale(ink, k), row[x]);
             }
         }
     }

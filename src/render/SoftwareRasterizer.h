@@ -7,6 +7,7 @@
 #include "render/DrawList.h"
 #include "render/GlyphAtlas.h"
 #include "render/ScaledImageCache.h"
+#include "render/TextPlacement.h"
 
 namespace pt {
 
@@ -30,10 +31,9 @@ private:
     void DrawTransformed(const DrawImage& c, const Bitmap& source, Bitmap& target);
     void Draw(const DrawRect& c, Bitmap& target);
     void Draw(const DrawText& c, GlyphAtlas& glyphs, Bitmap& target);
-    void DrawLine(const std::string& line, float penX, float baseline, float size, FontFace face, Pixel color,
-                  GlyphAtlas& glyphs, Bitmap& target);
 
     ScaledImageCache cache_;
+    std::vector<PlacedGlyph> placed_;
 };
 
 }  // namespace pt

@@ -3,6 +3,7 @@
 #include "platform/EngineFixture.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
+#include "render/GameView.h"
 #include "render/Inspector.h"
 
 namespace pt {
@@ -84,6 +85,22 @@ TEST(InspectorDescribe, ShowsEachKindOfValue) {
     EXPECT_EQ(Inspector::Describe(FieldValue(std::string("cook"))), "\"cook\"");
     EXPECT_EQ(Inspector::Describe(FieldValue(Vec2{1, 2})), "(1, 2)");
     EXPECT_EQ(Inspector::Describe(FieldValue(ObjectLink{})), "none");
+}
+
+// F1 goes through the view, which opens the inspector only in a run with the developer keys.
+using GameViewInspector = EngineFixture;
+
+TEST_F(GameViewInspector, OpensOnlyWithTheDeveloperKeys) {
+    GameView view;
+    EXPECT_FALSE(view.ToggleInspector(engine));
+    EXPECT_FALSE(view.GetInspector().IsOpen());
+    engine.SetDevKeys(true);
+    EXPECT_TRUE(view.ToggleInspector(engine));
+    EXPECT_TRUE(view.GetInspector().IsOpen());
+    // Shut again even when the keys went off while it was open.
+    engine.SetDevKeys(false);
+    EXPECT_TRUE(view.ToggleInspector(engine));
+    EXPECT_FALSE(view.GetInspector().IsOpen());
 }
 
 }  // namespace

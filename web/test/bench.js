@@ -49,6 +49,29 @@ try {
                 `p99 ${ms(percentile(times, 99))} ms, max ${ms(Math.max(...times))} ms`);
   }
   await page.screenshot({ path: "/tmp/pt-bench-tower.png" });
+  // A phone held upright (390 × 844 CSS px, device scale 2), each way of drawing: the first
+  // frame of a returning player's page and the module's time per frame.
+  for (const drawing of ["webgl", "software"]) {
+    const phone = await launch(null, { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
+    try {
+      const firsts = [];
+      for (let i = 0; i < 5; i++) {
+        const { page: p } = await open(phone.context, `${server.url}?store=bench-phone&drawing=${drawing}&args=--seed%201`);
+        await p.waitForFunction(() => window.pizzaTower.firstFrameMs() !== null);
+        firsts.push(await p.evaluate(() => window.pizzaTower.firstFrameMs()));
+        if (i === 0) await p.evaluate(() => window.pizzaTower.run("until GameDataManager.GameIsStarted == true max 5\nstore save"));
+      }
+      const { page: p } = await open(phone.context, `${server.url}?store=bench-phone&drawing=${drawing}&args=--seed%201`);
+      await p.waitForTimeout(10000);
+      const module = (await p.evaluate(() => window.pizzaTower.moduleTimes())).slice(-400);
+      const frames = (await p.evaluate(() => window.pizzaTower.frameTimes())).slice(-400);
+      console.log(`phone 390x844@2, ${drawing}: first frame ${ms(percentile(firsts, 50))} ms (median of 5 loads); ` +
+                  `module per frame p50 ${ms(percentile(module, 50))} ms, p99 ${ms(percentile(module, 99))} ms; ` +
+                  `whole frame p50 ${ms(percentile(frames, 50))} ms (${module.length} frames)`);
+    } finally {
+      await phone.close();
+    }
+  }
 } finally {
   await browser.close();
   server.stop();

@@ -23,8 +23,7 @@ test("the first frame is drawn and a tap on the cook in a first run starts the t
     await page.waitForFunction(() => window.pizzaTower.firstFrameMs() !== null);
     // Not blank: a drawn tower has many colours all over the canvas.
     const colours = await page.evaluate(() => {
-      const c = document.getElementById("game");
-      const data = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+      const data = window.pizzaTower.pixels();
       const seen = new Set();
       for (let i = 0; i < data.length; i += 4 * 97) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
       return seen.size;

@@ -1,10 +1,10 @@
 #include "backends/sdl/SdlAudio.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "audio/SoundSynth.h"
+#include "backends/sdl/SdlLibrary.h"
+#include "backends/sdl/SoundDeviceProbe.h"
 #include "platform/Log.h"
 
 namespace pt {
@@ -20,12 +20,18 @@ SdlAudio::SdlAudio() {
 }
 
 SdlAudio::~SdlAudio() {
-    if (device_) SDL_CloseAudioDevice(device_);
+    if (device_) sdl_->SDL_CloseAudioDevice(device_);
 }
 
-bool SdlAudio::Open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warn("audio", std::string("no sound: ") + SDL_GetError());
+bool SdlAudio::Open(const SdlLibrary& sdl) {
+    if (!SoundDeviceProbe::Found()) {
+        Log::Warn("audio", "no sound device found; playing silent");
+        return false;
+    }
+    sdl_ = &sdl;
+    if (sdl_->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warn("audio", std::string("no sound: ") + sdl_->SDL_GetError());
+        sdl_ = nullptr;
         return false;
     }
     SDL_AudioSpec want{};
@@ -34,12 +40,12 @@ bool SdlAudio::Open() {
     want.channels = 1;
     want.samples = 512;
     SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    device_ = sdl_->SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device_) {
-        Log::Warn("audio", std::string("no sound: ") + SDL_GetError());
+        Log::Warn("audio", std::string("no sound: ") + sdl_->SDL_GetError());
         return false;
     }
-    SDL_PauseAudioDevice(device_, 0);
+    sdl_->SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
@@ -57,7 +63,7 @@ void SdlAudio::Play(const std::string& clip) {
 
 void SdlAudio::Pump() {
     if (!device_ || voices_.empty()) return;
-    const uint32_t queued = SDL_GetQueuedAudioSize(device_) / static_cast<uint32_t>(sizeof(int16_t));
+    const uint32_t queued = sdl_->SDL_GetQueuedAudioSize(device_) / static_cast<uint32_t>(sizeof(int16_t));
     if (queued >= kAheadSamples) return;
     const size_t n = kAheadSamples - queued + 256;
     mix_.assign(n, 0);
@@ -68,14 +74,14 @@ void SdlAudio::Pump() {
         v.position += count;
     }
     std::erase_if(voices_, [](const Voice& v) { return v.position >= v.samples->size(); });
-    SDL_QueueAudio(device_, mix_.data(), static_cast<uint32_t>(mix_.size() * sizeof(int16_t)));
+    sdl_->SDL_QueueAudio(device_, mix_.data(), static_cast<uint32_t>(mix_.size() * sizeof(int16_t)));
 }
 
 void SdlAudio::SetMuted(bool muted) {
     muted_ = muted;
     if (muted && device_) {
         voices_.clear();
-        SDL_ClearQueuedAudio(device_);
+        sdl_->SDL_ClearQueuedAudio(device_);
     }
 }
 

@@ -8,6 +8,8 @@
 
 namespace pt {
 
+class SdlLibrary;
+
 // No audio callback: each frame Pump mixes what plays into SDL's queue a few frames ahead,
 // so our code runs on the game thread only. A clip asked for while it still plays starts
 // again from its beginning, as a sound source does.
@@ -19,7 +21,7 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     // False (one log line) when there is no audio device; the game then plays silently.
-    bool Open();
+    bool Open(const SdlLibrary& sdl);
     void Play(const std::string& clip);
     void Pump();
     void SetMuted(bool muted);
@@ -31,6 +33,7 @@ private:
         std::string clip;
         size_t position;
     };
+    const SdlLibrary* sdl_ = nullptr;
     uint32_t device_ = 0;
     bool muted_ = false;
     std::unordered_map<std::string, std::vector<int16_t>> clips_;

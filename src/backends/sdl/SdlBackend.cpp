@@ -1,16 +1,18 @@
 #include "backends/sdl/SdlBackend.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "backends/PointerRouter.h"
 #include "backends/sdl/SdlAudio.h"
+#include "backends/sdl/SdlGeometryRenderer.h"
+#include "backends/sdl/SdlLibrary.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "render/GameView.h"
+#include "render/GeometryBuilder.h"
 #include "render/Letterbox.h"
 #include "render/PngWriter.h"
 
@@ -25,60 +27,63 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 
 class Window {
 public:
-    Window(Engine& engine, const WindowOptions& options) : engine_(engine), options_(options) {
+    Window(const SdlLibrary& sdl, Engine& engine, const WindowOptions& options)
+        : sdl_(sdl), engine_(engine), options_(options), accelerated_(!options.softwareDrawing) {
         if (options_.adStandIn) view_.Ads().SetStandIn(options_.adStandIn);
     }
     ~Window() {
-        if (bannerTexture_) SDL_DestroyTexture(bannerTexture_);
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (window_) SDL_DestroyWindow(window_);
+        gameDevice_.reset();
+        bannerDevice_.reset();
+        if (bannerTexture_) sdl_.SDL_DestroyTexture(bannerTexture_);
+        if (texture_) sdl_.SDL_DestroyTexture(texture_);
+        if (renderer_) sdl_.SDL_DestroyRenderer(renderer_);
+        if (window_) sdl_.SDL_DestroyWindow(window_);
     }
 
     bool Open() {
         const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                              (options_.fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
-        window_ = SDL_CreateWindow("Pizza Tower", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   std::max(options_.width, 90), std::max(options_.height, 160), flags);
+        window_ = sdl_.SDL_CreateWindow("Pizza Tower", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        std::max(options_.width, 90), std::max(options_.height, 160), flags);
         if (!window_) {
-            Log::Error("window", std::string("cannot open a window: ") + SDL_GetError());
+            Log::Error("window", std::string("cannot open a window: ") + sdl_.SDL_GetError());
             return false;
         }
-        SDL_SetWindowMinimumSize(window_, 180, 320);
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        sdl_.SDL_SetWindowMinimumSize(window_, 180, 320);
+        renderer_ = sdl_.SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = sdl_.SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) {
-            Log::Error("window", std::string("cannot draw in the window: ") + SDL_GetError());
+            Log::Error("window", std::string("cannot draw in the window: ") + sdl_.SDL_GetError());
             return false;
         }
         SDL_RendererInfo info{};
-        SDL_GetRendererInfo(renderer_, &info);
+        sdl_.SDL_GetRendererInfo(renderer_, &info);
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        sdl_.SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         Relayout();
-        if (options_.sound && audio_.Open())
+        if (options_.sound && audio_.Open(sdl_))
             engine_.onPlaySound = [this](const std::string& clip) { audio_.Play(clip); };
         return true;
     }
 
     int Run() {
-        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-        Uint64 last = SDL_GetPerformanceCounter();
+        const double frequency = static_cast<double>(sdl_.SDL_GetPerformanceFrequency());
+        Uint64 last = sdl_.SDL_GetPerformanceCounter();
         int frames = 0;
         while (running_) {
-            const Uint64 frameStart = SDL_GetPerformanceCounter();
+            const Uint64 frameStart = sdl_.SDL_GetPerformanceCounter();
             SDL_Event e;
-            while (SDL_PollEvent(&e)) Handle(e);
+            while (sdl_.SDL_PollEvent(&e)) Handle(e);
             if (engine_.Paused()) {
                 // In the background a phone runs no frames; the game paid for the time away
                 // when it comes back, so frames here would pay it twice.
-                if (SDL_WaitEventTimeout(&e, 250)) Handle(e);
-                last = SDL_GetPerformanceCounter();
+                if (sdl_.SDL_WaitEventTimeout(&e, 250)) Handle(e);
+                last = sdl_.SDL_GetPerformanceCounter();
                 continue;
             }
             FlushPointer();
 
-            const Uint64 now = SDL_GetPerformanceCounter();
+            const Uint64 now = sdl_.SDL_GetPerformanceCounter();
             const double dt = std::clamp(static_cast<double>(now - last) / frequency, 0.0, kMaxFrameSeconds);
             last = now;
             engine_.SetFrameTime(static_cast<float>(dt));
@@ -87,13 +92,15 @@ public:
             if (audio_.Muted() == engine_.SoundOn()) audio_.SetMuted(!engine_.SoundOn());
             audio_.Pump();
             if (!minimised_) Present();
+            if (options_.onFrameDone)
+                options_.onFrameDone(static_cast<double>(sdl_.SDL_GetPerformanceCounter() - frameStart) / frequency);
             if (options_.maxFrames > 0 && ++frames >= options_.maxFrames) running_ = false;
 
             // Without vsync (software renderer, offscreen driver) or while minimised, pace
             // the loop at 60 frames a second instead of spinning.
             if (!vsync_ || minimised_) {
-                const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
-                if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+                const double spent = static_cast<double>(sdl_.SDL_GetPerformanceCounter() - frameStart) / frequency;
+                if (spent < kFrameSeconds) sdl_.SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
             }
         }
         if (!options_.screenshotOnExit.empty())
@@ -106,9 +113,9 @@ public:
 private:
     void Relayout() {
         int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        sdl_.SDL_GetRendererOutputSize(renderer_, &ow, &oh);
         int ww = 0, wh = 0;
-        SDL_GetWindowSize(window_, &ww, &wh);
+        sdl_.SDL_GetWindowSize(window_, &ww, &wh);
         pixelsPerPointX_ = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
         pixelsPerPointY_ = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.0f;
         box_ = Letterbox::FitAboveBanner(ow, oh, banner_, bannerH_);
@@ -117,50 +124,89 @@ private:
         if (options_.simulateNotch) safe = {0, h * 0.042f, w, h * (1 - 0.054f - 0.042f)};
         engine_.SetScreen({w, h}, safe);
         if (texture_ && (textureW_ != box_.renderW || textureH_ != box_.renderH)) {
-            SDL_DestroyTexture(texture_);
+            sdl_.SDL_DestroyTexture(texture_);
             texture_ = nullptr;
         }
         if (!texture_) {
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, box_.renderW,
-                                         box_.renderH);
+            texture_ = sdl_.SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                              box_.renderW, box_.renderH);
             textureW_ = box_.renderW;
             textureH_ = box_.renderH;
         }
     }
 
     void Present() {
-        const Bitmap& frame = view_.Render(engine_);
-        if (texture_ && frame.Width() == textureW_ && frame.Height() == textureH_)
-            SDL_UpdateTexture(texture_, nullptr, frame.Pixels().data(),
-                              frame.Width() * static_cast<int>(sizeof(Pixel)));
-        SDL_SetRenderDrawColor(renderer_, 18, 12, 10, 255);
-        SDL_RenderClear(renderer_);
-        const SDL_Rect area{box_.x, box_.y, box_.w, box_.h};
-        if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, &area);
-        const Bitmap& strip = view_.RenderBanner();
-        if (!strip.Empty() && bannerH_ > 0) {
-            if (bannerTexture_ && (bannerW_ != strip.Width() || bannerTexH_ != strip.Height())) {
-                SDL_DestroyTexture(bannerTexture_);
-                bannerTexture_ = nullptr;
-            }
-            if (!bannerTexture_) {
-                bannerTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                                   strip.Width(), strip.Height());
-                bannerW_ = strip.Width();
-                bannerTexH_ = strip.Height();
-            }
-            if (bannerTexture_) {
-                SDL_UpdateTexture(bannerTexture_, nullptr, strip.Pixels().data(),
-                                  strip.Width() * static_cast<int>(sizeof(Pixel)));
-                const SDL_Rect under{box_.x, box_.y + box_.h, box_.w, bannerH_};
-                SDL_RenderCopy(renderer_, bannerTexture_, nullptr, &under);
-            }
-        }
-        SDL_RenderPresent(renderer_);
+        sdl_.SDL_SetRenderDrawColor(renderer_, 18, 12, 10, 255);
+        sdl_.SDL_RenderClear(renderer_);
+        if (!accelerated_ || !PresentGeometry()) PresentPixels();
+        sdl_.SDL_RenderPresent(renderer_);
         // A banner coming or going changes the room the game has, from the next frame on.
         if (view_.Ads().BannerShown() != banner_) {
             banner_ = !banner_;
             Relayout();
+        }
+    }
+
+    // The draw list as triangles over textures the renderer keeps: the CPU sends a few
+    // thousand vertices a frame instead of rasterizing and uploading the whole picture.
+    bool PresentGeometry() {
+        if (!gameDevice_) {
+            gameDevice_ = std::make_unique<SdlGeometryRenderer>(sdl_, renderer_);
+            bannerDevice_ = std::make_unique<SdlGeometryRenderer>(sdl_, renderer_);
+        }
+        const SDL_Rect area{box_.x, box_.y, box_.w, box_.h};
+        sdl_.SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        sdl_.SDL_RenderFillRect(renderer_, &area);
+        const DrawList& list = view_.Compose(engine_);
+        gameGeometry_.Build(list, view_.Art().Images(), view_.Glyphs(), box_.renderW, box_.renderH, gameFrame_);
+        const float scaleX = static_cast<float>(box_.w) / static_cast<float>(box_.renderW);
+        const float scaleY = static_cast<float>(box_.h) / static_cast<float>(box_.renderH);
+        bool drawn = gameDevice_->Draw(gameFrame_, area, scaleX, scaleY);
+        int stripH = 0;
+        const DrawList& strip = view_.ComposeBanner(stripH);
+        if (drawn && stripH > 0 && bannerH_ > 0) {
+            bannerGeometry_.Build(strip, view_.Art().Images(), view_.Glyphs(), box_.renderW, stripH, bannerFrame_);
+            const SDL_Rect under{box_.x, box_.y + box_.h, box_.w, bannerH_};
+            drawn = bannerDevice_->Draw(bannerFrame_, under, scaleX,
+                                        static_cast<float>(bannerH_) / static_cast<float>(stripH));
+        }
+        if (!drawn) {
+            Log::Warn("window", std::string("the renderer cannot draw the frame's triangles (") + sdl_.SDL_GetError() +
+                                    "); drawing in software");
+            accelerated_ = false;
+            sdl_.SDL_SetRenderDrawColor(renderer_, 18, 12, 10, 255);
+            sdl_.SDL_RenderClear(renderer_);
+        }
+        return drawn;
+    }
+
+    // The software rasterizer's picture as one streamed texture: the fallback, and what
+    // screenshots show.
+    void PresentPixels() {
+        const Bitmap& frame = view_.Render(engine_);
+        if (texture_ && frame.Width() == textureW_ && frame.Height() == textureH_)
+            sdl_.SDL_UpdateTexture(texture_, nullptr, frame.Pixels().data(),
+                                   frame.Width() * static_cast<int>(sizeof(Pixel)));
+        const SDL_Rect area{box_.x, box_.y, box_.w, box_.h};
+        if (texture_) sdl_.SDL_RenderCopy(renderer_, texture_, nullptr, &area);
+        const Bitmap& strip = view_.RenderBanner();
+        if (!strip.Empty() && bannerH_ > 0) {
+            if (bannerTexture_ && (bannerW_ != strip.Width() || bannerTexH_ != strip.Height())) {
+                sdl_.SDL_DestroyTexture(bannerTexture_);
+                bannerTexture_ = nullptr;
+            }
+            if (!bannerTexture_) {
+                bannerTexture_ = sdl_.SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                                        strip.Width(), strip.Height());
+                bannerW_ = strip.Width();
+                bannerTexH_ = strip.Height();
+            }
+            if (bannerTexture_) {
+                sdl_.SDL_UpdateTexture(bannerTexture_, nullptr, strip.Pixels().data(),
+                                       strip.Width() * static_cast<int>(sizeof(Pixel)));
+                const SDL_Rect under{box_.x, box_.y + box_.h, box_.w, bannerH_};
+                sdl_.SDL_RenderCopy(renderer_, bannerTexture_, nullptr, &under);
+            }
         }
     }
 
@@ -184,12 +230,12 @@ private:
         }
         switch (key) {
             case SDLK_F11: {
-                const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                const bool full = (sdl_.SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                sdl_.SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 break;
             }
             case SDLK_F1:
-                view_.ToggleInspector();
+                view_.ToggleInspector(engine_);
                 break;
             case SDLK_F12: {
                 const std::string path = "pizza-tower-" + std::to_string(++shots_) + ".png";
@@ -296,7 +342,7 @@ private:
                 break;
             case SDL_MOUSEWHEEL: {
                 int mx = 0, my = 0;
-                SDL_GetMouseState(&mx, &my);
+                sdl_.SDL_GetMouseState(&mx, &my);
                 const Vec2 at =
                     box_.ToScreen(static_cast<float>(mx) * pixelsPerPointX_, static_cast<float>(my) * pixelsPerPointY_);
                 view_.HandleWheel(engine_, at, e.wheel.preciseY);
@@ -309,7 +355,7 @@ private:
                 if (e.type == SDL_FINGERDOWN && !fingerDown_) finger_ = e.tfinger.fingerId, fingerDown_ = true;
                 if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
                 int ww = 0, wh = 0;
-                SDL_GetWindowSize(window_, &ww, &wh);
+                sdl_.SDL_GetWindowSize(window_, &ww, &wh);
                 const auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
                                   : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
                                                            : PointerEvent::Kind::Move;
@@ -322,6 +368,7 @@ private:
         }
     }
 
+    const SdlLibrary& sdl_;
     Engine& engine_;
     WindowOptions options_;
     SDL_Window* window_ = nullptr;
@@ -336,6 +383,10 @@ private:
     Letterbox box_;
     float pixelsPerPointX_ = 1, pixelsPerPointY_ = 1;
     GameView view_;
+    bool accelerated_ = true;
+    GeometryBuilder gameGeometry_, bannerGeometry_;
+    DrawGeometry gameFrame_, bannerFrame_;
+    std::unique_ptr<SdlGeometryRenderer> gameDevice_, bannerDevice_;
     SdlAudio audio_;
     PointerRouter pointer_;
     bool running_ = true;
@@ -348,20 +399,27 @@ private:
 }  // namespace
 
 int SdlBackend::Run(Engine& engine, const WindowOptions& options) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Error("window", std::string("cannot start SDL: ") + SDL_GetError());
+    std::string error;
+    const SdlLibrary* library = SdlLibrary::Get(error);
+    if (!library) {
+        Log::Error("window", error);
+        return 1;
+    }
+    const SdlLibrary& sdl = *library;
+    if (sdl.SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("window", std::string("cannot start SDL: ") + sdl.SDL_GetError());
         return 1;
     }
     int code = 1;
     {
-        Window window(engine, options);
+        Window window(sdl, engine, options);
         if (window.Open()) {
             // Loaded after the window knows its size, so the scene lays itself out for it.
             if (engine.ActiveScene() < 0) engine.LoadSceneNow(0);
             code = window.Run();
         }
     }
-    SDL_Quit();
+    sdl.SDL_Quit();
     return code;
 }
 

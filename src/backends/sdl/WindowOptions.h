@@ -19,6 +19,12 @@ struct WindowOptions {
     // When set: the last frame drawn is written here as a PNG on closing.
     std::string screenshotOnExit;
     bool sound = true;
+    // Draws every frame with the software rasterizer and uploads its pixels, as the window
+    // does by itself when its renderer cannot draw triangles (comparisons, measurements).
+    bool softwareDrawing = false;
+    // When set: called after each frame with the seconds it took, from reading events to
+    // presenting (the pacing delay excluded), for the frame-time measurement.
+    std::function<void(double seconds)> onFrameDone;
     // The advertising stand-in, when the engine holds it behind another service; the window
     // shows its full-screen ads as a card and its banner as a strip under the game.
     std::function<HeadlessAdService*()> adStandIn;

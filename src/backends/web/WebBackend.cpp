@@ -63,13 +63,22 @@ void WebBackend::Frame(double seconds) {
 }
 
 void WebBackend::Draw() {
-    frame_ = &view_.Render(engine_);
-    bannerFrame_ = &view_.RenderBanner();
+    if (deviceDrawing_) {
+        geometry_.Build(view_, engine_);
+    } else {
+        frame_ = &view_.Render(engine_);
+        bannerFrame_ = &view_.RenderBanner();
+    }
     // A banner coming or going changes the room the game has, from the next frame on.
     if (view_.Ads().BannerShown() != banner_) {
         banner_ = !banner_;
         Relayout();
     }
+}
+
+void WebBackend::DrawSoftware() {
+    frame_ = &view_.Render(engine_);
+    bannerFrame_ = &view_.RenderBanner();
 }
 
 }  // namespace pt

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backends/PointerRouter.h"
+#include "backends/web/WebGeometry.h"
 #include "platform/Input.h"
 #include "render/GameView.h"
 #include "render/Letterbox.h"
@@ -38,6 +39,12 @@ public:
     void Frame(double seconds);
     // Draws without advancing (a page that only ran driver commands).
     void Draw();
+    // On: frames are drawn as geometry for the page's WebGL (Geometry), not as pixels.
+    void SetDeviceDrawing(bool on) { deviceDrawing_ = on; }
+    const WebGeometry& Geometry() const { return geometry_; }
+    // The current state rasterized in software into GameFrame, whichever way frames are drawn
+    // (the page compares the two).
+    void DrawSoftware();
 
     const Bitmap& GameFrame() const { return *frame_; }
     const Bitmap& BannerFrame() const { return *bannerFrame_; }
@@ -59,6 +66,8 @@ private:
     const Bitmap* bannerFrame_;
     Bitmap empty_;
     PointerRouter pointer_;
+    bool deviceDrawing_ = false;
+    WebGeometry geometry_;
 };
 
 }  // namespace pt
