@@ -21,7 +21,7 @@ class SnapshotScheduler {
 public:
     static constexpr double kPlaySecondsPerSnapshot = 3600;
 
-    SnapshotScheduler(pt::SettingsStore& store, std::string dataDir);
+    SnapshotScheduler(pt::SettingsStore& store, const std::string& dataDir);
     ~SnapshotScheduler();
     SnapshotScheduler(const SnapshotScheduler&) = delete;
     SnapshotScheduler& operator=(const SnapshotScheduler&) = delete;
