@@ -33,8 +33,6 @@ public:
     // that has come due, so an hour played up to the last frame is not left out.
     void Finish();
 
-    double PlayedSeconds() const { return played_; }
-
 private:
     void Start();
     void Advance();
