@@ -49,10 +49,18 @@ flags="--target=wasm32-wasi -std=c++20 -O3 -msimd128 -fno-exceptions -DJSON_NOEX
   done
   echo "build $obj/StbLibrary.o: cc $root/web/StbLibrary.c"
   echo "build $out/pizza-tower.wasm: link$objs $obj/StbLibrary.o"
+  # The determinism check's hour of play as a WASI program of the same objects (scripts/test-web.sh
+  # runs it): the browser's compiler and libraries must end in the same store as the desktop's.
+  echo "rule program"
+  echo "  command = clang++-19 --target=wasm32-wasi -O2 \$in -o \$out -Wl,--gc-sections -Wl,-z,stack-size=1048576"
+  echo "  description = link \$out"
+  echo "build $obj/web_TowerHourOfPlayMain.cpp.o: cxx $root/web/TowerHourOfPlayMain.cpp"
+  echo "  cxxflags = $flags -I$root/tests"
+  echo "build $obj/tower-hour.wasm: program${objs/ $obj\/web_WebMain.cpp.o/} $obj/web_TowerHourOfPlayMain.cpp.o $obj/StbLibrary.o"
 } > "$obj/build.ninja.new"
 cmp -s "$obj/build.ninja.new" "$obj/build.ninja" || mv "$obj/build.ninja.new" "$obj/build.ninja"
 rm -f "$obj/build.ninja.new"
-ninja -C . -f "$obj/build.ninja" ${PT_WEB_QUIET:+--quiet}
+ninja -C . -f "$obj/build.ninja" ${PT_WEB_QUIET:+--quiet} ${PT_JOBS:+-j"$PT_JOBS"}
 
 cp web/index.html web/pizza-tower.js web/save-lock.js web/device-drawing.js web/style.css web/manifest.webmanifest "$out/"
 mkdir -p "$out/fonts"

@@ -8,11 +8,12 @@ cmake --preset fuzz >/dev/null
 cmake --build build/fuzz -j"$(nproc)" >/dev/null
 declare -A corpus=([ShaftRecordFuzz]=shaft_record [ElevatorRecordFuzz]=elevator_record
                    [LastPlayTimeFuzz]=last_play_time [CommandLineFuzz]=command_line
-                   [DriverScriptFuzz]=driver_script [StoreFileFuzz]=store_file)
+                   [DriverScriptFuzz]=driver_script [StoreFileFuzz]=store_file [SaveFileFuzz]=save_file)
 results=build/fuzz/results.txt
 : >"$results"
 status=0
-for target in ShaftRecordFuzz ElevatorRecordFuzz LastPlayTimeFuzz CommandLineFuzz DriverScriptFuzz StoreFileFuzz; do
+for target in ShaftRecordFuzz ElevatorRecordFuzz LastPlayTimeFuzz CommandLineFuzz DriverScriptFuzz StoreFileFuzz \
+              SaveFileFuzz; do
   work="build/fuzz/corpus/${corpus[$target]}"
   mkdir -p "$work" "build/fuzz/crashes"
   cp -n "fuzz/corpus/${corpus[$target]}"/* "$work"/ 2>/dev/null || true

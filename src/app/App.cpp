@@ -108,6 +108,7 @@ int App::Main(int argc, char** argv) {
     session->Start();
 
     Driver driver(*session, options.frameSeconds, stdout);
+    driver.SetTranscript(options.transcript);
     std::string line;
     for (size_t number = 1; !driver.QuitRequested() && std::getline(script, line); ++number) {
         if (!driver.Run(line, error)) {

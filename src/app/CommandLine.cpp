@@ -53,6 +53,10 @@ bool CommandLine::Parse(std::span<const std::string_view> args, Options& out, st
             out.devKeys = true;
             continue;
         }
+        if (option == "--transcript") {
+            out.transcript = true;
+            continue;
+        }
         const bool takesValue = option == "--data-dir" || option == "--seed" || option == "--dt" ||
                                 option == "--clock" || option == "--ads" || option == "--screen" ||
                                 option == "--safe-area" || option == "--script";
@@ -144,6 +148,7 @@ options:
   --screen WxH           screen size in pixels; default 1080x1920
   --safe-area X,Y,W,H    safe area in pixels from the bottom-left; default the screen
   --script FILE          read commands from FILE instead of standard input
+  --transcript           print each command, after "> ", before what it prints
   --help                 print this and exit
 
 driver commands beyond the common ones (frames, seconds, until, get, set, call, ...):

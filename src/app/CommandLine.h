@@ -25,6 +25,7 @@ public:
         pt::Vec2 screen{1080, 1920};
         std::optional<pt::SafeArea> safeArea;  // empty: the whole screen
         std::string script;                    // empty: standard input
+        bool transcript = false;               // each command echoed before its output
     };
 
     // `args` excludes the program name. Each option may be given again; the last one counts.

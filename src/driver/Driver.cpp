@@ -113,6 +113,7 @@ void Driver::RunFrames(uint64_t n) {
 
 bool Driver::Run(std::string_view line, std::string& error) {
     if (Tokenizer::IsSkipped(line)) return true;
+    if (transcript_) Print(std::string("> ").append(line.substr(0, line.find_last_not_of('\r') + 1)));
     Words w;
     if (!Tokenizer::Split(line, w, error)) return false;
     if (w.empty()) return true;
@@ -461,7 +462,7 @@ bool Driver::ClockCommand(const Words& w, std::string& error) {
 
 bool Driver::Ads(const Words& w, std::string& error) {
     if (w.size() == 2 && w[1].text == "status") {
-        for (const auto& [slot, state] : ads_.Current().Status()) Print(slot + " " + state);
+        for (const auto& [slot, state] : ads_.Current().Status()) Print(std::string(slot).append(1, ' ').append(state));
         return true;
     }
     if (w.size() == 3 && w[1].text == "finish" && (w[2].text == "reward" || w[2].text == "close")) {

@@ -32,6 +32,8 @@ public:
     // for `error: line N: MESSAGE`, when the command is malformed or cannot be done.
     bool Run(std::string_view line, std::string& error);
     bool QuitRequested() const { return quit_; }
+    // Each command is printed, after "> ", before what it prints: a transcript.
+    void SetTranscript(bool on) { transcript_ = on; }
 
     // ceil(seconds / frameSeconds), less a relative billionth so that 1 / (1/60) is 60
     // frames and not 61; any time above zero is at least one frame. False for a negative, non-finite or too long a
@@ -74,4 +76,5 @@ private:
     std::FILE* out_;
     pt::Vec2 pointer_{};  // where `pointer up` lifts the pointer
     bool quit_ = false;
+    bool transcript_ = false;
 };

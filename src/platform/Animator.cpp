@@ -33,6 +33,18 @@ std::string Animator::NameOf(int32_t id) {
     return it == t.names.end() ? std::string() : it->second;
 }
 
+void Animator::Reflect(Fields& f) {
+    f.Code("lastTrigger", lastTrigger)
+        .Code("triggersFired", triggersFired)
+        .Property(
+            "activity", FieldRole::Code, [this] { return static_cast<int32_t>(activity); },
+            [this](int32_t v) {
+                if (v >= static_cast<int32_t>(Activity::FromLoad) && v <= static_cast<int32_t>(Activity::Carrying))
+                    activity = static_cast<Activity>(v);
+            })
+        .Code("carrying", carrying);
+}
+
 void Animator::SetTrigger(int32_t id) {
     lastTrigger = NameOf(id);
     ++triggersFired;

@@ -59,8 +59,8 @@ std::optional<int64_t> Clock::LocalToUtcSeconds(const LocalDateTime& local) {
         // An offset fits when the instant it gives reads back as the same fields; none fits
         // a skipped time or a field out of range. Of two (the repeated hour when the clocks
         // go back) the earlier instant is taken; glibc's mktime picks either, by zone.
-        const int64_t wall = DaysFromCivil(local.year, local.month, local.day) * 86400 + local.hour * 3600 +
-                             local.minute * 60 + local.second;
+        const int64_t wall = DaysFromCivil(local.year, local.month, local.day) * 86400 + int64_t{local.hour} * 3600 +
+                             int64_t{local.minute} * 60 + local.second;
         std::optional<int64_t> best;
         for (const int64_t probe : {wall - 86400, wall, wall + 86400}) {
             const int64_t utc = wall - zoneOffsetAt(probe);

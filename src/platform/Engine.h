@@ -79,7 +79,6 @@ public:
     void LoadScene(int buildNumber);     // at this frame's scene-switch phase
     bool LoadSceneNow(int buildNumber);  // at once: the app's start and a restart
     int ActiveScene() const { return activeScene_; }
-    bool HasScene(int buildNumber) const { return scenes_.count(buildNumber) != 0; }
     // Ends every live behaviour's scene (OnSceneEnd) and saves the store: the app is closing.
     void Shutdown();
     // The app goes to the background and comes back: OnAppPause of every active behaviour, then
@@ -219,7 +218,6 @@ private:
     bool devKeys_ = false;
     bool paused_ = false;
     bool soundOn_ = true;
-    GameObject* pressed_ = nullptr;  // what the pointer went down on (for taps)
     Ref<GameObject> pressedRef_;
     Vec3 viewAtPress_{};  // the main camera's position when the pointer went down
     Engine* previous_ = nullptr;

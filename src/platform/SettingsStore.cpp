@@ -96,7 +96,7 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
 void SettingsStore::SetInt(std::string_view key, int32_t value) { Set(key, StoredValue::Int(value)); }
 void SettingsStore::SetFloat(std::string_view key, float value) { Set(key, StoredValue::Float(value)); }
 
-void SettingsStore::Set(std::string_view key, StoredValue value) {
+void SettingsStore::Set(std::string_view key, const StoredValue& value) {
     Forget(key);
     Assign(changed_, key, value);
     auto gone = deleted_.find(key);

@@ -70,7 +70,7 @@ public:
     const StoredValues& Values() const { return values_; }
 
 private:
-    void Set(std::string_view key, StoredValue value);
+    void Set(std::string_view key, const StoredValue& value);
     const StoredValue* Find(std::string_view key) const;
     // The log line for a read of the wrong kind, once per key until it is written again.
     void ReportKind(std::string_view key, const StoredValue& value, StoredKind read, std::string_view outcome) const;

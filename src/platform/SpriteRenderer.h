@@ -13,9 +13,12 @@ class SpriteRenderer : public Behaviour {
     std::string sprite;
     Color color{};
     int32_t sortingOrder = 0;  // higher draws over lower
+    // A mark for a place rather than a thing (the tower's roof): drawn at its parent's scale over
+    // every sprite of negative order and under the rest, whatever its own order.
+    bool underlay = false;
 
     void Reflect(Fields& f) override {
-        f.Scene("sprite", sprite).Scene("color", color).Scene("sortingOrder", sortingOrder);
+        f.Scene("sprite", sprite).Scene("color", color).Scene("sortingOrder", sortingOrder).Scene("underlay", underlay);
     }
 };
 

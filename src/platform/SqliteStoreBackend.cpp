@@ -403,6 +403,7 @@ bool SqliteStoreBackend::MoveAside(const std::string& reason, std::string& error
         const std::string from = dbPath_ + companion;
         if (!Exists(from)) continue;
         if (std::rename(from.c_str(), (target + companion).c_str()) != 0) {
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once, on the way out
             error = "settings file " + dbPath_ + " is not a valid store (" + reason + ") and could not be moved to " +
                     target + companion + ": " + std::strerror(errno);
             return false;

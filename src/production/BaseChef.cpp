@@ -11,7 +11,7 @@ void BaseChef::Reflect(pt::Fields& f) {
         .Code("anim", anim)
         .Scene("Arrow", Arrow)
         .Property(
-            "CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; }, [this](float v) { currentGold_ = v; })
+            "CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; }, [this](float v) { SetCurrentGold(v); })
         .Property(
             "CollectCapacity", pt::FieldRole::Code, [this] { return collectCapacity_; },
             [this](float v) { collectCapacity_ = v; })
@@ -23,8 +23,14 @@ void BaseChef::Reflect(pt::Fields& f) {
             [this](bool v) { isTimeToCollect_ = v; });
 }
 
+void BaseChef::SetCurrentGold(float v) {
+    currentGold_ = v;
+    if (anim) anim->carrying = v > 0;
+}
+
 void BaseChef::OnLoad() {
     anim = Object().GetComponent<pt::Animator>();
+    if (anim) anim->carrying = currentGold_ > 0;
     isTimeToCollect_ = true;
 }
 

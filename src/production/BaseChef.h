@@ -16,7 +16,8 @@ public:
     pt::Ref<pt::GameObject> Arrow;  // hint arrow shown until the worker is started
 
     float CurrentGold() const { return currentGold_; }
-    void SetCurrentGold(float v) { currentGold_ = v; }
+    // Also tells the animator whether the worker is drawn carrying.
+    void SetCurrentGold(float v);
     float CollectCapacity() const { return collectCapacity_; }
     void SetCollectCapacity(float v) { collectCapacity_ = v; }
     float CollectPerSecond() const { return collectPerSecond_; }

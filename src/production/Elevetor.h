@@ -31,7 +31,6 @@ class Elevetor : public pt::Behaviour {
     bool CanStart = false;
 
     float Capacity() const { return capacity_; }
-    void SetCapacity_(float v) { capacity_ = v; }
     float GoldPerSec() const { return goldPerSec_; }
     void SetGoldPerSec(float v) { goldPerSec_ = v; }
     float CurrentGold() const { return currentGold_; }

@@ -41,12 +41,16 @@ void ShaftChef::OnClick() { WalkTo(miningLocation); }
 
 void ShaftChef::MoveMiner(float x, float y, float z) {
     BaseChef::MoveMiner(x, y, z);
-    if (anim) anim->SetTrigger(IsTimeToCollect() ? walkAnimation : walkWithPizzaAnimation);
+    if (!anim) return;
+    anim->SetTrigger(IsTimeToCollect() ? walkAnimation : walkWithPizzaAnimation);
+    anim->activity = IsTimeToCollect() ? pt::Animator::Activity::Walking : pt::Animator::Activity::Carrying;
 }
 
 void ShaftChef::CollectGold() {
     StartRoutine(IECollect(CollectCapacity()));
-    if (anim) anim->SetTrigger(cookingAnimation);
+    if (!anim) return;
+    anim->SetTrigger(cookingAnimation);
+    anim->activity = pt::Animator::Activity::Working;
 }
 
 pt::Routine ShaftChef::IECollect(float gold) {
@@ -61,7 +65,10 @@ pt::Routine ShaftChef::IECollect(float gold) {
 }
 
 void ShaftChef::DepositGold() {
-    if (anim) anim->SetTrigger(walkAnimation);
+    if (anim) {
+        anim->SetTrigger(walkAnimation);
+        anim->activity = pt::Animator::Activity::Walking;
+    }
     FloorDeposit->DepositFromTransit(CurrentGold());
     SetCurrentGold(0);
     ChangeGoal();

@@ -61,9 +61,12 @@ void ShaftManager::AddShaft() {
     copy.SetOldFloorCost(top.NewFloorCost());
     const int64_t paid = copy.OldFloorCost();
     if (auto* upgrade = copyObject->GetComponent<ShaftUpgrade>()) {
+        // NOLINTNEXTLINE(bugprone-integer-division): whole units of the price paid
         upgrade->SetBoostingTime(static_cast<float>(paid / 100));
+        // NOLINTNEXTLINE(bugprone-integer-division): whole units of the price paid
         upgrade->SetOffLineRevenue(static_cast<float>(paid / 800));
     }
+    // NOLINTNEXTLINE(bugprone-integer-division): whole units of the price paid
     copy.chefPrefab1->SetCollectCapacity(static_cast<float>(paid / 4));
     copy.setNewFloorCost();
     ++_currentShaftIndex;

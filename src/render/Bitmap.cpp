@@ -33,9 +33,10 @@ Pixel Bitmap::Pack(const Color& c) {
 }
 
 Color Bitmap::Unpack(Pixel p) {
-    const float a = A(p) / 255.0f;
+    const float a = static_cast<float>(A(p)) / 255.0f;
     if (a <= 0) return {0, 0, 0, 0};
-    return {R(p) / 255.0f / a, G(p) / 255.0f / a, B(p) / 255.0f / a, a};
+    return {static_cast<float>(R(p)) / 255.0f / a, static_cast<float>(G(p)) / 255.0f / a,
+            static_cast<float>(B(p)) / 255.0f / a, a};
 }
 
 Pixel Bitmap::Multiply(Pixel a, Pixel b) {

@@ -50,8 +50,8 @@ using DrawCommand = std::variant<DrawImage, DrawRect, DrawText>;
 class DrawList {
 public:
     void Clear() { commands_.clear(); }
-    void Add(DrawImage c) { commands_.emplace_back(std::move(c)); }
-    void Add(DrawRect c) { commands_.emplace_back(std::move(c)); }
+    void Add(DrawImage c) { commands_.emplace_back(c); }
+    void Add(DrawRect c) { commands_.emplace_back(c); }
     void Add(DrawText c) { commands_.emplace_back(std::move(c)); }
     const std::vector<DrawCommand>& Commands() const { return commands_; }
     size_t Size() const { return commands_.size(); }

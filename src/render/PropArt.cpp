@@ -156,6 +156,7 @@ Bitmap PropArt::Arrow() {
                                      {w * 0.5f, h - 3}, {3, h * 0.45f}, {w * 0.3f, h * 0.45f}};
     p.Polygon(shape, P::Hex(kInk));
     std::vector<Vec2> inner;
+    inner.reserve(shape.size());
     for (Vec2 v : shape) inner.push_back({w * 0.5f + (v.x - w * 0.5f) * 0.78f, h * 0.45f + (v.y - h * 0.45f) * 0.8f});
     p.Polygon(inner, P::Hex(0xFFC42E));
     p.Rect(w * 0.42f, h * 0.14f, w * 0.5f, h * 0.42f, P::Hex(0xFFF1A0));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace pt {
 namespace {
@@ -66,10 +67,11 @@ Bitmap ScaledImageCache::Resample(const Bitmap& source, int width, int height) {
             float r = 0, g = 0, b = 0, a = 0;
             for (const Tap& t : wx[static_cast<size_t>(x)]) {
                 const Pixel p = row[t.index];
-                r += t.weight * Bitmap::R(p), g += t.weight * Bitmap::G(p), b += t.weight * Bitmap::B(p),
-                    a += t.weight * Bitmap::A(p);
+                r += t.weight * static_cast<float>(Bitmap::R(p)), g += t.weight * static_cast<float>(Bitmap::G(p)),
+                    b += t.weight * static_cast<float>(Bitmap::B(p)), a += t.weight * static_cast<float>(Bitmap::A(p));
             }
-            m[x * 4] = r, m[x * 4 + 1] = g, m[x * 4 + 2] = b, m[x * 4 + 3] = a;
+            float* cell = m + static_cast<ptrdiff_t>(x) * 4;
+            cell[0] = r, cell[1] = g, cell[2] = b, cell[3] = a;
         }
     }
     const auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };

@@ -34,12 +34,6 @@ float WorldRotation(const GameObject& object) {
     return degrees;
 }
 
-// Objects tagged for a place the scene marks without a picture of its own.
-const char* DecorationFor(const GameObject& object) {
-    if (object.Tag() == "RoofLocation") return "roof";
-    return nullptr;
-}
-
 }  // namespace
 
 void SceneDrawer::Draw(Engine& engine, DrawList& out, double seconds) {
@@ -53,35 +47,28 @@ void SceneDrawer::Draw(Engine& engine, DrawList& out, double seconds) {
     std::vector<Behaviour*> live = engine.LiveBehaviours();
     std::vector<SpriteRenderer*> sprites;
     for (Behaviour* b : live)
-        if (auto* s = dynamic_cast<SpriteRenderer*>(b); s && s->IsActive() && !s->sprite.empty()) sprites.push_back(s);
+        if (auto* s = dynamic_cast<SpriteRenderer*>(b); s && !s->underlay && s->IsActive() && !s->sprite.empty())
+            sprites.push_back(s);
     std::stable_sort(sprites.begin(), sprites.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
         return a->sortingOrder < b->sortingOrder;
     });
-    // Decorations (the roof) go over the backdrop and the shaft, under the floors.
-    std::vector<GameObject*> objects = engine.LiveObjects();
+    std::vector<SpriteRenderer*> underlays;
+    for (Behaviour* b : live)
+        if (auto* s = dynamic_cast<SpriteRenderer*>(b); s && s->underlay && s->IsActive() && !s->sprite.empty())
+            underlays.push_back(s);
+    // Underlays (the roof) go over the backdrop and the shaft, under the floors.
     if (Camera* cam = engine.MainCamera()) {
-        bool decorated = false;
+        bool underlaid = false;
         for (SpriteRenderer* s : sprites) {
-            if (!decorated && s->sortingOrder >= 0) {
-                decorated = true;
-                for (GameObject* o : objects) {
-                    const char* name = DecorationFor(*o);
-                    if (!name || !o->ActiveInHierarchy() || o->GetComponent<SpriteRenderer>()) continue;
-                    const SpriteArt& art = art_.Sprite(name);
-                    const Vec3 p = o->Position();
-                    const Vec3 scale = o->Parent() ? o->Parent()->LossyScale() : Vec3{1, 1, 1};
-                    const float w = art.width * std::fabs(scale.x), h = art.height * std::fabs(scale.y);
-                    const Vec3 a = cam->WorldToScreenPoint({p.x - art.pivotX * w, p.y + (1 - art.pivotY) * h, 0});
-                    const Vec3 b = cam->WorldToScreenPoint({p.x + (1 - art.pivotX) * w, p.y - art.pivotY * h, 0});
-                    DrawImage d;
-                    d.image = art.image;
-                    d.x = a.x, d.y = screenHeight_ - a.y, d.w = b.x - a.x, d.h = a.y - b.y;
-                    out.Add(d);
-                }
+            if (!underlaid && s->sortingOrder >= 0) {
+                underlaid = true;
+                for (SpriteRenderer* u : underlays) DrawUnderlay(*cam, *u, out);
             }
             DrawSprite(engine, *s, out, seconds);
         }
     }
+
+    std::vector<GameObject*> objects = engine.LiveObjects();
 
     for (GameObject* o : objects)
         if (!o->Parent() && o->ActiveInHierarchy()) DrawInterface(engine, *o, out);
@@ -113,26 +100,37 @@ void SceneDrawer::DrawBackground(Engine& engine, DrawList& out) {
     out.Add(sky);
 }
 
+void SceneDrawer::DrawUnderlay(const Camera& cam, const SpriteRenderer& sprite, DrawList& out) {
+    const GameObject& o = sprite.Object();
+    const SpriteArt& art = art_.Sprite(sprite.sprite);
+    const Vec3 p = o.Position();
+    const Vec3 scale = o.Parent() ? o.Parent()->LossyScale() : Vec3{1, 1, 1};
+    const float w = art.width * std::fabs(scale.x), h = art.height * std::fabs(scale.y);
+    const Vec3 a = cam.WorldToScreenPoint({p.x - art.pivotX * w, p.y + (1 - art.pivotY) * h, 0});
+    const Vec3 b = cam.WorldToScreenPoint({p.x + (1 - art.pivotX) * w, p.y - art.pivotY * h, 0});
+    DrawImage d;
+    d.image = art.image;
+    d.x = a.x, d.y = screenHeight_ - a.y, d.w = b.x - a.x, d.h = a.y - b.y;
+    out.Add(d);
+}
+
 Pose SceneDrawer::PoseOf(GameObject& object, bool moving) {
+    using Activity = Animator::Activity;
     const Animator* animator = object.GetComponent<Animator>();
-    const std::string trigger = animator ? animator->lastTrigger : std::string();
-    if (trigger == "Cooking") return Pose::Cook;
-    if (trigger == "With_Pizza") return moving ? Pose::Carry : Pose::CarryIdle;
-    if (trigger == "Idle") return Pose::Idle;
-    // Without a telling trigger (delivery men only set "Walk"), a worker carries while its
-    // reflected load is above zero.
-    bool carrying = false;
-    if (trigger.empty()) {
-        for (const auto& b : object.Behaviours()) {
-            if (b->IsDestroyed()) continue;
-            for (const FieldHandle& f : b->FieldList()) {
-                if (std::string_view(f.name) != "CurrentGold") continue;
-                const FieldValue v = f.get();
-                if (const float* gold = v.As<float>()) carrying = *gold > 0;
-            }
-        }
+    const Activity activity = animator ? animator->activity : Activity::Walking;
+    switch (activity) {
+        case Activity::Working:
+            return Pose::Cook;
+        case Activity::Standing:
+            return Pose::Idle;
+        case Activity::FromLoad:
+            if (!animator->carrying) break;
+            [[fallthrough]];
+        case Activity::Carrying:
+            return moving ? Pose::Carry : Pose::CarryIdle;
+        case Activity::Walking:
+            break;
     }
-    if (carrying) return moving ? Pose::Carry : Pose::CarryIdle;
     return moving ? Pose::Walk : Pose::Idle;
 }
 

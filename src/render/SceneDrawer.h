@@ -10,6 +10,7 @@
 
 namespace pt {
 
+class Camera;
 class Engine;
 class GameObject;
 class Image;
@@ -37,6 +38,7 @@ private:
 
     void DrawBackground(Engine& engine, DrawList& out);
     void DrawSprite(Engine& engine, SpriteRenderer& sprite, DrawList& out, double seconds);
+    void DrawUnderlay(const Camera& cam, const SpriteRenderer& sprite, DrawList& out);
     void DrawInterface(Engine& engine, GameObject& object, DrawList& out);
     void DrawWorldText(Engine& engine, GameObject& object, DrawList& out);
     void DrawWorldImage(Engine& engine, GameObject& object, DrawList& out);

@@ -114,6 +114,7 @@ void SoftwareRasterizer::DrawTransformed(const DrawImage& c, const Bitmap& sourc
                 return source.At(std::clamp(ax, 0, source.Width() - 1), std::clamp(ay, 0, source.Height() - 1));
             };
             const auto mix = [](Pixel a, Pixel b, float t) {
+                // NOLINTNEXTLINE(bugprone-incorrect-roundings): t is never negative, so this rounds.
                 const uint32_t k = static_cast<uint32_t>(t * 255.0f + 0.5f);
                 return Bitmap::Scale(a, 255 - k) + Bitmap::Scale(b, k);
             };
@@ -193,7 +194,9 @@ SoftwareRasterizer::TextLayout SoftwareRasterizer::LayOut(const DrawText& text, 
             size_t next = p.find(' ', i);
             if (next == std::string::npos) next = p.size();
             const std::string word = p.substr(i, next - i);
-            const std::string candidate = line.empty() ? word : line + " " + word;
+            std::string candidate = line;
+            if (!candidate.empty()) candidate.append(1, ' ');
+            candidate += word;
             if (!line.empty() && glyphs.Measure(text.face, candidate, out.size) > text.w) {
                 out.lines.push_back(line);
                 line = word;

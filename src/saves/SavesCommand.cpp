@@ -353,7 +353,7 @@ int SavesCommand::Restore(const std::string& dataDir, std::string_view number) {
     if (*n > entries.size())
         return Fail("restore: there is no snapshot " + std::to_string(*n) + "; saves list shows 1 to " +
                     std::to_string(entries.size()));
-    const StoreSnapshots::Entry chosen = entries[*n - 1];
+    const StoreSnapshots::Entry& chosen = entries[*n - 1];
     // Read before the current game is kept: that new snapshot could rotate the chosen one away.
     pt::StoredValues values;
     std::string detail;

@@ -1,10 +1,16 @@
-// Keeps the tower's far-end marker just above the top floor, so the elevator serves every floor.
+// The tower's roof: drawn above the top floor, and the elevator's far end, so it serves every floor.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include <cstddef>
 
-class RoofMarker : public pt::Behaviour {
+#include "platform/SpriteRenderer.h"
+
+class RoofMarker : public pt::SpriteRenderer {
     PT_BEHAVIOUR(RoofMarker)
+    RoofMarker() {
+        sprite = "roof";
+        underlay = true;
+    }
     void Update() override;
 
 private:

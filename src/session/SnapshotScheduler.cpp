@@ -7,8 +7,8 @@
 #include "platform/SettingsStore.h"
 #include "session/StoreSnapshotJob.h"
 
-SnapshotScheduler::SnapshotScheduler(pt::SettingsStore& store, std::string dataDir)
-    : store_(store), snapshots_(std::move(dataDir)) {}
+SnapshotScheduler::SnapshotScheduler(pt::SettingsStore& store, const std::string& dataDir)
+    : store_(store), snapshots_(dataDir) {}
 
 SnapshotScheduler::~SnapshotScheduler() = default;
 

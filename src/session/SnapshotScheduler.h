@@ -21,7 +21,7 @@ class SnapshotScheduler {
 public:
     static constexpr double kPlaySecondsPerSnapshot = 3600;
 
-    SnapshotScheduler(pt::SettingsStore& store, std::string dataDir);
+    SnapshotScheduler(pt::SettingsStore& store, const std::string& dataDir);
     ~SnapshotScheduler();
     SnapshotScheduler(const SnapshotScheduler&) = delete;
     SnapshotScheduler& operator=(const SnapshotScheduler&) = delete;
@@ -32,8 +32,6 @@ public:
     // The game is closing, after its last save: finishes a copy in progress and takes one
     // that has come due, so an hour played up to the last frame is not left out.
     void Finish();
-
-    double PlayedSeconds() const { return played_; }
 
 private:
     void Start();

@@ -109,7 +109,7 @@ void SyncDirectory(const std::string& dir) {
 
 }  // namespace
 
-StoreSnapshots::StoreSnapshots(std::string dataDir)
+StoreSnapshots::StoreSnapshots(const std::string& dataDir)
     : dir_(Joined(dataDir, kDirName)), storePath_(Joined(dataDir, pt::SqliteStoreBackend::kFileName)) {}
 
 std::string_view StoreSnapshots::ReasonName(Reason reason) {

@@ -32,7 +32,7 @@ public:
         std::string path;
     };
 
-    explicit StoreSnapshots(std::string dataDir);
+    explicit StoreSnapshots(const std::string& dataDir);
 
     const std::string& Directory() const { return dir_; }
     const std::string& StorePath() const { return storePath_; }

@@ -75,7 +75,6 @@ private:
         void Add(double v);
         double Value() const { return any ? grain : 1; }
     };
-    void AddProduced(double v) { produced_.Add(v); }
     // The frame switched the tower away: the loads it finished in that frame went into the
     // stored counters unseen. Each floor's unexplained gain must be what its cooks could have
     // finished; that gain is the frame's production.

@@ -118,6 +118,7 @@ std::vector<SimulationPlayer::Choice> SimulationPlayer::Choices(pt::Engine& engi
     if (!floors.TowerComplete()) {
         Choice c{Choice::Kind::NewFloor, 0, static_cast<double>(top.NewFloorCost()), 0};
         Throughput after = now;
+        // NOLINTNEXTLINE(bugprone-integer-division): the new floor cooks a whole quarter of its price
         after.kitchens += CookRate(static_cast<double>(top.NewFloorCost() / 4), 2);
         Lift higher = lift;
         higher.height += higher.floorStep;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 
 namespace {
 
@@ -87,7 +88,7 @@ std::string SvgPlot::Render() const {
         const Panel& panel = panels_[p];
         const double top = kTop + static_cast<double>(p) * (kPanelHeight + kGap);
         const double bottom = top + kPanelHeight;
-        double lo = INFINITY, hi = -INFINITY;
+        double lo = std::numeric_limits<double>::infinity(), hi = -std::numeric_limits<double>::infinity();
         for (const Series& se : panel.series)
             for (double v : se.y) {
                 if (!std::isfinite(v) || (panel.logScale && v <= 0)) continue;

@@ -45,7 +45,8 @@ struct Game {
         }
     }
     // Calls a public operation of the first live behaviour of `type` that has it.
-    bool Call(std::string_view type, std::string_view operation, int nth = 0, std::vector<pt::FieldValue> args = {}) {
+    bool Call(std::string_view type, std::string_view operation, int nth = 0,
+              const std::vector<pt::FieldValue>& args = {}) {
         for (pt::Behaviour* b : engine.LiveBehaviours()) {
             if (type != b->TypeName() || !b->IsActive()) continue;
             if (nth-- > 0) continue;

@@ -186,6 +186,7 @@ void ShaftUi::AddShaft() {
         kTagManager::TOTAL_BOOSTING_KEY,
         UpgradeFormula::AddToTotal(boosting, UpgradeFormula::TruncateToInt64(static_cast<float>(basis) * 0.25f)));
     const int32_t offline = store.GetInt(kTagManager::TOTAL_OFFLINE_KEY, 0);
+    // NOLINTNEXTLINE(bugprone-integer-division): whole gold, as the restore does
     const float above = shaft.Chefs().front()->CollectCapacity() - static_cast<float>(basis / 70);
     store.SetInt(kTagManager::TOTAL_OFFLINE_KEY,
                  UpgradeFormula::AddToTotal(offline, UpgradeFormula::TruncateToInt64(above / 10.0f)));

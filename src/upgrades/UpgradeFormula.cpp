@@ -62,6 +62,7 @@ int64_t UpgradeFormula::FloorLoadStep(int64_t oldFloorCost, int32_t level) {
 }
 
 int64_t UpgradeFormula::FloorOfflineStep(float firstLoadAfter, int64_t oldFloorCost, int32_t level) {
+    // NOLINTNEXTLINE(bugprone-integer-division): whole gold, as the basis grows
     const float above = firstLoadAfter - static_cast<float>(oldFloorCost / 70);
     return TruncateToInt64(level % 3 != 0 ? above / 25.0f : above / 10.0f);
 }

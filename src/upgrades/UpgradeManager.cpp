@@ -86,7 +86,8 @@ void UpgradeManager::Unsubscribe() {
     ElevetorUI::OnUpgradeRequest.Unsubscribe(*this);
 }
 
-void UpgradeManager::OPenCloseShaftChefRequest(pt::Ref<Shaft> selectedShaft, pt::Ref<ShaftUpgrade> shaftUpgrade) {
+void UpgradeManager::OPenCloseShaftChefRequest(const pt::Ref<Shaft>& selectedShaft,
+                                               const pt::Ref<ShaftUpgrade>& shaftUpgrade) {
     _currentShaft = selectedShaft;
     _currentUpgrade = shaftUpgrade;
     _currentPanelInfo = shaftChefInfo;
@@ -96,7 +97,8 @@ void UpgradeManager::OPenCloseShaftChefRequest(pt::Ref<Shaft> selectedShaft, pt:
     UpgradePanel->SetActive(true);
 }
 
-void UpgradeManager::OpenElevatorURequest(pt::Ref<ElevatorUpgrade> elevatorUpgrade, pt::Ref<Elevetor> elevetor) {
+void UpgradeManager::OpenElevatorURequest(const pt::Ref<ElevatorUpgrade>& elevatorUpgrade,
+                                          const pt::Ref<Elevetor>& elevetor) {
     _currentSelectedElevator = elevetor;
     _currentPanelInfo = elevatorPanaelInfo;
     _currentUpgrade = elevatorUpgrade;

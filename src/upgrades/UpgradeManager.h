@@ -41,7 +41,7 @@ class UpgradeManager : public pt::Behaviour {
     pt::Ref<pt::Button> upgradeButton;
     pt::Ref<pt::Button> closeButton;
 
-    void OpenElevatorURequest(pt::Ref<ElevatorUpgrade> elevatorUpgrade, pt::Ref<Elevetor> elevetor);
+    void OpenElevatorURequest(const pt::Ref<ElevatorUpgrade>& elevatorUpgrade, const pt::Ref<Elevetor>& elevetor);
     // The panel's upgrade button.
     void Upgrade();
     // The upgrade button under x10 or Max: the single upgrade up to `count` times while the
@@ -59,7 +59,7 @@ class UpgradeManager : public pt::Behaviour {
     void Reflect(pt::Fields& f) override;
 
 private:
-    void OPenCloseShaftChefRequest(pt::Ref<Shaft> selectedShaft, pt::Ref<ShaftUpgrade> shaftUpgrade);
+    void OPenCloseShaftChefRequest(const pt::Ref<Shaft>& selectedShaft, const pt::Ref<ShaftUpgrade>& shaftUpgrade);
     void UpdateUpgradeContainerInfo();
     void UpdateUpgradeCurrentValue(int index);
     void Unsubscribe();

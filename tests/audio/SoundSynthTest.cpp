@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "audio/SoundSynth.h"
 
@@ -21,9 +22,28 @@ TEST(SoundSynth, EveryClipIsShortAudibleAndStartsAndEndsQuietly) {
     EXPECT_TRUE(pt::SoundSynth::Clip("NoSuchSound").empty());
 }
 
-TEST(SoundSynth, ClipsSoundDifferent) {
-    // Seven distinct effects, not one sound under seven names.
+// Pitch by zero crossings: two a cycle. Enough for these tones, which are no chords.
+double PitchHz(const std::vector<int16_t>& clip) {
+    int crossings = 0;
+    for (size_t i = 1; i < clip.size(); ++i) crossings += (clip[i - 1] < 0) != (clip[i] < 0);
+    return crossings / 2.0 / (static_cast<double>(clip.size()) / pt::SoundSynth::kSampleRate);
+}
+
+TEST(SoundSynth, EveryTwoClipsDifferInLengthOrPitch) {
+    // Seven effects a player tells apart, not one sound under seven names: each pair differs by
+    // a fifth in length or by more than a semitone and a half in pitch.
     for (size_t i = 0; i < pt::SoundSynth::kClips.size(); ++i)
-        for (size_t j = i + 1; j < pt::SoundSynth::kClips.size(); ++j)
-            EXPECT_NE(pt::SoundSynth::Clip(pt::SoundSynth::kClips[i]), pt::SoundSynth::Clip(pt::SoundSynth::kClips[j]));
+        for (size_t j = i + 1; j < pt::SoundSynth::kClips.size(); ++j) {
+            const auto a = pt::SoundSynth::Clip(pt::SoundSynth::kClips[i]);
+            const auto b = pt::SoundSynth::Clip(pt::SoundSynth::kClips[j]);
+            const double lengths =
+                static_cast<double>(std::max(a.size(), b.size())) / static_cast<double>(std::min(a.size(), b.size()));
+            const double pitches = std::max(PitchHz(a), PitchHz(b)) / std::min(PitchHz(a), PitchHz(b));
+            EXPECT_TRUE(lengths > 1.2 || pitches > 1.1)
+                << pt::SoundSynth::kClips[i] << " and " << pt::SoundSynth::kClips[j] << " sound alike: lengths x"
+                << lengths << ", pitches x" << pitches;
+        }
+    // The refusal is a low buzz, the click a high tick.
+    EXPECT_LT(PitchHz(pt::SoundSynth::Clip("NoMoney")), 400);
+    EXPECT_GT(PitchHz(pt::SoundSynth::Clip("Click")), 1000);
 }

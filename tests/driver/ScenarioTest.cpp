@@ -1,11 +1,13 @@
 // Runs every driver script in tests/scenarios through the real binary and compares what it prints.
 //
-// A scenario is NAME.txt, a driver script, and NAME.expected, its exact standard output.
+// A scenario is NAME.txt, a driver script, and NAME.expected, the transcript it prints with
+// --transcript: each command after "> ", then exactly what it printed, so a difference shows
+// beside the command that printed it.
 // Comment lines at the top of the script may set how it runs:
 //   # args: --clock 2024-03-01T12:00:00 --seed 1   options added to the command line
 //   # exit: 2                                       the expected exit code (default 0)
 //   # stderr: error: line 5: ...                    a line standard error must contain
-// Each run gets --headless, a fresh empty --data-dir and TZ=UTC.
+// Each run gets --headless, --transcript, a fresh empty --data-dir and TZ=UTC.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,7 +83,7 @@ TEST_P(ScenarioTest, PrintsWhatIsExpected) {
 
     ScratchDir home;
     ASSERT_FALSE(home.Path().empty());
-    std::vector<std::string> args = {"--headless", "--data-dir", home.Path() + "/data"};
+    std::vector<std::string> args = {"--headless", "--transcript", "--data-dir", home.Path() + "/data"};
     args.insert(args.end(), header.args.begin(), header.args.end());
     args.insert(args.end(), {"--script", scenario.script.string()});
     const ProcessResult run = ProcessRunner::Run(args, "", home.Path());

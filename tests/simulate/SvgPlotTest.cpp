@@ -1,8 +1,10 @@
 // Tests of the chart writer: axis ticks, labels, and what a log panel does with values it cannot show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "simulate/SvgPlot.h"
 
@@ -14,10 +16,25 @@ size_t Count(const std::string& s, const std::string& what) {
     return n;
 }
 
-TEST(SvgPlot, LinearTicksAreRoundSteps) {
-    EXPECT_EQ(SvgPlot::LinearTicks(0, 24, 8), (std::vector<double>{0, 5, 10, 15, 20}));
-    EXPECT_EQ(SvgPlot::LinearTicks(0, 1, 5), (std::vector<double>{0, 0.2, 0.4, 0.6000000000000001, 0.8, 1}));
-    EXPECT_EQ(SvgPlot::LinearTicks(3, 3, 5), (std::vector<double>{3}));
+TEST(SvgPlot, LinearTicksAreRoundStepsInsideTheRange) {
+    struct Case {
+        double lo, hi;
+        int most;
+        std::vector<double> ticks;
+    } cases[] = {{0, 24, 8, {0, 5, 10, 15, 20}},
+                 {0, 1, 5, {0, 0.2, 0.4, 0.6, 0.8, 1}},
+                 {-3, 7, 5, {-2, 0, 2, 4, 6}},
+                 {1200, 9800, 5, {2000, 4000, 6000, 8000}},
+                 {3, 3, 5, {3}}};
+    for (const Case& c : cases) {
+        const std::vector<double> ticks = SvgPlot::LinearTicks(c.lo, c.hi, c.most);
+        ASSERT_EQ(ticks.size(), c.ticks.size()) << c.lo << ".." << c.hi;
+        // Equal to the round values up to the last bits of a double, and labelled as them.
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            EXPECT_NEAR(ticks[i], c.ticks[i], 1e-9 * std::max(1.0, std::fabs(c.ticks[i]))) << c.lo << ".." << c.hi;
+            EXPECT_EQ(SvgPlot::Label(ticks[i]), SvgPlot::Label(c.ticks[i]));
+        }
+    }
 }
 
 TEST(SvgPlot, LabelsAreShort) {

@@ -30,29 +30,31 @@ void PlayerMove::Reflect(pt::Fields& f) {
         .Method("ToStopLeft", this, &PlayerMove::ToStopLeft);
 }
 
-void PlayerMove::Animate(std::string_view trigger) {
+void PlayerMove::Animate(std::string_view trigger, pt::Animator::Activity activity) {
     if (!animator) animator = Object().GetComponentInChildren<pt::Animator>();
-    if (animator) animator->SetTrigger(trigger);
+    if (!animator) return;
+    animator->SetTrigger(trigger);
+    animator->activity = activity;
 }
 
 void PlayerMove::ToRight() {
     Right = true;
-    Animate("Move");
+    Animate("Move", pt::Animator::Activity::Walking);
 }
 
 void PlayerMove::ToStopRight() {
     Right = false;
-    Animate("Idle");
+    Animate("Idle", pt::Animator::Activity::Standing);
 }
 
 void PlayerMove::ToLeft() {
     left = true;
-    Animate("Move");
+    Animate("Move", pt::Animator::Activity::Walking);
 }
 
 void PlayerMove::ToStopLeft() {
     left = false;
-    Animate("Idle");
+    Animate("Idle", pt::Animator::Activity::Standing);
 }
 
 void PlayerMove::FirstFrame() {

@@ -45,7 +45,7 @@ class PlayerMove : public pt::Behaviour {
 
 private:
     // A button may be pressed right after the scene switch, before the first frame found it.
-    void Animate(std::string_view trigger);
+    void Animate(std::string_view trigger, pt::Animator::Activity activity);
     void Catch(pt::Collider2D& other, bool collision);
     pt::Routine IEText();
 };
