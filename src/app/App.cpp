@@ -26,9 +26,6 @@
 
 namespace {
 
-// A restore or import holds the store for milliseconds; a game starting meanwhile waits this long.
-constexpr double kLockWaitSeconds = 5;
-
 int Fail(const std::string& message) {
     std::fprintf(stderr, "pizza-tower: %s\n", message.c_str());
     return 2;
@@ -48,8 +45,11 @@ int RunWindow(const CommandLine::Options& options) {
         return Fail("no display to open the window on; run with --headless");
     GameSession::Options o;
     std::string error;
-    o.storage = DataDirStore::Open(DataDir(options), kLockWaitSeconds, true, error);
-    if (!o.storage) return Fail(error);
+    o.storage = DataDirStore::Open(DataDir(options), true, error);
+    if (!o.storage) {
+        pt::SdlBackend::ShowRefusal(error);
+        return 2;
+    }
     o.seed = options.seed;
     o.ads = options.ads;
     o.devKeys = options.devKeys;
@@ -89,7 +89,7 @@ int App::Main(int argc, char** argv) {
     std::istream& script = options.script.empty() ? std::cin : scriptFile;
 
     GameSession::Options o;
-    o.storage = DataDirStore::Open(DataDir(options), kLockWaitSeconds, true, error);
+    o.storage = DataDirStore::Open(DataDir(options), true, error);
     if (!o.storage) return Fail(error);
     o.simulatedStartUtcMicros =
         options.clockUtcSeconds ? *options.clockUtcSeconds * 1'000'000 : pt::SystemClock().NowUtcMicros();

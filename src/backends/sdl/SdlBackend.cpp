@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -360,6 +361,12 @@ int SdlBackend::Run(Engine& engine, const WindowOptions& options) {
     }
     SDL_Quit();
     return code;
+}
+
+void SdlBackend::ShowRefusal(const std::string& line) {
+    std::fprintf(stderr, "pizza-tower: %s\n", line.c_str());
+    // Allowed before SDL_Init; fails quietly where no display can show it.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pizza Tower", line.c_str(), nullptr);
 }
 
 }  // namespace pt
