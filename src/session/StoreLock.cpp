@@ -9,8 +9,8 @@
 #include <cstring>
 #include <utility>
 
-#include "session/ShownText.h"
 #include "platform/FileKind.h"
+#include "session/ShownText.h"
 
 StoreLock::StoreLock(std::string dataDir) : dataDir_(std::move(dataDir)) {
     path_ = dataDir_.empty() ? std::string(".") : dataDir_;
@@ -41,8 +41,8 @@ StoreLock::Result StoreLock::TryExclusive(std::string& error) {
         }
         struct stat info {};
         if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            error = ShownText::Of(path_) + " is " + pt::FileKind::Describe(info.st_mode) +
-                    ", not a lock file; remove it";
+            error =
+                ShownText::Of(path_) + " is " + pt::FileKind::Describe(info.st_mode) + ", not a lock file; remove it";
             close(fd);
             return Result::NotAFile;
         }

@@ -1,7 +1,7 @@
 // Two writers on one store: whoever comes second is refused at once with one line naming the data directory, and the
 // store keeps what the first one holds. Reading beside a running game is fine.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "common/ProcessRunner.h"
-#include "session/StoreLock.h"
 #include "reliability/ChildProcess.h"
 #include "reliability/StoreReader.h"
+#include "session/StoreLock.h"
 
 namespace {
 
@@ -59,6 +59,7 @@ struct FirstWriter {
     const char* name;
     // Starts it; null for the test's own lock standing in for a restore or import in progress.
     std::function<std::unique_ptr<ChildProcess>(OneWriterTest&, const std::string& data)> start;
+    bool plays = false;  // saves its own values meanwhile
 };
 
 struct SecondWriter {
@@ -80,9 +81,9 @@ TEST_F(OneWriterTest, TheSecondWriterIsRefusedAtOnceAndTheStoreKeepsTheFirstOnes
              mkfifo(fifo.c_str(), 0600);
              // Opened for writing only once the child has it open for reading; the child
              // waits on its standard input from then on, holding the store.
-             auto child = std::make_unique<ChildProcess>(
-                 std::vector<std::string>{"--headless", "--data-dir", d, "--seed", "2"}, t.Path("first.out"),
-                 t.Path("first.err"), fifo);
+             auto child =
+                 std::make_unique<ChildProcess>(std::vector<std::string>{"--headless", "--data-dir", d, "--seed", "2"},
+                                                t.Path("first.out"), t.Path("first.err"), fifo);
              t.keepOpen = open(fifo.c_str(), O_WRONLY);
              return child;
          }},
@@ -91,7 +92,8 @@ TEST_F(OneWriterTest, TheSecondWriterIsRefusedAtOnceAndTheStoreKeepsTheFirstOnes
              return std::make_unique<ChildProcess>(
                  std::vector<std::string>{"simulate", "--hours", "1000", "--data-dir", d, "--strategy", "none"},
                  t.Path("first.out"), t.Path("first.err"));
-         }},
+         },
+         true},
         {"restore or import in progress", nullptr},
     };
     const SecondWriter seconds[] = {
@@ -129,7 +131,12 @@ TEST_F(OneWriterTest, TheSecondWriterIsRefusedAtOnceAndTheStoreKeepsTheFirstOnes
                 << err;
             EXPECT_EQ(ProcessRunner::ReadFile(Path("second.out")), "");
         }
-        EXPECT_EQ(ReadStoreFile(data + "/settings.db").Float("Gold"), goldBefore);
+        // The import's 1 never landed; a writer that does not play left the gold as it was.
+        const float goldAfter = ReadStoreFile(data + "/settings.db").Float("Gold");
+        EXPECT_NE(goldAfter, 1);
+        if (!first.plays) {
+            EXPECT_EQ(goldAfter, goldBefore);
+        }
 
         // Export only reads, so it may run beside any writer.
         const ProcessResult exported =

@@ -22,8 +22,8 @@ TEST(StoreLock, OneHolderAtATime) {
     EXPECT_TRUE(game->HoldForGame(error)) << error;
     StoreLock second(dir.Path());
     EXPECT_FALSE(second.HoldForGame(error));
-    EXPECT_EQ(error, "the store in " + dir.Path() +
-                         " is in use by another game, simulation or saves command; close it first");
+    EXPECT_EQ(error,
+              "the store in " + dir.Path() + " is in use by another game, simulation or saves command; close it first");
     StoreLock restore(dir.Path());
     EXPECT_EQ(restore.TryExclusive(error), Result::Busy);
     game.reset();
