@@ -22,6 +22,7 @@
 #include "saves/SavesCommand.h"
 #include "session/DataDirStore.h"
 #include "session/GameSession.h"
+#include "session/ShownText.h"
 #include "simulate/SimulateCommand.h"
 
 namespace {
@@ -106,7 +107,9 @@ int App::Main(int argc, char** argv) {
     std::string line;
     for (size_t number = 1; !driver.QuitRequested() && std::getline(script, line); ++number) {
         if (!driver.Run(line, error)) {
-            std::fprintf(stderr, "error: line %zu: %s\n", number, error.c_str());
+            // Every echoed word is escaped and cut already; this keeps the line one line whatever
+            // else a message carries (a path built from a script's words).
+            std::fprintf(stderr, "error: line %zu: %s\n", number, ShownText::Of(error, 4 * ShownText::kLimit).c_str());
             session->Finish();
             return 2;
         }

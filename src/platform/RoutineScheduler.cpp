@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
+#include "platform/RunningHook.h"
 
 namespace pt {
 
@@ -40,6 +41,7 @@ void RoutineScheduler::Resume(double gameTime, uint64_t frame) {
         // the wait's own allowance for the rounding of float frame times.
         if (frame < w.notBeforeFrame || gameTime + 1e-9 + w.slack < w.resumeAtGameTime) continue;
         Routine::Handle h = entries_[i].handle;
+        RunningHook hook(*owner, "routine");
         h.resume();
         if (h.done()) entries_[i].dead = true;
     }
