@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -81,6 +82,7 @@ TEST(NotAFileTest, EveryCommandEndsWithOneLine) {
         {"export", {"saves", "--data-dir", "DATA", "export", "FILE.out"}},
         {"import", {"saves", "--data-dir", "DATA", "import", "FILE"}},
     };
+    int tried = 0, ended = 0;
     for (const NotAFile& c : cases) {
         for (const Command& command : commands) {
             SCOPED_TRACE(std::string(c.name) + ", " + command.name);
@@ -100,7 +102,9 @@ TEST(NotAFileTest, EveryCommandEndsWithOneLine) {
                 a = a == "DATA" ? data : a == "FILE" ? save : a == "FILE.out" ? save + ".out" : a;
             const std::string out = dir.Path() + "/out", err = dir.Path() + "/err";
             ChildProcess run(args, out, err);
+            ++tried;
             ASSERT_TRUE(run.WaitFor(20'000)) << "still running: it hangs";
+            ++ended;
             const Outcome& want = command.name == std::string("game")         ? c.game
                                   : command.name == std::string("simulation") ? c.simulation
                                   : command.name == std::string("export")     ? c.exported
@@ -118,6 +122,9 @@ TEST(NotAFileTest, EveryCommandEndsWithOneLine) {
             }
         }
     }
+    std::printf(
+        "not a file: %d commands tried on %zu kinds of non-file, %d ended by themselves within 20 s, none hung\n",
+        tried, std::size(cases), ended);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -102,6 +103,7 @@ TEST_F(OneWriterTest, TheSecondWriterIsRefusedAtOnceAndTheStoreKeepsTheFirstOnes
         {"import", {"saves", "--data-dir", "DATA", "import", "SAVE"}},
     };
     const std::string lockPath = data + "/" + StoreLock::kFileName;
+    int tried = 0, refusals = 0, exports = 0;
     for (const FirstWriter& first : firsts) {
         SCOPED_TRACE(first.name);
         std::unique_ptr<ChildProcess> running;
@@ -123,6 +125,7 @@ TEST_F(OneWriterTest, TheSecondWriterIsRefusedAtOnceAndTheStoreKeepsTheFirstOnes
                                  "/dev/null");
             // At once: no waiting for the first writer to finish.
             ASSERT_TRUE(refused.WaitFor(10'000)) << "still running";
+            ++tried;
             EXPECT_EQ(refused.Wait(), 2);
             const std::string err = ProcessRunner::ReadFile(Path("second.err"));
             EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
@@ -130,6 +133,7 @@ TEST_F(OneWriterTest, TheSecondWriterIsRefusedAtOnceAndTheStoreKeepsTheFirstOnes
                       std::string::npos)
                 << err;
             EXPECT_EQ(ProcessRunner::ReadFile(Path("second.out")), "");
+            if (refused.Wait() == 2 && err.find("is in use by another game") != std::string::npos) ++refusals;
         }
         // The import's 1 never landed; a writer that does not play left the gold as it was.
         const float goldAfter = ReadStoreFile(data + "/settings.db").Float("Gold");
@@ -142,10 +146,15 @@ TEST_F(OneWriterTest, TheSecondWriterIsRefusedAtOnceAndTheStoreKeepsTheFirstOnes
         const ProcessResult exported =
             ProcessRunner::Run({"saves", "--data-dir", data, "export", Path("beside.txt")}, "", dir.Path());
         EXPECT_EQ(exported.exitCode, 0) << exported.err;
+        exports += exported.exitCode == 0 ? 1 : 0;
         if (running) running->Kill();
         if (keepOpen >= 0) close(keepOpen);
         keepOpen = -1;
     }
+    std::printf(
+        "one writer: %d second writers tried beside 3 kinds of first writer, %d refused at once, %d exports "
+        "read beside them\n",
+        tried, refusals, exports);
 }
 
 }  // namespace

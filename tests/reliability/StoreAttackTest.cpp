@@ -45,10 +45,10 @@ class StoreAttackTest;
 struct Attack {
     const char* name;
     std::function<void(StoreAttackTest&)> make;
-    const char* line;       // found in the one line the store says at open
-    const char* asideTag;   // a file named settings.db*.TAG-... appears; null for none
-    bool keepsThePlayers;   // the player's Gold (5000) is what the game starts with
-    const char* untouched;  // a path outside the data directory that must keep its bytes; may be null
+    const char* line;              // found in the one line the store says at open
+    const char* asideTag;          // a file named settings.db*.TAG-... appears; null for none
+    bool keepsThePlayers;          // the player's Gold (5000) is what the game starts with
+    const char* untouched;         // a path outside the data directory that must keep its bytes; may be null
     bool saidAtEveryOpen = false;  // what stays (a row left alone) is said again at the next open
 };
 
