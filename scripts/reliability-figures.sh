@@ -24,6 +24,19 @@ faults_result=$(run_group '*FileSwapTest*:FullDiskTest.*' faults)
 bad_result=$(run_group 'BadInputTest.*' bad)
 extremes_result=$(run_group '*ExtremesTest*' extremes)
 absurd_result=$(run_group 'AbsurdValuesTest.*' absurd)
+writer_result=$(run_group 'OneWriterTest.*' writer)
+writer_line=$(grep '^one writer:' "$tmp/writer.log" || echo "one writer: no figures (see the failure)")
+attack_result=$(run_group '*StoreAttackTest*:ReadOnlyStoreTest.*' attack)
+attack_cases=$(grep -c '^\[ RUN      \] Cases/StoreAttackTest' "$tmp/attack.log" || true)
+notfile_result=$(run_group 'NotAFileTest.*' notfile)
+notfile_line=$(grep '^not a file:' "$tmp/notfile.log" || echo "not a file: no figures (see the failure)")
+messages_result=$(run_group 'MessagesTest.*:BadInputTest.*' messages)
+# The threaded ad stand-in under ThreadSanitizer, as ./check runs it.
+cmake --preset tsan >/dev/null
+cmake --build build/tsan -j"$(nproc)" >/dev/null
+thread_start=$(date +%s)
+if build/tsan/tests/threads/pt_ad_thread_tests >"$tmp/threads.log" 2>&1; then thread_status=pass; else thread_status=FAIL; fi
+thread_result="$thread_status · $(grep -c '^\[       OK \]' "$tmp/threads.log") passed · $(( $(date +%s) - thread_start )) s"
 soak_result=$(run_group 'SoakTest.*' soak)
 soak_line=$(grep '^soak:' "$tmp/soak.log" || echo "soak: no figures (see the failure)")
 
@@ -66,7 +79,7 @@ scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
   echo
   echo "Store file deleted, replaced by another game's store, replaced by garbage while the game runs; the disk"
   echo "filling up mid-play (file size limit, SIGXFSZ ignored, lifted again with prlimit); the disk full at start."
-  echo "A read-only data directory is covered by tests/platform/SqliteStoreBackendTest.cpp (skipped as root)."
+  echo "While saves keep failing the store says so at most once a minute, and once more when they work again."
   echo
   echo "- Result: $faults_result"
   echo
@@ -90,6 +103,49 @@ scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
   echo "wallet or counter of NaN, infinity or below 0, is refused with its line number and leaves the store as it was."
   echo
   echo "- Result: $absurd_result"
+  echo
+  echo "## One writer per store (tests/reliability/OneWriterTest.cpp)"
+  echo
+  echo "A headless game waiting for commands, a 1000-hour simulation on the store, and a restore or import in progress"
+  echo "(the test's own lock) each hold a store; beside each, a second game, a simulation and an import are started."
+  echo "Each must be refused at once (within 10 s, exit 2, one line naming the data directory), the import's value"
+  echo "must never land, and \`saves export\` must still read beside the first."
+  echo
+  echo "- Result: $writer_result"
+  echo "- Figures: ${writer_line#one writer: }"
+  echo
+  echo "## Store files attacked (tests/reliability/StoreAttackTest.cpp, ReadOnlyStoreTest.cpp, NotAFileTest.cpp)"
+  echo
+  echo "Before the game opens its store: a damaged write-version byte, a -shm that is a directory, settings.db a"
+  echo "directory, a link to /dev/null or to a file outside the data directory, a -wal or -shm linking out, a garbage"
+  echo "rollback journal beside the WAL store, a row of an unknown kind, an integer beyond its kind, a -wal whose last"
+  echo "frame fails its checksum, a 0-byte settings.db. Each must give exactly one line, keep the player's gold where"
+  echo "the file held it, leave what lies outside the data directory untouched, set aside only what it names, and"
+  echo "save again afterwards. As a user the permissions bind (nobody, when run as root): a read-only data directory"
+  echo "plays the player's game read-only and writes nothing over it, even once the directory is writable again; a"
+  echo "mode-444 store is kept aside and play goes on in a copy of its values. A FIFO at settings.db, at its -wal or at"
+  echo "settings.lock, and a link or directory at settings.lock, given to a game, a simulation, an export and an import."
+  echo
+  echo "- Result: $attack_result ($attack_cases attacks on the files); $notfile_result"
+  echo "- Figures: ${notfile_line#not a file: }; nothing lost: every attack above asserts the player's values"
+  echo
+  echo "## Messages at the extremes (tests/reliability/MessagesTest.cpp, BadInputTest.cpp)"
+  echo
+  echo "Script lines with a NUL, an escape sequence, a 300-byte command, a 5 MB number and a 300-byte expression: each"
+  echo "error line escapes and cuts what it echoes to 200 bytes. A snapshot whose copy runs out of room names the"
+  echo "cause; an empty reference names the type, the behaviour, its hook and its object's path; --dt above 1 s"
+  echo "(1e30, 1e9, 1.001) is refused with one line."
+  echo
+  echo "- Result: $messages_result"
+  echo
+  echo "## Ads from a background thread (tests/backends/ThreadedAdServiceTest.cpp, preset \`tsan\`)"
+  echo
+  echo "The desktop's ad stand-in raises its events on a thread of its own 200 us after each call; a behaviour loads,"
+  echo "shows and watches 1500 rewarded ads to the end from its per-frame hook. Every reward must arrive once per"
+  echo "showing, before its closed event, on the game thread, at the engine's ad phase and never inside a hook, with"
+  echo "ThreadSanitizer watching."
+  echo
+  echo "- Result: $thread_result"
   echo
   echo "## Soak (tests/reliability/SoakTest.cpp)"
   echo
@@ -137,6 +193,14 @@ scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
   echo "  floor counters between two frames without touching them, so those floors were never collected and the"
   echo "  payback player's tower stalled at 12 to 16 floors. The cabin's body is now continuous: its box is tested over"
   echo "  the whole way it moved since the last frame (PhysicsSystemTest.AContinuousBodyTouchesAThinTriggerItPassesBetweenTwoFrames)."
+  echo "- Two games (or a game and a simulation) on one store ran together and mixed their saves: games took the lock"
+  echo "  shared. Every writer now holds it alone (OneWriterTest)."
+  echo "- Sound stores were set aside as damaged (a leftover journal, a linked sidecar, a foreign row), stores that"
+  echo "  could not be written were played and never saved, a read-only directory started a first run that later"
+  echo "  overwrote the player's store, and a FIFO at the store or its lock hung every command (StoreAttackTest,"
+  echo "  ReadOnlyStoreTest, NotAFileTest)."
+  echo "- A failed snapshot said \"not an error\"; a full disk wrote a line at every save (MessagesTest,"
+  echo "  SettingsStoreTest)."
   echo
   echo "## Known limits"
   echo

@@ -23,12 +23,10 @@
 #include "saves/SavesCommand.h"
 #include "session/DataDirStore.h"
 #include "session/GameSession.h"
+#include "session/ShownText.h"
 #include "simulate/SimulateCommand.h"
 
 namespace {
-
-// A restore or import holds the store for milliseconds; a game starting meanwhile waits this long.
-constexpr double kLockWaitSeconds = 5;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "pizza-tower: %s\n", message.c_str());
@@ -49,8 +47,11 @@ int RunWindow(const CommandLine::Options& options) {
         return Fail("no display to open the window on; run with --headless");
     GameSession::Options o;
     std::string error;
-    o.storage = DataDirStore::Open(DataDir(options), kLockWaitSeconds, true, error);
-    if (!o.storage) return Fail(error);
+    o.storage = DataDirStore::Open(DataDir(options), true, error);
+    if (!o.storage) {
+        pt::SdlBackend::ShowRefusal(error);
+        return 2;
+    }
     o.seed = options.seed;
     o.ads = options.ads;
     o.devKeys = options.devKeys;
@@ -90,7 +91,7 @@ int App::Main(int argc, char** argv) {
     std::istream& script = options.script.empty() ? std::cin : scriptFile;
 
     GameSession::Options o;
-    o.storage = DataDirStore::Open(DataDir(options), kLockWaitSeconds, true, error);
+    o.storage = DataDirStore::Open(DataDir(options), true, error);
     if (!o.storage) return Fail(error);
     o.simulatedStartUtcMicros =
         options.clockUtcSeconds ? *options.clockUtcSeconds * 1'000'000 : pt::SystemClock().NowUtcMicros();
@@ -112,7 +113,9 @@ int App::Main(int argc, char** argv) {
     std::string line;
     for (size_t number = 1; !driver.QuitRequested() && std::getline(script, line); ++number) {
         if (!driver.Run(line, error)) {
-            std::fprintf(stderr, "error: line %zu: %s\n", number, error.c_str());
+            // Every echoed word is escaped and cut already; this keeps the line one line whatever
+            // else a message carries (a path built from a script's words).
+            std::fprintf(stderr, "error: line %zu: %s\n", number, ShownText::Of(error, 4 * ShownText::kLimit).c_str());
             session->Finish();
             return 2;
         }

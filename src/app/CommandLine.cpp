@@ -84,9 +84,11 @@ bool CommandLine::Parse(std::span<const std::string_view> args, Options& out, st
             if (!out.seed) return bad("a whole number from 0 to 18446744073709551615");
         } else if (option == "--dt") {
             const auto dt = WordParser::Double(value);
-            // The engine keeps a float: the value must stay positive and finite as one.
-            const float asFloat = dt && *dt <= 1e30 ? static_cast<float>(*dt) : 0.0f;
-            if (!dt || !(*dt > 0) || !(asFloat > 0)) return bad("a positive number of seconds");
+            // The engine keeps a float: the value must stay positive as one. Past a second a
+            // frame is no frame (1e9 overflowed the drawer's frame count, 1e30 wrapped the
+            // clock to the year -290252), and the simulator stops at 1 s too.
+            const float asFloat = dt && *dt <= 1 ? static_cast<float>(*dt) : 0.0f;
+            if (!dt || !(*dt > 0) || !(asFloat > 0)) return bad("a number of seconds above 0 and at most 1");
             out.frameSeconds = *dt;
         } else if (option == "--clock") {
             const auto local = pt::Clock::ParseLocal(value);
@@ -139,7 +141,7 @@ options:
   --data-dir DIR         where the settings store lives (created if missing);
                          default: the player's data directory
   --seed N               seed of every random draw; default: from the clock
-  --dt SECONDS           unscaled length of one frame; default 1/60
+  --dt SECONDS           unscaled length of one frame, at most 1; default 1/60
   --clock YYYY-MM-DDTHH:MM:SS
                          local time the game's clock shows at start, then moving
                          only with simulated time; default: the current time

@@ -19,6 +19,7 @@
 #include "render/Screenshot.h"
 #include "session/GameSession.h"
 #include "session/ReopenableAdService.h"
+#include "session/ShownText.h"
 #include "session/WordParser.h"
 
 namespace {
@@ -75,7 +76,8 @@ bool Holds(const FieldValue& value, const std::string& printed, std::string_view
 bool ObjectOf(const Resolved& r, pt::GameObject*& out, std::string& error) {
     const auto* link = r.value.As<pt::ObjectLink>();
     if (!link || link->IsEmpty()) {
-        error = r.path + (link ? " is null" : " (" + std::string(ValueText::KindName(r.value)) + ") is not an object");
+        error = ShownText::Of(r.path) +
+                (link ? " is null" : " (" + std::string(ValueText::KindName(r.value)) + ") is not an object");
         return false;
     }
     out = link->object ? link->object : &link->behaviour->Object();
@@ -146,7 +148,7 @@ bool Driver::Run(std::string_view line, std::string& error) {
     };
     for (const Entry& e : kCommands)
         if (w[0].text == e.name) return (this->*e.handler)(w, error);
-    error = "unknown command '" + w[0].text + "'";
+    error = "unknown command '" + ShownText::Of(w[0].text) + "'";
     return false;
 }
 
@@ -163,7 +165,7 @@ bool Driver::Frames(const Words& w, std::string& error) {
     if (!Running("frames", error)) return false;
     const auto n = WordParser::Unsigned(w[1].text);
     if (!n) {
-        error = "frames: '" + w[1].text + "' is not a whole number of frames";
+        error = "frames: '" + ShownText::Of(w[1].text) + "' is not a whole number of frames";
         return false;
     }
     if (*n > kMaxFrames) {
@@ -180,8 +182,8 @@ bool Driver::Seconds(const Words& w, std::string& error) {
     const auto s = WordParser::Double(w[1].text);
     uint64_t frames = 0;
     if (!s || !FramesFor(*s, frameSeconds_, frames)) {
-        error = "seconds: '" + w[1].text + "' is not a number of seconds from 0 to " + std::to_string(kMaxFrames) +
-                " frames";
+        error = "seconds: '" + ShownText::Of(w[1].text) + "' is not a number of seconds from 0 to " +
+                std::to_string(kMaxFrames) + " frames";
         return false;
     }
     RunFrames(frames);
@@ -196,14 +198,14 @@ bool Driver::Until(const Words& w, std::string& error) {
     if (!ExpressionResolver::Parse(w[1].text, path, error)) return false;
     const std::string& op = w[2].text;
     if (op != "==" && op != "!=" && op != "<" && op != "<=" && op != ">" && op != ">=") {
-        error = "until: '" + op + "' is not one of == != < <= > >=";
+        error = "until: '" + ShownText::Of(op) + "' is not one of == != < <= > >=";
         return false;
     }
     double limit = 600;
     if (w.size() == 6) {
         const auto s = WordParser::Double(w[5].text);
         if (!s) {
-            error = "until: max '" + w[5].text + "' is not a number of seconds";
+            error = "until: max '" + ShownText::Of(w[5].text) + "' is not a number of seconds";
             return false;
         }
         limit = *s;
@@ -233,8 +235,9 @@ bool Driver::Until(const Words& w, std::string& error) {
         if (frames == maxFrames) break;
         engine_.RunFrame();
     }
-    error = "until: " + w[1].text + " " + op + " " + w[3].text + " did not hold within " +
-            ValueText::Float(static_cast<float>(limit)) + " s (" + std::to_string(maxFrames) + " frames); " + last;
+    error = "until: " + ShownText::Of(w[1].text) + " " + ShownText::Of(op) + " " + ShownText::Of(w[3].text) +
+            " did not hold within " + ValueText::Float(static_cast<float>(limit)) + " s (" + std::to_string(maxFrames) +
+            " frames); " + last;
     return false;
 }
 
@@ -256,7 +259,7 @@ bool Driver::Set(const Words& w, std::string& error) {
     Resolved r;
     if (!resolver.Resolve(w[1].text, r, error)) return false;
     if (!r.set) {
-        error = r.path + " is read-only";
+        error = ShownText::Of(r.path) + " is read-only";
         return false;
     }
     // The word as it reads first, then as a text, a vector and a reference, until the
@@ -279,7 +282,8 @@ bool Driver::Set(const Words& w, std::string& error) {
     }
     for (const FieldValue& c : candidates)
         if (r.set(c)) return true;
-    error = readable ? "cannot write '" + word.text + "' into " + r.path + " (" + ValueText::KindName(r.value) + ")"
+    error = readable ? "cannot write '" + ShownText::Of(word.text) + "' into " + ShownText::Of(r.path) + " (" +
+                           ValueText::KindName(r.value) + ")"
                      : rangeError;
     return false;
 }
@@ -289,7 +293,7 @@ bool Driver::Call(const Words& w, std::string& error) {
     const std::string& text = w[1].text;
     const size_t dot = text.rfind('.');
     if (dot == std::string::npos || dot + 1 == text.size()) {
-        error = "call: name the operation as EXPR.Operation, not '" + text + "'";
+        error = "call: name the operation as EXPR.Operation, not '" + ShownText::Of(text) + "'";
         return false;
     }
     const std::string operation = text.substr(dot + 1);
@@ -307,7 +311,7 @@ bool Driver::Call(const Words& w, std::string& error) {
     if (!resolver.FindOperation(target, operation, args.size(), method, error)) return false;
     FieldValue result;
     if (!method.invoke(args, result)) {
-        error = "call: the arguments do not fit " + target.path + "." + operation;
+        error = "call: the arguments do not fit " + ShownText::Of(target.path) + "." + ShownText::Of(operation);
         return false;
     }
     if (!result.As<std::monostate>()) Print(ValueText::Print(result, InstanceIndex(engine_)));
@@ -343,7 +347,8 @@ bool Driver::Pointer(const Words& w, std::string& error) {
         const auto x = WordParser::Float(w[2].text);
         const auto y = WordParser::Float(w[3].text);
         if (!x || !y) {
-            error = "pointer: '" + w[2].text + " " + w[3].text + "' is not a screen position in pixels";
+            error = "pointer: '" + ShownText::Of(w[2].text) + " " + ShownText::Of(w[3].text) +
+                    "' is not a screen position in pixels";
             return false;
         }
         event.position = {*x, *y};
@@ -361,7 +366,7 @@ bool Driver::Key(const Words& w, std::string& error) {
     else if (w[2].text == "s")
         key = pt::Key::S;
     else {
-        error = "key: '" + w[2].text + "' is not space or s";
+        error = "key: '" + ShownText::Of(w[2].text) + "' is not space or s";
         return false;
     }
     engine_.GetInput().SetKey(key, w[1].text == "down");
@@ -392,7 +397,7 @@ bool Driver::Store(const Words& w, std::string& error) {
         } else if (kind == "int") {
             const auto i = WordParser::Int32(value);
             if (!i) {
-                error = "store set: '" + value + "' is not a 32-bit integer";
+                error = "store set: '" + ShownText::Of(value) + "' is not a 32-bit integer";
                 return false;
             }
             store.SetInt(key, *i);
@@ -406,12 +411,12 @@ bool Driver::Store(const Words& w, std::string& error) {
             else if (value == "-inf")
                 f = -HUGE_VALF;
             if (!f) {
-                error = "store set: '" + value + "' is not a 32-bit float";
+                error = "store set: '" + ShownText::Of(value) + "' is not a 32-bit float";
                 return false;
             }
             store.SetFloat(key, *f);
         } else {
-            error = "store set: the kind is string, int or float, not '" + kind + "'";
+            error = "store set: the kind is string, int or float, not '" + ShownText::Of(kind) + "'";
             return false;
         }
         return true;
@@ -446,7 +451,7 @@ bool Driver::ClockCommand(const Words& w, std::string& error) {
     if (w.size() == 3 && w[1].text == "advance") {
         const auto s = WordParser::Double(w[2].text);
         if (!s) {
-            error = "clock advance: '" + w[2].text + "' is not a number of seconds";
+            error = "clock advance: '" + ShownText::Of(w[2].text) + "' is not a number of seconds";
             return false;
         }
         const double then = static_cast<double>(clock.NowUtcMicros()) / 1e6 + *s;
@@ -533,13 +538,13 @@ bool Driver::Format(const Words& w, std::string& error) {
         if (value == "inf") return Print(Currency::ToFCurrency(std::numeric_limits<float>::infinity())), true;
         if (value == "-inf") return Print(Currency::ToFCurrency(-std::numeric_limits<float>::infinity())), true;
         if (auto f = WordParser::Float(value)) return Print(Currency::ToFCurrency(*f)), true;
-        error = "format f: '" + value + "' is not a 32-bit float";
+        error = "format f: '" + ShownText::Of(value) + "' is not a 32-bit float";
     } else if (kind == "i") {
         if (auto i = WordParser::Int32(value)) return Print(Currency::ToICurrency(*i)), true;
-        error = "format i: '" + value + "' is not a 32-bit integer";
+        error = "format i: '" + ShownText::Of(value) + "' is not a 32-bit integer";
     } else if (kind == "l") {
         if (auto l = WordParser::Int64(value)) return Print(Currency::ToLCurrency(*l)), true;
-        error = "format l: '" + value + "' is not a 64-bit integer";
+        error = "format l: '" + ShownText::Of(value) + "' is not a 64-bit integer";
     } else {
         return Usage(error, "format f|i|l VALUE");
     }
@@ -550,7 +555,7 @@ bool Driver::Screenshot(const Words& w, std::string& error) {
     if (w.size() != 2) return Usage(error, "screenshot FILE");
     // The service behind the handle, so an advertisement on the screen is drawn as well.
     if (!pt::Screenshot::Write(engine_, w[1].text, &ads_.Current())) {
-        error = "screenshot: cannot write " + w[1].text;
+        error = "screenshot: cannot write " + ShownText::Of(w[1].text);
         return false;
     }
     return true;

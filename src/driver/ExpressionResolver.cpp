@@ -9,6 +9,7 @@
 #include "driver/ValueText.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
+#include "session/ShownText.h"
 
 namespace {
 
@@ -31,13 +32,13 @@ std::string_view Name(std::string_view text, size_t& pos) {
 bool Index(std::string_view text, size_t& pos, size_t& out, std::string& error) {
     const size_t close = text.find(']', pos);
     if (close == std::string_view::npos) {
-        error = "missing ']' in '" + std::string(text) + "'";
+        error = "missing ']' in '" + ShownText::Of(text) + "'";
         return false;
     }
     const std::string_view digits = text.substr(pos + 1, close - pos - 1);
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
     if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
-        error = "bad index [" + std::string(digits) + "] in '" + std::string(text) + "'";
+        error = "bad index [" + ShownText::Of(digits) + "] in '" + ShownText::Of(text) + "'";
         return false;
     }
     pos = close + 1;
@@ -120,7 +121,7 @@ bool ExpressionResolver::Parse(std::string_view text, Path& out, std::string& er
     size_t pos = 0;
     out.type = std::string(Name(text, pos));
     if (out.type.empty()) {
-        error = "an expression starts with a class name: '" + std::string(text) + "'";
+        error = "an expression starts with a class name: '" + ShownText::Of(text) + "'";
         return false;
     }
     if (pos < text.size() && text[pos] == '[' && !Index(text, pos, out.instance, error)) return false;
@@ -133,11 +134,11 @@ bool ExpressionResolver::Parse(std::string_view text, Path& out, std::string& er
             ++pos;
             step.name = std::string(Name(text, pos));
             if (step.name.empty()) {
-                error = "missing field name after '.' in '" + std::string(text) + "'";
+                error = "missing field name after '.' in '" + ShownText::Of(text) + "'";
                 return false;
             }
         } else {
-            error = "unexpected '" + std::string(1, text[pos]) + "' in '" + std::string(text) + "'";
+            error = "unexpected '" + ShownText::Of(text.substr(pos, 1)) + "' in '" + ShownText::Of(text) + "'";
             return false;
         }
         out.steps.push_back(std::move(step));
@@ -156,7 +157,7 @@ bool ExpressionResolver::Evaluate(const Path& path, Resolved& out, std::string& 
     size_t count = 0;
     pt::Behaviour* head = index_.Find(path.type, path.instance, count);
     if (!head) {
-        error = "no live instance " + out.path;
+        error = "no live instance " + ShownText::Of(out.path);
         if (count > 0) error += " (there are " + std::to_string(count) + ")";
         return false;
     }
@@ -174,7 +175,7 @@ bool ExpressionResolver::Evaluate(const Path& path, Resolved& out, std::string& 
 bool ExpressionResolver::Member(Resolved& current, const std::string& name, std::string& error) const {
     if (const auto* link = current.value.As<pt::ObjectLink>()) {
         if (link->IsEmpty()) {
-            error = current.path + " is null";
+            error = ShownText::Of(current.path) + " is null";
             return false;
         }
         pt::Behaviour* own = link->behaviour;
@@ -210,20 +211,21 @@ bool ExpressionResolver::Member(Resolved& current, const std::string& name, std:
         if (name == "b") return Component(current, *c, &pt::Color::b);
         if (name == "a") return Component(current, *c, &pt::Color::a);
     }
-    error = current.path + " (" + ValueText::KindName(current.value) + ") has no field '" + name + "'";
+    error = ShownText::Of(current.path) + " (" + ValueText::KindName(current.value) + ") has no field '" +
+            ShownText::Of(name) + "'";
     return false;
 }
 
 bool ExpressionResolver::Element(Resolved& current, size_t index, std::string& error) const {
     const auto* list = current.value.As<pt::ListLink>();
     if (!list) {
-        error = current.path + " (" + ValueText::KindName(current.value) + ") is not a list";
+        error = ShownText::Of(current.path) + " (" + ValueText::KindName(current.value) + ") is not a list";
         return false;
     }
     const size_t n = list->count();
     if (index >= n) {
-        error = "index " + std::to_string(index) + " out of range for " + current.path + " (" + std::to_string(n) +
-                (n == 1 ? " item)" : " items)");
+        error = "index " + std::to_string(index) + " out of range for " + ShownText::Of(current.path) + " (" +
+                std::to_string(n) + (n == 1 ? " item)" : " items)");
         return false;
     }
     Setter setAt;
@@ -237,7 +239,7 @@ bool ExpressionResolver::FindOperation(const Resolved& target, std::string_view 
                                        pt::MethodHandle& out, std::string& error) const {
     const auto* link = target.value.As<pt::ObjectLink>();
     if (!link || link->IsEmpty()) {
-        error = target.path +
+        error = ShownText::Of(target.path) +
                 (link ? " is null" : " (" + std::string(ValueText::KindName(target.value)) + ") is not a behaviour");
         return false;
     }
@@ -260,10 +262,10 @@ bool ExpressionResolver::FindOperation(const Resolved& target, std::string_view 
     const std::string owner =
         link->behaviour ? std::string(link->behaviour->TypeName()) : "object '" + object->Name() + "'";
     if (otherArity) {
-        error = owner + "." + std::string(name) + " takes " + std::to_string(*otherArity) +
+        error = ShownText::Of(owner) + "." + ShownText::Of(name) + " takes " + std::to_string(*otherArity) +
                 (*otherArity == 1 ? " argument, not " : " arguments, not ") + std::to_string(arity);
     } else {
-        error = owner + " has no operation '" + std::string(name) + "'";
+        error = ShownText::Of(owner) + " has no operation '" + ShownText::Of(name) + "'";
     }
     return false;
 }

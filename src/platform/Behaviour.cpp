@@ -1,10 +1,14 @@
 #include "platform/Behaviour.h"
 
+#include <cxxabi.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/RunningHook.h"
 
 namespace pt {
 
@@ -37,8 +41,18 @@ std::shared_ptr<Anchor> AnchorOf(const GameObject* object) { return object->GetA
 std::shared_ptr<Anchor> AnchorOf(const Behaviour* behaviour) { return behaviour->GetAnchor(); }
 
 void EmptyRefFault(const char* typeName) {
-    std::fprintf(stderr, "engine: a reference to %s is empty: a scene reference was not set or its target is gone\n",
-                 typeName);
+    int status = 0;
+    char* readable = abi::__cxa_demangle(typeName, nullptr, nullptr, &status);
+    const std::string type = status == 0 && readable ? readable : typeName;
+    std::free(readable);
+    std::string where = " (no hook running)";
+    if (const Behaviour* b = RunningHook::CurrentBehaviour()) {
+        std::string path = b->Object().Name();
+        for (const GameObject* o = b->Object().Parent(); o; o = o->Parent()) path = o->Name() + "/" + path;
+        where = std::string(" in ") + b->TypeName() + "'s " + RunningHook::CurrentHook() + " on " + path;
+    }
+    std::fprintf(stderr, "engine: a reference to %s is empty%s: a scene reference was not set or its target is gone\n",
+                 type.c_str(), where.c_str());
     std::abort();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/PhysicsSystem.h"
 #include "platform/RectTransform.h"
+#include "platform/RunningHook.h"
 #include "platform/SettingsStore.h"
 #include "platform/TapTargets.h"
 
@@ -92,7 +93,10 @@ void Engine::UnloadScene() {
         if (!b->IsDestroyed() && b->loadRan_ && !b->Object().Root()->keptAcrossLoads_ && !b->Object().InTemplate())
             ending.push_back(b);
     for (Behaviour* b : ending)
-        if (!b->IsDestroyed()) b->OnSceneEnd();
+        if (!b->IsDestroyed()) {
+            RunningHook hook(*b, "OnSceneEnd");
+            b->OnSceneEnd();
+        }
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (!o->destroyed_ && !o->parent_ && !o->keptAcrossLoads_) roots.push_back(o.get());
@@ -104,7 +108,10 @@ void Engine::UnloadScene() {
 
 void Engine::Shutdown() {
     for (Behaviour* b : LiveBehaviours())
-        if (!b->IsDestroyed() && b->loadRan_) b->OnSceneEnd();
+        if (!b->IsDestroyed() && b->loadRan_) {
+            RunningHook hook(*b, "OnSceneEnd");
+            b->OnSceneEnd();
+        }
     store_.SaveNow();
 }
 
@@ -118,7 +125,10 @@ void Engine::Pause() {
     if (paused_) return;
     paused_ = true;
     for (Behaviour* b : LiveBehaviours())
-        if (b->loadRan_ && b->IsActive()) b->OnAppPause();
+        if (b->loadRan_ && b->IsActive()) {
+            RunningHook hook(*b, "OnAppPause");
+            b->OnAppPause();
+        }
     // A phone ends a background app without a word: what the pause wrote must be durable now.
     store_.SaveNow();
 }
@@ -127,7 +137,10 @@ void Engine::Resume() {
     if (!paused_) return;
     paused_ = false;
     for (Behaviour* b : LiveBehaviours())
-        if (b->loadRan_ && b->IsActive()) b->OnAppResume();
+        if (b->loadRan_ && b->IsActive()) {
+            RunningHook hook(*b, "OnAppResume");
+            b->OnAppResume();
+        }
     store_.SaveNow();
 }
 
@@ -267,9 +280,13 @@ void Engine::MarkDestroyed(GameObject& object) {
         b.destroyed_ = true;
         if (wasActive && b.enabled_) {
             b.enabled_ = false;
+            RunningHook hook(b, "OnDisable");
             b.OnDisable();
         }
-        if (b.loadRan_) b.OnDestroy();
+        if (b.loadRan_) {
+            RunningHook hook(b, "OnDestroy");
+            b.OnDestroy();
+        }
         b.anchor_->behaviour = nullptr;
     }
     object.anchor_->object = nullptr;
@@ -361,9 +378,13 @@ void Engine::OnAttached(Behaviour& b) {
     b.startQueued_ = true;
     startQueue_.push_back(&b);
     b.loadRan_ = true;
-    b.OnLoad();
+    {
+        RunningHook hook(b, "OnLoad");
+        b.OnLoad();
+    }
     if (b.IsActive() && !b.enabled_) {
         b.enabled_ = true;
+        RunningHook hook(b, "OnEnable");
         b.OnEnable();
     }
 }
@@ -385,11 +406,15 @@ void Engine::RunLoadHooks(GameObject& object) {
         if (b.destroyed_) continue;
         if (!b.loadRan_) {
             b.loadRan_ = true;
-            b.OnLoad();
+            {
+                RunningHook hook(b, "OnLoad");
+                b.OnLoad();
+            }
             if (!object.ActiveInHierarchy()) return;
         }
         if (!b.enabled_ && !b.destroyed_) {
             b.enabled_ = true;
+            RunningHook hook(b, "OnEnable");
             b.OnEnable();
         }
     }
@@ -410,6 +435,7 @@ void Engine::Deactivated(std::vector<GameObject*>& objects) {
             Behaviour& b = *o->behaviours_[i];
             if (b.destroyed_ || !b.enabled_) continue;
             b.enabled_ = false;
+            RunningHook hook(b, "OnDisable");
             b.OnDisable();
         }
     }
@@ -425,6 +451,7 @@ void Engine::RunFirstFrames() {
         if (b->startRan_ || !b->IsActive()) continue;  // queued again when next activated
         b->startRan_ = true;
         if (b->HasUpdate()) updateList_.push_back(b);
+        RunningHook hook(*b, "FirstFrame");
         b->FirstFrame();
     }
 }
@@ -433,7 +460,10 @@ void Engine::RunUpdates() {
     const size_t n = updateList_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = updateList_[i];
-        if (b->IsActive()) b->Update();
+        if (b->IsActive()) {
+            RunningHook hook(*b, "Update");
+            b->Update();
+        }
     }
 }
 
@@ -445,7 +475,10 @@ void Engine::Tap(GameObject& object) {
     Ref<GameObject> alive(&object);
     for (size_t i = 0; alive && i < object.behaviours_.size(); ++i) {
         Behaviour& b = *object.behaviours_[i];
-        if (b.IsActive()) b.OnTap();
+        if (b.IsActive()) {
+            RunningHook hook(b, "OnTap");
+            b.OnTap();
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/Rigidbody2D.h"
+#include "platform/RunningHook.h"
 
 namespace pt {
 namespace {
@@ -46,6 +47,7 @@ void Deliver(Collider2D& self, Collider2D& other, bool trigger) {
     for (size_t i = 0; i < o.Behaviours().size(); ++i) {
         Behaviour& b = *o.Behaviours()[i];
         if (!b.IsActive() || !other.IsActive()) continue;
+        RunningHook hook(b, trigger ? "OnTriggerEnter" : "OnCollisionEnter");
         if (trigger)
             b.OnTriggerEnter(other);
         else

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/GameObject.h"
+#include "platform/RunningHook.h"
 
 namespace pt {
 namespace {
@@ -118,6 +119,7 @@ void RoutineScheduler::Resume(double gameTime, uint64_t frame) {
             paused_.push_back(t);
             continue;
         }
+        RunningHook hook(*owner, "routine");
         h.resume();
         // The slot list may have grown under the routine (it may start others): index again.
         if (slots_[t.slot].dead) continue;  // it stopped itself

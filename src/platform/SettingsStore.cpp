@@ -1,5 +1,6 @@
 #include "platform/SettingsStore.h"
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -22,7 +23,12 @@ void Assign(StoredValues& map, std::string_view key, const StoredValue& value) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(std::unique_ptr<StoreBackend> backend) : backend_(std::move(backend)) {
+SettingsStore::SettingsStore(std::unique_ptr<StoreBackend> backend, SecondsClock clock)
+    : backend_(std::move(backend)), clock_(std::move(clock)) {
+    if (!clock_)
+        clock_ = [] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
     std::string error;
     if (!backend_->Load(values_, error)) {
         values_.clear();
@@ -143,11 +149,28 @@ bool SettingsStore::SaveNow() {
     const bool ok = backend_->Commit(changed_, deleted_, deletedAll_, error);
     if (watcher_) watcher_(true, ok);
     if (!ok) {
+        const double now = clock_();
+        ++failures_;
+        if (failing_ && now - lastFailureLine_ < kFailureLineSeconds) {
+            ++failuresUnsaid_;
+            return false;
+        }
         const size_t pending = changed_.size() + deleted_.size() + (deletedAll_ ? 1 : 0);
-        Log::Error("store",
-                   "save failed, " + std::to_string(pending) + " pending change(s) kept for the next save: " + error);
+        const std::string unsaid =
+            failuresUnsaid_ ? " (" + std::to_string(failuresUnsaid_) + " more failed since the last line)" : "";
+        Log::Error("store", "save failed, " + std::to_string(pending) + " pending change(s) kept for the next save" +
+                                unsaid + ": " + error);
+        failing_ = true;
+        lastFailureLine_ = now;
+        failuresUnsaid_ = 0;
         return false;
     }
+    if (failing_)
+        Log::Warn("store", "saves work again: everything kept since is saved, after " + std::to_string(failures_) +
+                               " failed save(s)");
+    failing_ = false;
+    failures_ = 0;
+    failuresUnsaid_ = 0;
     changed_.clear();
     deleted_.clear();
     deletedAll_ = false;

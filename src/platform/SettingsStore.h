@@ -1,6 +1,7 @@
 // The game's settings store: typed reads with defaults, writes in memory, saves as one transaction.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,9 +29,13 @@ namespace pt {
 // `store save`, the end of a scene, the app's close, a backup about to copy the file.
 class SettingsStore {
 public:
+    // Seconds on a clock that never goes back; the failure lines of saves are spaced by it.
+    using SecondsClock = std::function<double()>;
+
     // Loads the backend's values at once. A backend that cannot be read gives one log
-    // line and an empty store that still works (and keeps trying to save).
-    explicit SettingsStore(std::unique_ptr<StoreBackend> backend);
+    // line and an empty store that still works (and keeps trying to save). Without a clock
+    // the process's steady clock is used.
+    explicit SettingsStore(std::unique_ptr<StoreBackend> backend, SecondsClock clock = nullptr);
 
     // A value kept under another kind than the one read gives one log line naming the key
     // and both kinds (once, until the key is written again). A number of the other number
@@ -52,7 +57,9 @@ public:
 
     // The game's save (see the class comment). True when everything written so far is
     // durable (also when there was nothing to save) or, inside a frame, once the frame's
-    // end will commit it. On false one log line says why and the changes stay pending.
+    // end will commit it. On false the changes stay pending and one log line says why, at
+    // most one a minute while the commits keep failing (a full disk fails every one: without
+    // the limit, over a thousand lines an hour); the first that works again says so in one line.
     bool Save();
     // Commits now, also inside a frame.
     bool SaveNow();
@@ -65,6 +72,7 @@ public:
     // its result: for an outside record of what each commit held. Null removes it.
     using CommitWatcher = std::function<void(bool done, bool ok)>;
     void SetCommitWatcher(CommitWatcher watcher) { watcher_ = std::move(watcher); }
+    static constexpr double kFailureLineSeconds = 60;
 
     // Sorted by key, for dumps.
     const StoredValues& Values() const { return values_; }
@@ -81,6 +89,11 @@ private:
     }
 
     std::unique_ptr<StoreBackend> backend_;
+    SecondsClock clock_;
+    bool failing_ = false;
+    double lastFailureLine_ = 0;
+    size_t failuresUnsaid_ = 0;  // failed saves since the last line said
+    size_t failures_ = 0;        // failed saves in a row
     StoredValues values_;
     // Pending since the last successful save. `changed_` and `deleted_` never share a
     // key; `deletedAll_` comes first, so keys written after DeleteAll() sit in `changed_`.

@@ -1,5 +1,6 @@
 #include "platform/SqliteStoreBackend.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,10 +14,15 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <system_error>
 #include <utility>
+#include <vector>
 
+#include "platform/FileKind.h"
 #include "platform/Log.h"
+#include "platform/WalCheck.h"
 
 namespace pt {
 namespace {
@@ -39,6 +45,11 @@ constexpr int64_t kKindInt = 1;
 constexpr int64_t kKindFloat = 2;
 
 constexpr const char* kCompanions[] = {"", "-wal", "-shm", "-journal"};
+// The files SQLite opens beside the store by itself.
+constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
+
+// Stays in the file only inside a transaction that is always rolled back.
+constexpr const char* kProbeKey = "\x01write probe";
 
 enum class FileCheck { Valid, Empty, Damaged, Unavailable };
 
@@ -50,6 +61,82 @@ std::string Describe(sqlite3* db, int rc) {
 bool Exists(const std::string& path) {
     struct stat info;
     return lstat(path.c_str(), &info) == 0;
+}
+
+// What is at the path without following a link: nullopt when nothing is.
+std::optional<struct stat> Look(const std::string& path) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) return std::nullopt;
+    return info;
+}
+
+bool IsOther(const std::optional<struct stat>& info) { return info && !S_ISREG(info->st_mode); }
+
+std::string Stamp() {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
+}
+
+// Renames `from` (and `from` + each companion suffix that exists) to `from.TAG-STAMP`, never
+// over an earlier file: a second one in the same second gets a number. The suffixes stay, so
+// SQLite still pairs a moved store with its journals.
+bool RenameAside(const std::string& from, const char* tag, std::span<const char* const> companions, std::string& target,
+                 std::string& error) {
+    const std::string stamp = Stamp();
+    for (int n = 1;; ++n) {
+        if (n > 1000) {
+            error = "no free name was found to move " + from + " aside";
+            return false;
+        }
+        target = from + "." + tag + "-" + stamp;
+        if (n > 1) target += '-' + std::to_string(n);
+        bool taken = Exists(target);
+        for (const char* companion : companions) taken = taken || Exists(target + companion);
+        if (!taken) break;
+    }
+    if (std::rename(from.c_str(), target.c_str()) != 0 && errno != ENOENT) {
+        error = "could not move " + from + " to " + target + ": " + std::strerror(errno);
+        return false;
+    }
+    for (const char* companion : companions) {
+        const std::string path = from + companion;
+        if (!*companion || !Exists(path)) continue;
+        if (std::rename(path.c_str(), (target + companion).c_str()) != 0) {
+            error = "could not move " + path + " to " + target + companion + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Bytes 18 and 19 of a database header are 2 in WAL mode.
+bool HeaderSaysWal(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    unsigned char header[20] = {};
+    const bool wal =
+        read(fd, header, sizeof header) == static_cast<ssize_t>(sizeof header) && header[18] == 2 && header[19] == 2;
+    close(fd);
+    return wal;
+}
+
+// A path for sqlite3_open_v2 with SQLITE_OPEN_URI: the characters a URI gives a meaning escaped.
+std::string FileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '?' || c == '#' || c == '%') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
 }
 
 // Errors that come from the moment (another process holds the file, memory ran out, the
@@ -100,16 +187,16 @@ int QueryInt(sqlite3* db, const char* sql, int64_t& value) {
     return rc;
 }
 
-bool ReadRow(sqlite3_stmt* statement, StoredValues& out, std::string& detail) {
-    if (sqlite3_column_type(statement, 0) != SQLITE_TEXT || sqlite3_column_type(statement, 1) != SQLITE_INTEGER) {
-        detail = "a row without a text key and a kind";
+// False for a row that is not one of ours (an unknown kind, a value outside its kind): such a
+// row is left alone and not read, as if another program had added it.
+bool ReadRow(sqlite3_stmt* statement, StoredValues& out, std::string& key) {
+    key = ColumnText(statement, 0);
+    if (sqlite3_column_type(statement, 0) != SQLITE_TEXT || sqlite3_column_type(statement, 1) != SQLITE_INTEGER)
         return false;
-    }
     const int textType = sqlite3_column_type(statement, 2);
     const int numType = sqlite3_column_type(statement, 3);
     const int64_t kind = sqlite3_column_int64(statement, 1);
     const int64_t num = numType == SQLITE_INTEGER ? sqlite3_column_int64(statement, 3) : 0;
-    std::string key = ColumnText(statement, 0);
     if (kind == kKindText && textType == SQLITE_TEXT && numType == SQLITE_NULL) {
         out.insert_or_assign(std::move(key), StoredValue::Text(ColumnText(statement, 2)));
     } else if (kind == kKindInt && textType == SQLITE_NULL && numType == SQLITE_INTEGER && num >= INT32_MIN &&
@@ -119,7 +206,6 @@ bool ReadRow(sqlite3_stmt* statement, StoredValues& out, std::string& detail) {
                num <= UINT32_MAX) {
         out.insert_or_assign(std::move(key), StoredValue::Float(std::bit_cast<float>(static_cast<uint32_t>(num))));
     } else {
-        detail = "malformed value under key \"" + key + "\"";
         return false;
     }
     return true;
@@ -176,20 +262,33 @@ FileCheck ReadStore(sqlite3* db, StoredValues& out, std::string& detail) {
     }
 
     rc = sqlite3_prepare_v2(db, "SELECT key, kind, text, num FROM kv", -1, &statement, nullptr);
-    bool rowsValid = true;
+    std::vector<std::string> foreign;
     while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        rowsValid = ReadRow(statement, out, detail);
-        rc = rowsValid ? SQLITE_OK : SQLITE_DONE;
+        std::string key;
+        if (!ReadRow(statement, out, key)) foreign.push_back(std::move(key));
+        rc = SQLITE_OK;
     }
     sqlite3_finalize(statement);
-    if (!rowsValid) return FileCheck::Damaged;
     if (rc != SQLITE_DONE) return Failure(db, rc, detail);
+    if (!foreign.empty()) {
+        detail = std::to_string(foreign.size()) +
+                 " row(s) the game does not know, left alone and not read (the first under key \"" + foreign.front() +
+                 "\")";
+    }
     return FileCheck::Valid;
 }
 
-FileCheck CheckFile(const std::string& path, StoredValues& out, std::string& detail) {
+FileCheck CheckFile(const std::string& path, StoredValues& out, std::string& detail, bool readOnlyDir = false) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    constexpr int kFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI;
+    int rc = sqlite3_open_v2(FileUri(path, "mode=ro").c_str(), &db, kFlags, nullptr);
+    // Where the directory cannot be written, a WAL store closed cleanly cannot get the shared
+    // memory file SQLite reads it through; with no log left beside it, the file alone is the store.
+    if (rc == SQLITE_OK && readOnlyDir && !Exists(path + "-wal")) {
+        sqlite3_close(db);
+        db = nullptr;
+        rc = sqlite3_open_v2(FileUri(path, "immutable=1").c_str(), &db, kFlags, nullptr);
+    }
     const FileCheck result = rc == SQLITE_OK ? ReadStore(db, out, detail) : Failure(db, rc, detail);
     sqlite3_close(db);
     return result;
@@ -254,7 +353,20 @@ std::string SqliteStoreBackend::DefaultDataDir() {
 SqliteStoreBackend::FileState SqliteStoreBackend::ReadFile(const std::string& path, StoredValues& out,
                                                            std::string& detail) {
     out.clear();
-    if (!Exists(path)) return FileState::Missing;
+    const std::optional<struct stat> file = Look(path);
+    if (!file) return FileState::Missing;
+    // Opening a FIFO would wait for a writer forever, and a link leads out of the directory.
+    if (IsOther(file)) {
+        detail = path + " is " + FileKind::Describe(file->st_mode);
+        return FileState::Damaged;
+    }
+    for (const char* sidecar : kSidecars) {
+        const std::optional<struct stat> beside = Look(path + sidecar);
+        if (IsOther(beside)) {
+            detail = path + sidecar + " is " + FileKind::Describe(beside->st_mode);
+            return FileState::Unavailable;
+        }
+    }
     switch (CheckFile(path, out, detail)) {
         case FileCheck::Valid:
             return FileState::Valid;
@@ -280,7 +392,7 @@ bool SqliteStoreBackend::Load(StoredValues& out, std::string& error) {
 
 void SqliteStoreBackend::RememberFile() {
     struct stat info;
-    if (stat(dbPath_.c_str(), &info) == 0) {
+    if (lstat(dbPath_.c_str(), &info) == 0) {
         device_ = info.st_dev;
         inode_ = info.st_ino;
     }
@@ -288,33 +400,109 @@ void SqliteStoreBackend::RememberFile() {
 
 bool SqliteStoreBackend::FileSwapped() const {
     struct stat info;
-    return stat(dbPath_.c_str(), &info) != 0 || info.st_dev != device_ || info.st_ino != inode_;
+    return lstat(dbPath_.c_str(), &info) != 0 || info.st_dev != device_ || info.st_ino != inode_;
+}
+
+void SqliteStoreBackend::KeepNothing(const std::string& why) {
+    keepNothing_ = true;
+    Log::Warn("store", why + "; nothing of this game will be kept");
+}
+
+bool SqliteStoreBackend::TidyFiles(bool writable) {
+    // The store itself: only a regular file, never a way out of the data directory.
+    if (const std::optional<struct stat> file = Look(dbPath_); IsOther(file)) {
+        const std::string what = dbPath_ + " is " + FileKind::Describe(file->st_mode);
+        std::string target, error;
+        if (!writable || !RenameAside(dbPath_, "not-a-file", kSidecars, target, error)) {
+            KeepNothing(what + " and cannot be moved aside" + (error.empty() ? "" : " (" + error + ")") +
+                        ": playing from memory");
+            return false;
+        }
+        Log::Warn("store", what + "; moved it to " + target + " and starting with an empty store");
+    }
+    for (const char* sidecar : kSidecars) {
+        const std::string path = dbPath_ + sidecar;
+        const std::optional<struct stat> beside = Look(path);
+        if (!IsOther(beside)) continue;
+        const std::string what = path + " is " + FileKind::Describe(beside->st_mode);
+        std::string target, error;
+        if (!writable || !RenameAside(path, "not-a-file", {}, target, error)) {
+            KeepNothing(what + " and cannot be moved aside" + (error.empty() ? "" : " (" + error + ")") +
+                        ": playing from memory");
+            return false;
+        }
+        Log::Warn("store", what + "; moved it to " + target + " and kept the store");
+    }
+    // A WAL store never reads a rollback journal, but SQLite would still take one for a
+    // transaction to undo: set aside unread, the store is the one the game last saved.
+    const std::string journal = dbPath_ + "-journal";
+    if (writable && Exists(journal) && HeaderSaysWal(dbPath_)) {
+        std::string target, error;
+        if (RenameAside(journal, "leftover", {}, target, error))
+            Log::Warn("store", "a leftover rollback journal lay beside the WAL store " + dbPath_ + "; moved it to " +
+                                   target + " unread");
+        else
+            Log::Warn("store", "a leftover rollback journal lies beside the WAL store " + dbPath_ + ": " + error);
+    }
+    return true;
+}
+
+void SqliteStoreBackend::SayWhatTheLogLoses(bool writable) {
+    std::string walDetail;
+    if (!WalCheck::Sound(dbPath_ + "-wal", walDetail)) {
+        std::string copy;
+        if (writable) {
+            copy = dbPath_ + "-wal.damaged-" + Stamp();
+            std::error_code ec;
+            if (!std::filesystem::copy_file(dbPath_ + "-wal", copy, ec)) copy.clear();
+        }
+        Log::Warn("store", dbPath_ + "-wal is damaged (" + walDetail + "): the saves it holds from there on are lost" +
+                               (copy.empty() ? std::string() : "; a copy of it is kept as " + copy));
+    }
 }
 
 bool SqliteStoreBackend::Open(StoredValues& out, std::string& error) {
     Close();
     out.clear();
+    keepNothing_ = false;
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);
     if (ec || !std::filesystem::is_directory(dataDir_, ec)) {
         error = "cannot create the data directory " + dataDir_ + (ec ? ": " + ec.message() : ": not a directory");
         return false;
     }
-    // Checked up front: in a read-only directory SQLite fails in ways that look like a
-    // damaged file, and nothing there could be renamed or saved anyway.
-    if (access(dataDir_.c_str(), W_OK | X_OK) != 0) {
-        error = "the data directory " + dataDir_ + " is not writable: " + std::strerror(errno);
+    // In a read-only directory SQLite fails in ways that look like a damaged file, and
+    // nothing there could be renamed or saved anyway.
+    const bool writable = access(dataDir_.c_str(), W_OK | X_OK) == 0;
+    const int unwritableErrno = errno;
+    if (!TidyFiles(writable)) return true;
+
+    if (!writable) {
+        std::string detail;
+        if (Exists(dbPath_) && CheckFile(dbPath_, out, detail, true) == FileCheck::Valid) {
+            // The player's game, played as it was saved: a fresh first run here would later be
+            // written over it once the directory can be written again.
+            KeepNothing("the data directory " + dataDir_ + " cannot be written (" + std::strerror(unwritableErrno) +
+                        "): playing the saved game read-only");
+            return true;
+        }
+        out.clear();
+        error = "the data directory " + dataDir_ + " is not writable: " + std::strerror(unwritableErrno);
         return false;
     }
 
     bool createSchema = true;
-    if (Exists(dbPath_)) {
+    if (const std::optional<struct stat> file = Look(dbPath_)) {
         std::string detail;
         switch (CheckFile(dbPath_, out, detail)) {
             case FileCheck::Valid:
+                if (!detail.empty()) Log::Warn("store", dbPath_ + ": " + detail);
+                SayWhatTheLogLoses(true);
                 createSchema = false;
                 break;
             case FileCheck::Empty:
+                if (file->st_size == 0 && !Exists(dbPath_ + "-wal"))
+                    Log::Warn("store", dbPath_ + " is empty (0 bytes): no saved game in it, starting a new one");
                 break;
             case FileCheck::Unavailable:
                 out.clear();
@@ -330,6 +518,27 @@ bool SqliteStoreBackend::Open(StoredValues& out, std::string& error) {
         if (!MoveAside("a journal without its database", error)) return false;
     }
 
+    std::string why;
+    if (!createSchema && !Writable(why)) {
+        // Never saving while the game plays on would lose every session; the old file is kept
+        // as it is and a new one goes on from what it holds.
+        std::string target;
+        if (!RenameAside(dbPath_, "unwritable", kSidecars, target, error)) {
+            KeepNothing(dbPath_ + " cannot be written (" + why + ") nor moved aside: playing it read-only");
+            return true;
+        }
+        Log::Warn("store", dbPath_ + " cannot be written (" + why + "); kept it as " + target +
+                               " and going on in a new store with its " + std::to_string(out.size()) + " value(s)");
+        if (!OpenForWriting(true, error) || !WriteEvery(out, error)) {
+            Close();
+            saved_.clear();
+            out.clear();
+            return false;
+        }
+        RememberFile();
+        return true;
+    }
+
     if (!OpenForWriting(createSchema, error)) {
         out.clear();
         return false;
@@ -338,8 +547,45 @@ bool SqliteStoreBackend::Open(StoredValues& out, std::string& error) {
     return true;
 }
 
+bool SqliteStoreBackend::Writable(std::string& why) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(dbPath_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    bool writable = true;
+    if (rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) {
+        why = "SQLite opened it read-only";
+        writable = false;
+    } else if (rc == SQLITE_OK) {
+        const std::string probe =
+            std::string("BEGIN IMMEDIATE; INSERT OR REPLACE INTO kv(key, kind, text, num) VALUES('") + kProbeKey +
+            "', 0, '', NULL);";
+        rc = sqlite3_exec(db, probe.c_str(), nullptr, nullptr, nullptr);
+        const int code = rc & 0xff;
+        // Only a refusal to write says the file is unwritable: a busy or full moment does not.
+        if (code == SQLITE_READONLY || code == SQLITE_PERM || code == SQLITE_CANTOPEN) {
+            why = Describe(db, rc);
+            writable = false;
+        }
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    return writable;
+}
+
+bool SqliteStoreBackend::WriteEvery(const StoredValues& values, std::string& error) {
+    bool ok = Run(begin_, error);
+    for (auto it = values.begin(); ok && it != values.end(); ++it)
+        ok = Bound(upsert_, BindValue(upsert_, it->first, it->second), error) && Run(upsert_, error);
+    if (ok) ok = Run(commit_, error);
+    if (!ok && !sqlite3_get_autocommit(db_)) {
+        std::string ignored;
+        Run(rollback_, ignored);
+    }
+    return ok;
+}
+
 bool SqliteStoreBackend::OpenForWriting(bool createSchema, std::string& error) {
-    int rc = sqlite3_open_v2(dbPath_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(dbPath_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_extended_result_codes(db_, 1);
     std::string mode;
     if (rc == SQLITE_OK) rc = QueryText(db_, "PRAGMA journal_mode=WAL", mode);
@@ -378,36 +624,10 @@ bool SqliteStoreBackend::OpenForWriting(bool createSchema, std::string& error) {
 }
 
 bool SqliteStoreBackend::MoveAside(const std::string& reason, std::string& error) {
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-
-    // Never over an earlier damaged file: a second one in the same second gets a number.
     std::string target;
-    for (int n = 1;; ++n) {
-        if (n > 1000) {
-            error = "settings file " + dbPath_ + " is not a valid store (" + reason +
-                    ") and no free name was found to move it aside";
-            return false;
-        }
-        target = dbPath_ + ".damaged-" + stamp;
-        if (n > 1) target += '-' + std::to_string(n);
-        bool taken = false;
-        for (const char* companion : kCompanions) taken = taken || Exists(target + companion);
-        if (!taken) break;
-    }
-    // The journals keep their suffix, so SQLite still pairs them with the moved file.
-    for (const char* companion : kCompanions) {
-        const std::string from = dbPath_ + companion;
-        if (!Exists(from)) continue;
-        if (std::rename(from.c_str(), (target + companion).c_str()) != 0) {
-            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once, on the way out
-            error = "settings file " + dbPath_ + " is not a valid store (" + reason + ") and could not be moved to " +
-                    target + companion + ": " + std::strerror(errno);
-            return false;
-        }
+    if (!RenameAside(dbPath_, "damaged", kSidecars, target, error)) {
+        error = "settings file " + dbPath_ + " is not a valid store (" + reason + ") and " + error;
+        return false;
     }
     Log::Warn("store", "settings file " + dbPath_ + " is not a valid store (" + reason + "); moved it to " + target +
                            " and starting with an empty store");
@@ -425,6 +645,8 @@ bool SqliteStoreBackend::Run(sqlite3_stmt* statement, std::string& error) {
 
 bool SqliteStoreBackend::Commit(const StoredValues& changed, const StoredKeys& deleted, bool deletedAll,
                                 std::string& error) {
+    // Said once when the store was opened.
+    if (keepNothing_) return true;
     if (db_ && FileSwapped()) {
         Log::Warn("store", "settings file " + dbPath_ +
                                " was deleted or replaced while the game ran; saving every value into a new one");

@@ -25,10 +25,24 @@ namespace pt {
 //
 // A file that is not a valid store is never overwritten: it is renamed aside to
 // settings.db.damaged-YYYYMMDD-HHMMSS (local time; its -wal, -shm and -journal follow
-// under the same name), one log line says where, and the store starts empty.
+// under the same name), one log line says where, and the store starts empty. Only real
+// damage does that: a row the game does not know is left alone unread, a rollback journal
+// left beside a WAL store is moved aside unread, and a damaged -wal (SQLite drops its commits
+// from the first bad frame on) keeps the store; each says so in one line.
 // Problems that say nothing about the file (data dir not creatable or not writable, the
 // file locked by another process) are errors instead: nothing is renamed, and every
 // Commit retries opening, so the game's first save after the cause is gone succeeds.
+//
+// The store stays in the data directory and never blocks: a link, FIFO, directory or device
+// at settings.db or one of its sidecars is renamed aside (the link itself, never its target)
+// with one line, and SQLite opens nothing through a link. Where it cannot be renamed (a
+// read-only directory) the game plays from memory, saying so in one line.
+//
+// A store that opens but cannot be written (a mode-444 file, a damaged write-version byte)
+// is kept aside as settings.db.unwritable-STAMP, and a new store goes on from a copy of its
+// values. A read-only data directory with a readable store plays that store read-only: one
+// line says nothing will be kept, and no save is written, so a game started there can never
+// write its first-run values over the player's once the directory is writable again.
 //
 // A file deleted or replaced behind the game's back (another program, the player) is
 // noticed at the next Commit: one log line, and the commit writes every value the game
@@ -70,6 +84,17 @@ public:
 
 private:
     bool Open(StoredValues& out, std::string& error);
+    // Moves aside what SQLite must not open (non-files, leftover journals). False when the
+    // game has to play from memory.
+    bool TidyFiles(bool writable);
+    // For a sound store: one line when its -wal is damaged (SQLite drops its commits from the
+    // first bad frame on without a word), with a copy of it kept where the directory allows.
+    void SayWhatTheLogLoses(bool writable);
+    // From now on Commit accepts and drops every save; `why` is said once.
+    void KeepNothing(const std::string& why);
+    // Whether the store at the path takes a write (tried in a transaction that is rolled back).
+    bool Writable(std::string& why);
+    bool WriteEvery(const StoredValues& values, std::string& error);
     bool OpenForWriting(bool createSchema, std::string& error);
     bool MoveAside(const std::string& reason, std::string& error);
     bool Run(sqlite3_stmt* statement, std::string& error);
@@ -94,6 +119,8 @@ private:
     ino_t inode_ = 0;
     // Set by a swap until a commit has written every value into the new file.
     bool rewritePending_ = false;
+    // Read-only play, or play from memory: nothing reaches a file.
+    bool keepNothing_ = false;
 };
 
 }  // namespace pt

@@ -158,16 +158,9 @@ bool MayOverwrite(const std::string& path, std::string& error) {
 }
 
 // A game running on the store would write its own values back over the new ones.
-int HoldExclusively(StoreLock& lock, const std::string& dataDir, const char* what) {
+int HoldExclusively(StoreLock& lock, const char* what) {
     std::string error;
-    switch (lock.TryExclusive(error)) {
-        case StoreLock::Result::Held:
-            return 0;
-        case StoreLock::Result::Busy:
-            return Fail("the game is running on " + Shown(dataDir) + "; close it first (nothing was " + what + ")");
-        case StoreLock::Result::Unavailable:
-            break;
-    }
+    if (lock.TryExclusive(error) == StoreLock::Result::Held) return 0;
     return Fail(error + " (nothing was " + what + ")");
 }
 
@@ -298,8 +291,9 @@ options:
   --data-dir DIR  the store to use; default: the player's data directory
   --help          print this and exit
 
-Restore and import refuse while the game is running on the store. Exit status: 0, or 2
-with one line on standard error and the store left as it was.
+Restore and import refuse while a game, a simulation or another restore or import holds
+the store. Exit status: 0, or 2 with one line on standard error and the store left as it
+was.
 )";
 }
 
@@ -345,7 +339,7 @@ int SavesCommand::Restore(const std::string& dataDir, std::string_view number) {
     if (!std::filesystem::is_directory(snapshots.Directory(), ec))
         return Fail("restore: there are no snapshots in " + Shown(snapshots.Directory()));
     StoreLock lock(dataDir);
-    if (const int refused = HoldExclusively(lock, dataDir, "restored")) return refused;
+    if (const int refused = HoldExclusively(lock, "restored")) return refused;
 
     // Listed under the lock: no other restore or import can rotate the numbers meanwhile.
     const std::vector<StoreSnapshots::Entry> entries = snapshots.List();
@@ -409,7 +403,7 @@ int SavesCommand::Import(const std::string& dataDir, const std::string& file) {
     std::filesystem::create_directories(dataDir, ec);
     if (ec) return Fail("import: cannot create the data directory " + Shown(dataDir) + ": " + ec.message());
     StoreLock lock(dataDir);
-    if (const int refused = HoldExclusively(lock, dataDir, "imported")) return refused;
+    if (const int refused = HoldExclusively(lock, "imported")) return refused;
     Kept kept = Kept::NothingToKeep;
     if (!KeepCurrent(dataDir, StoreSnapshots::Reason::BeforeImport, kept, error))
         return Fail("import: " + error + "; nothing was imported");

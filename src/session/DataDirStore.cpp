@@ -29,11 +29,10 @@ bool PrepareDataDir(const std::string& dir, std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<DataDirStore> DataDirStore::Open(const std::string& dataDir, double lockWaitSeconds, bool backups,
-                                                 std::string& error) {
+std::unique_ptr<DataDirStore> DataDirStore::Open(const std::string& dataDir, bool backups, std::string& error) {
     if (!PrepareDataDir(dataDir, error)) return nullptr;
     std::unique_ptr<DataDirStore> store(new DataDirStore(dataDir, backups));
-    if (!store->lock_->HoldForGame(lockWaitSeconds, error)) return nullptr;
+    if (!store->lock_->HoldForGame(error)) return nullptr;
     return store;
 }
 

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <time.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <utility>
+
+#include "platform/FileKind.h"
+#include "session/ShownText.h"
 
 StoreLock::StoreLock(std::string dataDir) : dataDir_(std::move(dataDir)) {
     path_ = dataDir_.empty() ? std::string(".") : dataDir_;
@@ -19,34 +22,52 @@ StoreLock::~StoreLock() {
     if (fd_ >= 0) close(fd_);
 }
 
-StoreLock::Result StoreLock::Try(int operation, std::string& error) {
+StoreLock::Result StoreLock::TryExclusive(std::string& error) {
     if (fd_ < 0) {
-        // O_RDONLY is enough for flock; O_CREAT makes it the first time.
-        fd_ = open(path_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ < 0) {
-            error = "cannot open the lock file " + path_ + ": " + std::strerror(errno);
+        // O_RDONLY is enough for flock; O_CREAT makes it the first time. O_NONBLOCK: a FIFO
+        // opens at once (and is then refused) instead of waiting for a writer.
+        const int fd = open(path_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+        if (fd < 0) {
+            const int cause = errno;
+            struct stat info;
+            // A link, a directory, or a device that refuses to open: not a lock file.
+            if (lstat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+                error = ShownText::Of(path_) + " is " + pt::FileKind::Describe(info.st_mode) +
+                        ", not a lock file; remove it";
+                return Result::NotAFile;
+            }
+            error = "cannot open the lock file " + ShownText::Of(path_) + ": " + std::strerror(cause);
             return Result::Unavailable;
         }
+        struct stat info {};
+        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            error =
+                ShownText::Of(path_) + " is " + pt::FileKind::Describe(info.st_mode) + ", not a lock file; remove it";
+            close(fd);
+            return Result::NotAFile;
+        }
+        fd_ = fd;
     }
-    if (flock(fd_, operation | LOCK_NB) == 0) return Result::Held;
-    if (errno == EWOULDBLOCK) return Result::Busy;
-    error = "cannot lock " + path_ + ": " + std::strerror(errno);
+    if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return Result::Held;
+    if (errno == EWOULDBLOCK) {
+        error = "the store in " + ShownText::Of(dataDir_) +
+                " is in use by another game, simulation or saves command; close it first";
+        return Result::Busy;
+    }
+    error = "cannot lock " + ShownText::Of(path_) + ": " + std::strerror(errno);
     return Result::Unavailable;
 }
 
-StoreLock::Result StoreLock::TryShared(std::string& error) { return Try(LOCK_SH, error); }
-StoreLock::Result StoreLock::TryExclusive(std::string& error) { return Try(LOCK_EX, error); }
-
-bool StoreLock::HoldForGame(double waitSeconds, std::string& error) {
-    constexpr long kPollNanos = 20'000'000;
-    for (double waited = 0;; waited += static_cast<double>(kPollNanos) * 1e-9) {
-        std::string ignored;
-        const Result result = TryShared(ignored);
-        if (result != Result::Busy) return true;
-        if (waited >= waitSeconds) break;
-        const timespec pause{0, kPollNanos};
-        nanosleep(&pause, nullptr);
+bool StoreLock::HoldForGame(std::string& error) {
+    std::string detail;
+    switch (TryExclusive(detail)) {
+        case Result::Held:
+        case Result::Unavailable:
+            return true;
+        case Result::Busy:
+        case Result::NotAFile:
+            break;
     }
-    error = "saves are being restored or imported into " + dataDir_ + "; start the game again once that is done";
+    error = std::move(detail);
     return false;
 }

@@ -35,6 +35,12 @@ int Pragma(sqlite3* db, const char* sql, std::string& value) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// sqlite3_backup_step records its error on neither connection, whose messages then say
+// "not an error": the code itself names the cause (the copy's disk full, the store unreadable).
+std::string StepFailure(int rc) {
+    return std::string(sqlite3_errstr(rc)) + " (SQLite code " + std::to_string(rc) + ")";
+}
+
 bool Sync(const std::string& path, std::string& error) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || fsync(fd) != 0) {
@@ -115,10 +121,10 @@ StoreSnapshotJob::State StoreSnapshotJob::Step(std::string& error) {
         if (++busySteps_ < kMaxBusySteps) return state_;
         return Fail("the store stayed locked while copying it", error);
     }
-    if (rc != SQLITE_DONE) return Fail("cannot copy the store: " + Describe(copy_, rc), error);
+    if (rc != SQLITE_DONE) return Fail("cannot copy the store: " + StepFailure(rc), error);
     rc = sqlite3_backup_finish(backup_);
     backup_ = nullptr;
-    if (rc != SQLITE_OK) return Fail("cannot copy the store: " + Describe(copy_, rc), error);
+    if (rc != SQLITE_OK) return Fail("cannot copy the store: " + StepFailure(rc), error);
     std::string message;
     if (!Finish(message)) return Fail(message, error);
     state_ = State::Done;

@@ -88,7 +88,7 @@ struct Game {
         GameSession::Options options;
         if (!o.dataDir.empty()) {
             // Backups are the player's; a simulation takes none of its own.
-            options.storage = DataDirStore::Open(o.dataDir, 5, false, error);
+            options.storage = DataDirStore::Open(o.dataDir, false, error);
             if (!options.storage) return false;
         }
         options.simulatedStartUtcMicros = kStartUtcMicros;
@@ -436,8 +436,8 @@ int SimulateCommand::Main(std::span<const std::string_view> args) {
             return 2;
         }
     }
-    // A simulation on a real store plays it as a game does, so it holds the store's lock as a
-    // game does: a restore or import must not replace the store under it.
+    // A simulation on a real store plays it as a game does, so it holds the store alone as a
+    // game does: neither a game nor a restore or import may write it meanwhile.
     Game g;
     if (!g.Open(o, error)) {
         std::fprintf(stderr, "pizza-tower simulate: %s\n", error.c_str());

@@ -51,7 +51,7 @@ TEST_F(ProgramTest, RefusesToStartWithOneLineOnStandardError) {
         {{"--seed", "1"}, "pizza-tower: no display to open the window on; run with --headless\n"},
         {{"--headless", "--speed", "2"}, "pizza-tower: unknown option '--speed' (see --help)\n"},
         {{"--headless", "--dt"}, "pizza-tower: --dt needs a value\n"},
-        {{"--headless", "--dt", "0"}, "pizza-tower: --dt: '0' is not a positive number of seconds\n"},
+        {{"--headless", "--dt", "0"}, "pizza-tower: --dt: '0' is not a number of seconds above 0 and at most 1\n"},
         {{"--headless", "--data-dir", home.Path() + "/file"},
          "pizza-tower: --data-dir " + home.Path() + "/file is not a directory\n"},
         {{"--headless", "--data-dir", home.Path() + "/file/below"},

@@ -27,10 +27,11 @@ protected:
     SettingsStore MakeStore(StoredValues saved = {}) {
         auto owned = std::make_unique<MemoryStoreBackend>(std::move(saved));
         backend = owned.get();
-        return SettingsStore(std::move(owned));
+        return SettingsStore(std::move(owned), [this] { return now; });
     }
 
     MemoryStoreBackend* backend = nullptr;
+    double now = 1000;
     std::vector<std::string> lines;
 };
 
@@ -227,6 +228,7 @@ TEST_F(SettingsStoreTest, FailedSaveKeepsEverythingForTheNextSave) {
     store.SetFloat("Gold", 6.0f);
     store.DeleteAll();
     store.SetInt("c", 3);
+    now += SettingsStore::kFailureLineSeconds;
     EXPECT_FALSE(store.Save());
     EXPECT_EQ(lines.size(), 2u);
 
@@ -234,7 +236,10 @@ TEST_F(SettingsStoreTest, FailedSaveKeepsEverythingForTheNextSave) {
     ASSERT_TRUE(store.Save());
     EXPECT_TRUE(backend->LastDeletedAll());
     EXPECT_EQ(backend->Saved(), (StoredValues{{"c", StoredValue::Int(3)}}));
-    EXPECT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "store: saves work again: everything kept since is saved, after 2 failed save(s)");
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(lines.size(), 3u);
 }
 
 TEST_F(SettingsStoreTest, UnreadableBackendGivesOneLineAndAWorkingEmptyStore) {

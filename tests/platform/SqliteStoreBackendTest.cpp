@@ -239,17 +239,36 @@ TEST_P(UnwritableDataDirTest, SavesFailWithOneLineEachAndSucceedOnceWritable) {
 
     auto store = Open();
     EXPECT_EQ(lines.size(), 1u);
+    if (c.savedBefore && !c.blocker) {
+        // The player's game is played as saved, and nothing is written over it, even once the
+        // directory can be written again.
+        EXPECT_NE(lines[0].find("playing the saved game read-only; nothing of this game will be kept"),
+                  std::string::npos)
+            << lines[0];
+        EXPECT_EQ(store->GetString("kept"), "from before");
+        store->SetFloat("Gold", 250.0f);
+        EXPECT_TRUE(store->Save());
+        restore();
+        store->SetInt("SHAFTS_COUNT", 2);
+        EXPECT_TRUE(store->Save());
+        store.reset();
+        EXPECT_EQ(Open()->Values(), (StoredValues{{"kept", StoredValue::Text("from before")}}));
+        EXPECT_TRUE(DamagedFiles().empty());
+        return;
+    }
     store->SetFloat("Gold", 250.0f);
     store->SetInt("SHAFTS_COUNT", 2);
     EXPECT_FALSE(store->Save());
+    // The second failure within a minute of the first says nothing.
     EXPECT_FALSE(store->Save());
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].rfind("store: save failed", 0), 0u) << lines[1];
     EXPECT_EQ(store->GetFloat("Gold"), 250.0f);
 
     restore();
     ASSERT_TRUE(store->Save());
-    EXPECT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2].rfind("store: saves work again", 0), 0u) << lines[2];
     store.reset();
 
     StoredValues expected = {{"Gold", StoredValue::Float(250.0f)}, {"SHAFTS_COUNT", StoredValue::Int(2)}};
@@ -286,7 +305,8 @@ TEST_F(SqliteStoreTest, SaveBlockedByAnotherWriterIsRetriedByTheNextSave) {
     ASSERT_TRUE(store->Save());
     store.reset();
     EXPECT_EQ(Open()->Values(), (StoredValues{{"a", StoredValue::Int(2)}, {"b", StoredValue::Text("two")}}));
-    EXPECT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].rfind("store: saves work again", 0), 0u) << lines[1];
 }
 
 // A file that is not a valid store is renamed aside with its journals, bytes untouched.
@@ -358,16 +378,6 @@ INSTANTIATE_TEST_SUITE_P(
                         test.SaveSomeKeys(3);
                         Exec(test.Path(), "PRAGMA user_version=2");
                     }},
-        DamagedCase{"UnknownKind",
-                    [](DamagedFileTest& test) {
-                        test.SaveSomeKeys(3);
-                        Exec(test.Path(), "INSERT INTO kv VALUES('bad', 7, NULL, NULL)");
-                    }},
-        DamagedCase{"IntegerOutOfRange",
-                    [](DamagedFileTest& test) {
-                        test.SaveSomeKeys(3);
-                        Exec(test.Path(), "INSERT INTO kv VALUES('big', 1, NULL, 2147483648)");
-                    }},
         DamagedCase{"DamagedPage",
                     [](DamagedFileTest& test) {
                         test.SaveSomeKeys(300);
@@ -384,7 +394,9 @@ TEST_F(SqliteStoreTest, EmptyFileIsAFreshStoreNotADamagedOne) {
     fs::create_directories(dataDir);
     WriteBytes(dbPath, "");
     auto store = Open();
-    EXPECT_TRUE(lines.empty());
+    // A new game, but not without a word: a player's store that lost its bytes looks like this.
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "store: " + dbPath + " is empty (0 bytes): no saved game in it, starting a new one");
     store->SetInt("HiLevel", 3);
     ASSERT_TRUE(store->Save());
     store.reset();

@@ -21,6 +21,8 @@ public:
         // Bytes a file may grow to (RLIMIT_FSIZE, the soft limit only, so the test can lift it
         // again with prlimit); SIGXFSZ is ignored so writes fail with EFBIG.
         std::optional<rlim_t> fileSize;
+        // Runs as this user (and group), for permission cases a root test run would not see.
+        std::optional<uid_t> user;
     };
 
     // Standard input from `inPath` (or /dev/null), standard output and error to the files
@@ -47,6 +49,7 @@ public:
             const int ferr = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (fin < 0 || fout < 0 || ferr < 0 || dup2(fin, 0) < 0 || dup2(fout, 1) < 0 || dup2(ferr, 2) < 0)
                 _exit(126);
+            if (limits.user && (setgid(*limits.user) != 0 || setuid(*limits.user) != 0)) _exit(124);
             if (limits.fileSize) {
                 signal(SIGXFSZ, SIG_IGN);
                 rlimit limit{};

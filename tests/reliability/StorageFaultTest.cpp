@@ -151,7 +151,7 @@ protected:
 TEST_F(FullDiskTest, FillingUpDuringPlayLosesNothingOnceSpaceIsBack) {
     // Room for the file, its shared memory and a few WAL frames: saves begin to fail mid-play.
     ChildProcess game({"--headless", "--data-dir", data, "--seed", "1", "--clock", "2024-03-02T12:00:00"}, out, err,
-                      fifo, {.fileSize = 48 * 1024});
+                      fifo, {.fileSize = 48 * 1024, .user = std::nullopt});
     std::ofstream commands(fifo);
     ASSERT_TRUE(commands.is_open());
     std::string play = "until GameDataManager.GameIsStarted == true max 30\n";
@@ -176,6 +176,16 @@ TEST_F(FullDiskTest, FillingUpDuringPlayLosesNothingOnceSpaceIsBack) {
     commands << "call GoldManager.AddGold 1\nquit\n" << std::flush;
     commands.close();
     ASSERT_EQ(game.Wait(), 0) << ProcessRunner::ReadFile(err);
+    // Dozens of failed saves within the minute: one line for them, and one once they work again
+    // (a line per save made 1,278 lines an hour).
+    size_t failedLines = 0, workAgain = 0;
+    std::istringstream all(ProcessRunner::ReadFile(err));
+    for (std::string line; std::getline(all, line);) {
+        failedLines += line.starts_with("store: save failed") ? 1 : 0;
+        workAgain += line.starts_with("store: saves work again") ? 1 : 0;
+    }
+    EXPECT_EQ(failedLines, 1u);
+    EXPECT_EQ(workAgain, 1u);
     const FileState after = ReadStoreFile(db);
     EXPECT_EQ(after.integrity, "ok");
     EXPECT_EQ(after.Float("Gold"), held + 1);
@@ -188,7 +198,7 @@ TEST_F(FullDiskTest, FullAtStartKeepsThePlayersFile) {
     const float gold = ReadStoreFile(db).Float("Gold");
     ASSERT_GT(gold, 0);
     ChildProcess game({"--headless", "--data-dir", data, "--seed", "1", "--clock", "2024-03-02T12:00:00"}, out, err,
-                      fifo, {.fileSize = 3000});
+                      fifo, {.fileSize = 3000, .user = std::nullopt});
     std::ofstream commands(fifo);
     commands << "frames 30\nget GoldManager.CurrentGold\nquit\n" << std::flush;
     commands.close();

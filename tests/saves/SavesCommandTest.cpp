@@ -283,12 +283,16 @@ TEST_F(SavesCommandTest, ReplacingTheStoreIsRefusedWhileTheGameRuns) {
     commands << "scene\n" << std::flush;
     for (int i = 0; i < 3000 && ProcessRunner::ReadFile(out).empty(); ++i) usleep(10'000);
     ASSERT_EQ(ProcessRunner::ReadFile(out), "0\n") << ProcessRunner::ReadFile(err);
-    ExpectRefused(Saves({"import", File("save.txt")}),
-                  "pizza-tower saves: the game is running on " + Data() + "; close it first (nothing was imported)\n",
-                  "import");
-    ExpectRefused(Saves({"restore", "1"}),
-                  "pizza-tower saves: the game is running on " + Data() + "; close it first (nothing was restored)\n",
-                  "restore");
+    ExpectRefused(
+        Saves({"import", File("save.txt")}),
+        "pizza-tower saves: the store in " + Data() +
+            " is in use by another game, simulation or saves command; close it first (nothing was imported)\n",
+        "import");
+    ExpectRefused(
+        Saves({"restore", "1"}),
+        "pizza-tower saves: the store in " + Data() +
+            " is in use by another game, simulation or saves command; close it first (nothing was restored)\n",
+        "restore");
     EXPECT_EQ(Snapshots().size(), 1u);
     EXPECT_TRUE(Stored(Db()).at("Gold") == StoredValue::Float(10));
     const ProcessResult list = Saves({"list"});

@@ -45,7 +45,7 @@ TEST(DataDirStore, RefusesAPathThatIsAFile) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "pt-session-not-a-dir";
     std::ofstream(file) << "x";
     std::string error;
-    EXPECT_EQ(DataDirStore::Open(file.string(), 0, false, error), nullptr);
+    EXPECT_EQ(DataDirStore::Open(file.string(), false, error), nullptr);
     EXPECT_EQ(error, "--data-dir " + file.string() + " is not a directory");
     std::filesystem::remove(file);
 }
@@ -56,7 +56,7 @@ TEST(DataDirStore, PlaysTheStoreInTheDirectoryAcrossSessions) {
     for (int run = 0; run < 2; ++run) {
         GameSession::Options o;
         std::string error;
-        o.storage = DataDirStore::Open(dir.string(), 0, false, error);
+        o.storage = DataDirStore::Open(dir.string(), false, error);
         ASSERT_NE(o.storage, nullptr) << error;
         o.simulatedStartUtcMicros = HeadlessGame::kStartUtcMicros;
         o.seed = 3;

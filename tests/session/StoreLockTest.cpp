@@ -1,6 +1,9 @@
-// Tests of the store lock: games share it, replacing the store needs it alone, and a game never hangs on it.
+// Tests of the store lock: one holder at a time, refused at once, and never a hang on what is not a file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -12,34 +15,20 @@ namespace {
 using Result = StoreLock::Result;
 
 // flock conflicts between open files even in one process, so two objects stand for two programs.
-TEST(StoreLock, GamesShareItAndAReplacementNeedsItAlone) {
+TEST(StoreLock, OneHolderAtATime) {
     ScratchDir dir;
     std::string error;
-    std::optional<StoreLock> game1(dir.Path()), game2(dir.Path());
-    EXPECT_EQ(game1->TryShared(error), Result::Held);
-    EXPECT_EQ(game2->TryShared(error), Result::Held);
+    std::optional<StoreLock> game(dir.Path());
+    EXPECT_TRUE(game->HoldForGame(error)) << error;
+    StoreLock second(dir.Path());
+    EXPECT_FALSE(second.HoldForGame(error));
+    EXPECT_EQ(error,
+              "the store in " + dir.Path() + " is in use by another game, simulation or saves command; close it first");
     StoreLock restore(dir.Path());
     EXPECT_EQ(restore.TryExclusive(error), Result::Busy);
-    game1.reset();
-    EXPECT_EQ(restore.TryExclusive(error), Result::Busy);
-    game2.reset();
+    game.reset();
     EXPECT_EQ(restore.TryExclusive(error), Result::Held);
-    StoreLock game3(dir.Path());
-    EXPECT_EQ(game3.TryShared(error), Result::Busy);
-}
-
-TEST(StoreLock, AGameWaitsForAReplacementThenRefusesRatherThanHang) {
-    ScratchDir dir;
-    std::string error;
-    std::optional<StoreLock> import(dir.Path());
-    ASSERT_EQ(import->TryExclusive(error), Result::Held);
-    StoreLock game(dir.Path());
-    EXPECT_FALSE(game.HoldForGame(0.1, error));
-    EXPECT_EQ(error,
-              "saves are being restored or imported into " + dir.Path() + "; start the game again once that is done");
-    import.reset();
-    EXPECT_TRUE(game.HoldForGame(0.1, error));
-    EXPECT_EQ(StoreLock(dir.Path()).TryExclusive(error), Result::Busy);
+    EXPECT_FALSE(second.HoldForGame(error));
 }
 
 // Where no lock file can be made the game still runs; a replacement cannot lock it either.
@@ -48,7 +37,7 @@ TEST(StoreLock, WithoutALockFileTheGameRunsAndNothingReplacesTheStore) {
     const std::string missing = dir.Path() + "/no/such/dir";
     std::string error;
     StoreLock game(missing);
-    EXPECT_TRUE(game.HoldForGame(0.1, error));
+    EXPECT_TRUE(game.HoldForGame(error));
     EXPECT_EQ(StoreLock(missing).TryExclusive(error), Result::Unavailable);
     EXPECT_EQ(error, "cannot open the lock file " + missing + "/settings.lock: No such file or directory");
 }

@@ -1,6 +1,7 @@
 #include "backends/sdl/SdlBackend.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -421,6 +422,12 @@ int SdlBackend::Run(Engine& engine, const WindowOptions& options) {
     }
     sdl.SDL_Quit();
     return code;
+}
+
+void SdlBackend::ShowRefusal(const std::string& line) {
+    std::fprintf(stderr, "pizza-tower: %s\n", line.c_str());
+    // Allowed before SDL_Init; fails quietly where no display can show it.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pizza Tower", line.c_str(), nullptr);
 }
 
 }  // namespace pt

@@ -1,6 +1,8 @@
 // The desktop window (SDL2): runs the engine's frame loop with real time, input, sound and the drawn frame.
 #pragma once
 
+#include <string>
+
 #include "backends/sdl/WindowOptions.h"
 
 namespace pt {
@@ -15,6 +17,10 @@ public:
     // size and safe area. Returns the process exit code: 0, or 1 (with a log line) when no
     // window could be opened.
     static int Run(Engine& engine, const WindowOptions& options);
+    // A player who started the game from a menu sees no standard error: a game refused before
+    // its window opens (another copy on the same store, say) shows its one line in a message
+    // box too, which stays until it is closed. Also printed to standard error.
+    static void ShowRefusal(const std::string& line);
 };
 
 }  // namespace pt
