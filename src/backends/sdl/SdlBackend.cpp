@@ -426,8 +426,10 @@ int SdlBackend::Run(Engine& engine, const WindowOptions& options) {
 
 void SdlBackend::ShowRefusal(const std::string& line) {
     std::fprintf(stderr, "pizza-tower: %s\n", line.c_str());
-    // Allowed before SDL_Init; fails quietly where no display can show it.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pizza Tower", line.c_str(), nullptr);
+    // Allowed before SDL_Init; fails quietly where no display can show it (or no SDL is there).
+    std::string error;
+    if (const SdlLibrary* sdl = SdlLibrary::Get(error))
+        sdl->SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pizza Tower", line.c_str(), nullptr);
 }
 
 }  // namespace pt

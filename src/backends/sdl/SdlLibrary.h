@@ -54,7 +54,8 @@ namespace pt {
     X(SDL_PauseAudioDevice)           \
     X(SDL_QueueAudio)                 \
     X(SDL_GetQueuedAudioSize)         \
-    X(SDL_ClearQueuedAudio)
+    X(SDL_ClearQueuedAudio)           \
+    X(SDL_ShowSimpleMessageBox)
 
 class SdlLibrary {
 public:
