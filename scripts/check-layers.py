@@ -30,11 +30,12 @@ C_HEADERS = {
 
 
 def is_standard(header):
-    return header in C_HEADERS or ("/" not in header and "." not in header)
+    # cxxabi.h is the C++ runtime's own (demangling a type's name for a fault message).
+    return header in C_HEADERS or header == "cxxabi.h" or ("/" not in header and "." not in header)
 
 
 def is_posix(header):
-    return header in {"unistd.h", "fcntl.h", "dirent.h", "pwd.h"} or header.startswith("sys/")
+    return header in {"unistd.h", "fcntl.h", "dirent.h", "pwd.h", "dlfcn.h"} or header.startswith("sys/")
 
 
 # The libraries a "May include:" line may name, and how to tell their headers.

@@ -81,9 +81,7 @@ int32_t BaseUpgrade::UpgradeTimes(int32_t count) {
     return gained;
 }
 
-bool BaseUpgrade::CanRiseFrom(int32_t level) const {
-    return level < (_shaft ? kLastFloorLevel : kLastElevatorLevel);
-}
+bool BaseUpgrade::CanRiseFrom(int32_t level) const { return level < (_shaft ? kLastFloorLevel : kLastElevatorLevel); }
 
 float BaseUpgrade::CostAfterReaching(int32_t level) const {
     if (const Shaft* shaft = _shaft.Get()) return UpgradeFormula::FloorCost(shaft->OldFloorCost(), level);
