@@ -48,7 +48,7 @@ void EmptyRefFault(const char* typeName) {
     std::string where = " (no hook running)";
     if (const Behaviour* b = RunningHook::CurrentBehaviour()) {
         std::string path = b->Object().Name();
-        for (const GameObject* o = b->Object().Parent(); o; o = o->Parent()) path = o->Name() + "/" + path;
+        for (const GameObject* o = b->Object().Parent(); o; o = o->Parent()) path.insert(0, "/").insert(0, o->Name());
         where = std::string(" in ") + b->TypeName() + "'s " + RunningHook::CurrentHook() + " on " + path;
     }
     std::fprintf(stderr, "engine: a reference to %s is empty%s: a scene reference was not set or its target is gone\n",

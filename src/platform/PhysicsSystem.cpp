@@ -31,9 +31,11 @@ void SetShape(Shape& out, const Collider2D& c) {
         out.emplace<Box>(Box{c.WorldCenter(), c.WorldHalfExtents()});
 }
 
+// Bit for bit on purpose: any change at all (a NaN, -0 for 0) must count as a change, so a
+// kept box is never reused for a shape that moved. The shapes have no padding.
 template <class T>
 bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
+    return std::memcmp(&a, &b, sizeof(T)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 [[maybe_unused]] bool SameShape(const Shape& a, const Shape& b) {

@@ -92,7 +92,11 @@ bool RenameAside(const std::string& from, const char* tag, std::span<const char*
             error = "no free name was found to move " + from + " aside";
             return false;
         }
-        target = from + "." + tag + "-" + stamp;
+        target = from;
+        target += '.';
+        target += tag;
+        target += '-';
+        target += stamp;
         if (n > 1) target += '-' + std::to_string(n);
         bool taken = Exists(target);
         for (const char* companion : companions) taken = taken || Exists(target + companion);
@@ -106,6 +110,7 @@ bool RenameAside(const std::string& from, const char* tag, std::span<const char*
         const std::string path = from + companion;
         if (!*companion || !Exists(path)) continue;
         if (std::rename(path.c_str(), (target + companion).c_str()) != 0) {
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once, on the way out
             error = "could not move " + path + " to " + target + companion + ": " + std::strerror(errno);
             return false;
         }
@@ -431,6 +436,7 @@ bool SqliteStoreBackend::TidyFiles(bool writable) {
                         ": playing from memory");
             return false;
         }
+        // NOLINTNEXTLINE(performance-inefficient-string-concatenation): one line, once
         Log::Warn("store", what + "; moved it to " + target + " and kept the store");
     }
     // A WAL store never reads a rollback journal, but SQLite would still take one for a

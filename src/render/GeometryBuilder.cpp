@@ -203,7 +203,7 @@ const Glyph& GeometryBuilder::CornerMask(float radius, int size) {
             const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
             if (cx >= r || cy >= r) continue;
             const float d = std::sqrt((r - cx) * (r - cx) + (r - cy) * (r - cy)) - r;
-            mask->coverage[static_cast<size_t>(y * size + x)] =
+            mask->coverage[static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)] =
                 static_cast<uint8_t>(std::clamp(0.5f - d, 0.0f, 1.0f) * 255);
         }
     return *mask;
@@ -249,7 +249,8 @@ void GeometryBuilder::Clipped(int texture, GeometryVertex a, GeometryVertex b, G
     const auto cutY = [](GeometryVertex& t0, GeometryVertex& b0, float y, bool top) {
         const float t = (y - t0.y) / (b0.y - t0.y);
         const auto mix = [t](uint8_t p, uint8_t q) {
-            return static_cast<uint8_t>(std::lround(static_cast<float>(p) + (static_cast<float>(q) - p) * t));
+            return static_cast<uint8_t>(
+                std::lround(static_cast<float>(p) + (static_cast<float>(q) - static_cast<float>(p)) * t));
         };
         GeometryVertex moved = top ? t0 : b0;
         moved.r = mix(t0.r, b0.r), moved.g = mix(t0.g, b0.g), moved.b = mix(t0.b, b0.b), moved.a = mix(t0.a, b0.a);

@@ -254,7 +254,9 @@ test("driver scripts print in the page what the desktop program prints", async (
     assert.ok(names.length > 0);
     for (const name of names) {
       const script = readFileSync(join(scenarioDir, name + ".txt"), "utf8");
-      const expected = readFileSync(join(scenarioDir, name + ".expected"), "utf8");
+      // The expected files are transcripts: each command after "> ", then what it printed.
+      const expected = readFileSync(join(scenarioDir, name + ".expected"), "utf8")
+        .split("\n").filter((l) => !l.startsWith("> ")).join("\n");
       const directive = (key) => script.split("\n").filter((l) => l.startsWith(`# ${key}:`)).map((l) => l.slice(key.length + 3).trim());
       const args = ["--headless", ...directive("args").flatMap((a) => a.split(/\s+/))].join(" ");
       const { page } = await open(b.context, `${server.url}?store=scenario-${name}&args=${encodeURIComponent(args)}`);

@@ -29,6 +29,7 @@ bool SdlLibrary::Load(std::string& error) {
         return false;
     }
     // Kept open for the life of the process: SDL's own threads (sound) may outlive a window.
+// NOLINTBEGIN(bugprone-macro-parentheses): `name` is a function's name, declared and stringised
 #define PT_SDL_LOOK_UP(name)                                                          \
     name = reinterpret_cast<decltype(name)>(dlsym(handle, #name));                    \
     if (!name) {                                                                      \
@@ -37,6 +38,7 @@ bool SdlLibrary::Load(std::string& error) {
     }
     PT_SDL_FUNCTIONS(PT_SDL_LOOK_UP)
 #undef PT_SDL_LOOK_UP
+    // NOLINTEND(bugprone-macro-parentheses)
     return true;
 }
 

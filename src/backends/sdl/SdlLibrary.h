@@ -63,9 +63,11 @@ public:
     // one line) when it is missing or lacks one. Later calls return the same answer.
     static const SdlLibrary* Get(std::string& error);
 
+// NOLINTBEGIN(bugprone-macro-parentheses): `name` is a member's name, not an expression
 #define PT_SDL_MEMBER(name) decltype(&::name) name = nullptr;
     PT_SDL_FUNCTIONS(PT_SDL_MEMBER)
 #undef PT_SDL_MEMBER
+    // NOLINTEND(bugprone-macro-parentheses)
 
 private:
     SdlLibrary() = default;
