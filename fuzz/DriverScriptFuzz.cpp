@@ -6,15 +6,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "driver/Driver.h"
-#include "platform/Clock.h"
-#include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/MemoryStoreBackend.h"
-#include "platform/SettingsStore.h"
-#include "scenes/SceneCatalog.h"
-#include "session/ReopenableAdService.h"
+#include "session/GameSession.h"
 
 namespace {
 
@@ -35,13 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pt::Log::SetSink([](pt::LogLevel, std::string_view) {});
         return std::fopen("/dev/null", "w");
     }();
-    pt::SimulatedClock clock(1'709'294'400'000'000);
-    pt::SettingsStore store(std::make_unique<pt::MemoryStoreBackend>());
-    ReopenableAdService ads(pt::AdFill::Fill);
-    pt::Engine engine(store, clock, ads, 1);
-    SceneCatalog::RegisterAll(engine);
-    engine.LoadSceneNow(0);
-    Driver driver(engine, ads, 1.0 / 60.0, sink);
+    GameSession::Options options;
+    options.simulatedStartUtcMicros = 1'709'294'400'000'000;
+    options.seed = 1;
+    const std::unique_ptr<GameSession> session = GameSession::Open(std::move(options));
+    session->Start();
+    Driver driver(*session, 1.0 / 60.0, sink);
     const std::string_view script(reinterpret_cast<const char*>(data), size);
     size_t start = 0;
     for (int n = 0; n < 64 && start <= script.size() && !driver.QuitRequested(); ++n) {
@@ -53,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!driver.Run(line, error) && error.empty()) std::abort();
         if (!driver.Run("frames 1", error)) std::abort();
     }
-    engine.Shutdown();
+    session->Finish();
     return 0;
 }

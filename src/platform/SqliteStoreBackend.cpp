@@ -44,7 +44,6 @@ constexpr int64_t kKindText = 0;
 constexpr int64_t kKindInt = 1;
 constexpr int64_t kKindFloat = 2;
 
-constexpr const char* kCompanions[] = {"", "-wal", "-shm", "-journal"};
 // The files SQLite opens beside the store by itself.
 constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
 
