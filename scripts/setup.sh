@@ -4,8 +4,8 @@ set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev
           libbenchmark-dev libsdl2-dev libstb-dev fonts-dejavu-core
-          # The fuzz preset (scripts/fuzz.sh): clang with libFuzzer.
-          clang-14 libclang-rt-14-dev
+          # The fuzz preset (scripts/fuzz.sh): clang with libFuzzer; ./check's format and tidy steps.
+          clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
           # The browser build (scripts/build-web.sh) and its tests in headless Chromium.
           clang-19 lld-19 libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 wasi-libc
           chromium ninja-build python3)
