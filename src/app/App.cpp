@@ -19,11 +19,11 @@
 #include "backends/sdl/SdlBackend.h"
 #include "driver/Driver.h"
 #include "platform/Clock.h"
+#include "platform/ShownText.h"
 #include "platform/SqliteStoreBackend.h"
 #include "saves/SavesCommand.h"
 #include "session/DataDirStore.h"
 #include "session/GameSession.h"
-#include "session/ShownText.h"
 #include "simulate/SimulateCommand.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/Clock.h"
-#include "session/ShownText.h"
+#include "platform/ShownText.h"
 #include "session/WordParser.h"
 
 namespace {

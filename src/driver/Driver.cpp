@@ -16,10 +16,10 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/SettingsStore.h"
+#include "platform/ShownText.h"
 #include "render/Screenshot.h"
 #include "session/GameSession.h"
 #include "session/ReopenableAdService.h"
-#include "session/ShownText.h"
 #include "session/WordParser.h"
 
 namespace {

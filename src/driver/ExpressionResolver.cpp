@@ -9,7 +9,7 @@
 #include "driver/ValueText.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
-#include "session/ShownText.h"
+#include "platform/ShownText.h"
 
 namespace {
 

@@ -10,28 +10,14 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
+#include "platform/ShownText.h"
 
 namespace pt {
 
 namespace {
 
-// A key or record as a log line shows it: control characters escaped, cut at 200 characters.
-std::string Shown(const std::string& text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string shown;
-    for (const char c : text) {
-        if (shown.size() >= 200) return shown + "...";
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 0xf];
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
+// A key or record as a log line shows it: control characters escaped, cut at 200 bytes.
+std::string Shown(const std::string& text) { return ShownText::Of(text); }
 
 // One record into `out`; false for a shape this version never writes.
 bool DecodeRecord(const std::string& key, const nlohmann::json& record, StoredValues& out) {

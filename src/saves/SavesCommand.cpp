@@ -13,9 +13,9 @@
 
 #include "core/Currency.h"
 #include "platform/Clock.h"
+#include "platform/ShownText.h"
 #include "platform/SqliteStoreBackend.h"
 #include "saves/SaveFile.h"
-#include "session/ShownText.h"
 #include "session/StoreLock.h"
 #include "session/StoreSnapshots.h"
 #include "session/WordParser.h"

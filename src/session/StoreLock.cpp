@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "platform/FileKind.h"
-#include "session/ShownText.h"
+#include "platform/ShownText.h"
 
 StoreLock::StoreLock(std::string dataDir) : dataDir_(std::move(dataDir)) {
     path_ = dataDir_.empty() ? std::string(".") : dataDir_;

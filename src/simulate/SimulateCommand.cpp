@@ -428,14 +428,6 @@ int SimulateCommand::Main(std::span<const std::string_view> args) {
         std::fprintf(stderr, "pizza-tower simulate: %s\n", error.c_str());
         return 2;
     }
-    if (!o.dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(o.dataDir, ec);
-        if (!std::filesystem::is_directory(o.dataDir, ec)) {
-            std::fprintf(stderr, "pizza-tower simulate: --data-dir %s is not a directory\n", o.dataDir.c_str());
-            return 2;
-        }
-    }
     // A simulation on a real store plays it as a game does, so it holds the store alone as a
     // game does: neither a game nor a restore or import may write it meanwhile.
     Game g;

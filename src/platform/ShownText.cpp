@@ -1,4 +1,4 @@
-#include "session/ShownText.h"
+#include "platform/ShownText.h"
 
 std::string ShownText::Of(std::string_view text, size_t limit) {
     static constexpr char kHex[] = "0123456789abcdef";
