@@ -33,7 +33,7 @@ pt::Routine boost::IEBoost() {
     engine.SetTimeScale(kTimeScale);
     // Read once: floors bought during the boost count from the next one.
     const float seconds = Duration(engine.Store().GetInt(kTagManager::TOTAL_BOOSTING_KEY, 0));
-    co_await pt::Wait(seconds);
+    co_await pt::Wait(pt::GameSeconds(seconds));
     End();
 }
 

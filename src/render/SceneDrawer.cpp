@@ -36,7 +36,8 @@ float WorldRotation(const GameObject& object) {
 
 }  // namespace
 
-void SceneDrawer::Draw(Engine& engine, DrawList& out, double seconds) {
+void SceneDrawer::Draw(Engine& engine, DrawList& out, RealSeconds now) {
+    const double seconds = now.count();
     ++pass_;
     const Vec2 screen = engine.ScreenSize();
     screenHeight_ = screen.y;
