@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Behaviour.h"
+#include "platform/Seconds.h"
 
 // Not a single-instance manager: the ad manager finds the live one by type. It belongs to the
 // tower scene, so leaving the tower ends a boost under way.
@@ -14,6 +15,8 @@ class boost : public pt::Behaviour {
     // The boost ad's reward: starts a boost unless one runs (a boost is never stacked or lengthened).
     void boosting();
     bool IsBoosting() const { return isboost; }
+    // Game seconds the running boost has still to go; 0 when none runs.
+    float SecondsLeft() const;
     // Game seconds a boost started now lasts: 8, or a quarter of the stored total from 36 up.
     static float Duration(int32_t totalBoosting);
 
@@ -26,4 +29,5 @@ private:
     void End();
 
     bool isboost = false;
+    pt::GameSeconds endsAt_;  // when the running boost ends
 };
