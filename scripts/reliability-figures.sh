@@ -225,7 +225,7 @@ scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
   echo "- In a store planted with 200 floors at saturated prices (play itself stops at 16) a floor purchase lowers"
   echo "  TOTAL_OFFLINE (the load minus price basis / 70 is negative there), and the main display shows a negative"
   echo "  rate such as -0.27B/min."
-  echo "- Every elevator upgrade that speeds its first man slows each other man by 0.05 to 0.12 s of walk, as the"
+  echo "- Every fourth elevator level speeds the first delivery man and slows each other one by 0.05 to 0.12 s a walk, as the"
   echo "  game's rules have it. A player who buys elevator levels without pause (the simulator's payback player,"
   echo "  past level 50,000 after 16 hours) makes the men's walks hours long: some later hours earn nothing."
   echo "- The kill test catches a fault only when a kill lands in its window: with the last-play time no longer"
