@@ -155,7 +155,7 @@ void GameObject::WorldMoved() {
 
 void GameObject::MarkContactsMoved() {
     if (!contactBelow_) return;
-    for (Collider2D* c = contactColliders_; c; c = c->nextOnObject_) c->moved_ = true;
+    for (Collider2D* c = contactColliders_; c; c = c->nextOnObject_) c->Changed();
     for (GameObject* child : children_) child->MarkContactsMoved();
 }
 
