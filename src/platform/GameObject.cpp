@@ -49,6 +49,7 @@ void GameObject::RefreshActiveInHierarchy(std::vector<GameObject*>& becameActive
     const bool now = activeSelf_ && !isTemplate_ && (!parent_ || parent_->activeInHierarchy_);
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        ++engine_->lookupEpoch_;
         (now ? becameActive : becameInactive).push_back(this);
         if (hasColliders_) engine_->Physics().ActiveSetChanged();
     }
