@@ -1,5 +1,5 @@
 // What the frame loop keeps from one frame to the next must follow every change: the contact pass's list and boxes,
-// a tween's ends in its parent's space, and the routines waiting by wake time.
+// a tween's ends in its parent's space, the routines waiting by wake time, and what a tag finds.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -170,6 +170,52 @@ TEST_F(FrameCacheTest, AMoverMeetsEachStillColliderBesideItAmongMany) {
         if (i == 0) expected.push_back("Cabin:Trigger(Tall)");
     }
     EXPECT_EQ(met, expected);
+}
+
+// What a tag lookup finds may be kept while the lookup epoch stays the same: every change that
+// gives another answer ticks it.
+TEST_F(FrameCacheTest, EveryChangeOfWhatATagFindsTicksTheLookupEpoch) {
+    struct Case {
+        const char* name;
+        void (*change)(Engine& engine, GameObject& holder, GameObject& first, GameObject& pattern);
+    };
+    const Case cases[] = {
+        {"holder hidden", [](Engine&, GameObject& h, GameObject&, GameObject&) { h.SetActive(false); }},
+        {"first hidden", [](Engine&, GameObject&, GameObject& f, GameObject&) { f.SetActive(false); }},
+        {"first destroyed", [](Engine& e, GameObject&, GameObject& f, GameObject&) { e.Destroy(&f); }},
+        {"first retagged", [](Engine&, GameObject&, GameObject& f, GameObject&) { f.SetTag("Other"); }},
+        {"first moved under a hidden parent",
+         [](Engine& e, GameObject&, GameObject& f, GameObject&) {
+             GameObject* hidden = e.CreateObject("Hidden");
+             hidden->SetActive(false);
+             f.SetParent(hidden);
+         }},
+        {"a copy made once the first is gone", [](Engine& e, GameObject&, GameObject& f, GameObject& p) {
+             e.Destroy(&f);
+             ASSERT_EQ(e.FindWithTag("Roof"), nullptr);
+             const uint64_t before = e.LookupEpoch();
+             e.Instantiate(p, nullptr, {});
+             EXPECT_NE(e.LookupEpoch(), before);
+         }}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        GameObject* holder = Make("Holder");
+        GameObject* first = Make("First", holder);
+        first->SetTag("Roof");
+        GameObject* pattern = engine.CreateTemplate("Pattern");
+        pattern->SetTag("Roof");
+        GameObject* found = engine.FindWithTag("Roof");
+        ASSERT_EQ(found, first);
+        const uint64_t epoch = engine.LookupEpoch();
+        first->SetPosition({1, 2, 0});  // a move changes no answer
+        EXPECT_EQ(engine.LookupEpoch(), epoch);
+        k.change(engine, *holder, *first, *pattern);
+        EXPECT_NE(engine.FindWithTag("Roof"), found);
+        EXPECT_NE(engine.LookupEpoch(), epoch);
+        engine.Destroy(holder);
+        if (GameObject* o = engine.FindWithTag("Roof")) engine.Destroy(o);
+        Frames(1);
+    }
 }
 
 // A collider only for the pointer is still found under the pointer but meets nothing.
