@@ -105,14 +105,14 @@ public:
                                                                      "cloud",
                                                                      "white"};
     // Interface pictures (Image components); the world pictures serve there too.
-    static constexpr std::array<std::string_view, 33> kInterfaceNames = {
+    static constexpr std::array<std::string_view, 34> kInterfaceNames = {
         "panel",           "panel_dark",         "panel_light",    "upgrade_panel",  "button",
         "button_green",    "button_red",         "button_blue",    "button_grey",    "button_close",
         "bar_back",        "bar_fill",           "bar_fill_green", "bar_level",      "bar_time",
         "loading_bar",     "loading_background", "panel_chef",     "panel_elevator", "stat_boost",
         "stat_production", "icon_gold",          "icon_chef",      "icon_elevator",  "icon_delivery",
         "icon_speed",      "icon_capacity",      "icon_boost",     "icon_tomato",    "icon_pepperoni",
-        "icon_mushroom",   "icon_olive",         "icon_star"};
+        "icon_mushroom",   "icon_olive",         "icon_star",      "loading_logo"};
 
     // Paints nothing yet: painting all of it takes over a tenth of a second natively and
     // more in the browser, most of it pictures a session never shows (the mini-games', the
