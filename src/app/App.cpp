@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "app/CommandLine.h"
 #include "app/CommitLedger.h"
 #include "backends/sdl/SdlBackend.h"
+#include "backends/sdl/ThreadedAdService.h"
 #include "driver/Driver.h"
 #include "platform/Clock.h"
 #include "platform/ShownText.h"
@@ -37,6 +39,9 @@ std::string DataDir(const CommandLine::Options& options) {
     return options.dataDir.empty() ? pt::SqliteStoreBackend::DefaultDataDir() : options.dataDir;
 }
 
+// About how long an ad network takes to answer a request.
+constexpr int kAdAnswerMilliseconds = 300;
+
 // The player's game: a real clock (so time away is paid), the window and its input and sound.
 int RunWindow(const CommandLine::Options& options) {
     // SDL would fall back to an invisible offscreen window and run forever; say so instead.
@@ -54,11 +59,16 @@ int RunWindow(const CommandLine::Options& options) {
     }
     o.seed = options.seed;
     o.ads = options.ads;
+    // The window's ads answer from a thread of their own some time after each call, as a real ad
+    // SDK's do, so the hand-over to the game thread is what a player's build runs.
+    o.makeAds = [](pt::AdFill fill) {
+        return std::make_unique<pt::ThreadedAdService>(fill, std::chrono::milliseconds(kAdAnswerMilliseconds));
+    };
     o.devKeys = options.devKeys;
     const std::unique_ptr<GameSession> session = GameSession::Open(std::move(o));
     pt::WindowOptions window;
     window.simulateNotch = options.safeArea.has_value();
-    window.adStandIn = [s = session.get()] { return &s->Ads().Current(); };
+    window.adStandIn = [s = session.get()] { return s->Ads().StandIn(); };
     // The window loads scene 0 itself once it knows its size, and ends the scene when it closes.
     const int exitCode = pt::SdlBackend::Run(session->Engine(), window);
     session->Finish();

@@ -11,7 +11,7 @@ namespace pt {
 
 // Names one ad created by a service. Ids are never reused, so an id kept after
 // Destroy simply stops answering (IsLoaded is false, calls are ignored).
-class HeadlessAdService;
+class AdViewer;
 
 enum class AdId : std::uint32_t { None = 0 };
 
@@ -73,9 +73,9 @@ public:
     // arose. Events raised by handlers during this call wait for the next one.
     virtual void Pump() = 0;
 
-    // The headless stand-in behind this service, when there is one: the drawn ad card and the
-    // driver end its ads as a player would. Services that wrap another pass it on.
-    virtual HeadlessAdService* StandIn() { return nullptr; }
+    // The stand-in's viewer behind this service, when there is one: the drawn ad card ends its
+    // ads as a player would. Services that wrap another pass it on.
+    virtual AdViewer* StandIn() { return nullptr; }
 };
 
 }  // namespace pt

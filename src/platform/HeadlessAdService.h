@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/AdService.h"
+#include "platform/AdViewer.h"
 
 namespace pt {
 
@@ -20,7 +21,7 @@ enum class AdFill { Fill, Empty };
 // showing), loading, loaded, showing; destroyed ads are gone. Calls that make no
 // sense in the current state change nothing and write one "ads: " warning, so a
 // game fault is visible in the log instead of being hidden by the stand-in.
-class HeadlessAdService final : public AdService {
+class HeadlessAdService final : public AdService, public AdViewer {
 public:
     explicit HeadlessAdService(AdFill fill = AdFill::Fill);
 
@@ -44,21 +45,21 @@ public:
     void OnClosed(AdId ad, Callback handler) override;
     void OnRewardEarned(AdId ad, Callback handler) override;
 
-    HeadlessAdService* StandIn() override { return this; }
+    AdViewer* StandIn() override { return this; }
     void Pump() override;
 
     // The viewer ends the full-screen ad on screen: with `rewarded`, a rewarded
     // ad queues reward-earned and then closed, otherwise closed alone (an
     // interstitial has no reward to give). The ad is spent at once: no longer
     // loaded, and free to be loaded again. False if no full-screen ad is showing.
-    bool FinishShowing(bool rewarded);
+    bool FinishShowing(bool rewarded) override;
 
     // One (slot, state) pair for each of "banner", "interstitial", "reward",
     // "rewardBoost", "reward2X" in that order; the state is "loaded", "loading",
     // "showing" or "none", taken from the newest live ad created for the slot.
     // Older live ads count once a newer one is destroyed: the game never destroys
     // a banner it replaces, and such a banner would still be on the screen.
-    std::vector<std::pair<std::string, std::string>> Status() const;
+    std::vector<std::pair<std::string, std::string>> Status() const override;
 
 private:
     enum class Kind { Banner, Interstitial, Rewarded };

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/AdService.h"
+#include "platform/AdViewer.h"
 #include "platform/Engine.h"
-#include "platform/HeadlessAdService.h"
 
 namespace pt {
 namespace {
@@ -27,13 +28,13 @@ std::string RewardLine(const std::string& slot, int scene) {
 
 }  // namespace
 
-HeadlessAdService* AdCard::Service(Engine& engine) const {
+AdViewer* AdCard::Service(Engine& engine) const {
     if (find_) return find_();
     return engine.Ads().StandIn();
 }
 
 void AdCard::Update(Engine& engine) {
-    HeadlessAdService* ads = Service(engine);
+    AdViewer* ads = Service(engine);
     std::string showing;
     banner_ = false;
     if (ads) {
@@ -69,7 +70,7 @@ AdCard::Layout AdCard::LayoutFor(Vec2 screen) {
 }
 
 bool AdCard::Close(Engine& engine) {
-    HeadlessAdService* ads = Service(engine);
+    AdViewer* ads = Service(engine);
     if (!ads || !Showing()) return false;
     const bool done = SecondsLeft(engine) <= 0;
     if (!done && !Rewarded()) return false;  // an interstitial waits for its countdown

@@ -12,7 +12,7 @@
 namespace pt {
 
 class Engine;
-class HeadlessAdService;
+class AdViewer;
 
 // Watches the stand-in service: while it shows a full-screen ad the card covers the game
 // and takes every pointer event; after five seconds its close button ends the showing
@@ -25,7 +25,7 @@ public:
 
     // Where the stand-in is when the engine holds it behind another service (the app wraps it
     // to reopen it on restart); by default the engine's own service, if it is the stand-in.
-    void SetStandIn(std::function<HeadlessAdService*()> find) { find_ = std::move(find); }
+    void SetStandIn(std::function<AdViewer*()> find) { find_ = std::move(find); }
 
     // What the card says at this moment. The pixel card draws it; the browser shows the same
     // words in an HTML card of its own.
@@ -72,8 +72,8 @@ public:
     static Layout LayoutFor(Vec2 screen);
 
 private:
-    HeadlessAdService* Service(Engine& engine) const;
-    std::function<HeadlessAdService*()> find_;
+    AdViewer* Service(Engine& engine) const;
+    std::function<AdViewer*()> find_;
     std::string slot_;  // the full-screen ad on screen, empty when none
     double shownAt_ = 0;
     bool banner_ = false;

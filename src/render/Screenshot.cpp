@@ -5,7 +5,7 @@
 
 namespace pt {
 
-bool Screenshot::Write(Engine& engine, const std::string& path, HeadlessAdService* ads) {
+bool Screenshot::Write(Engine& engine, const std::string& path, AdViewer* ads) {
     GameView view;
     if (ads) view.Ads().SetStandIn([ads] { return ads; });
     return Write(engine, view, path);

@@ -7,7 +7,7 @@ namespace pt {
 
 class Engine;
 class GameView;
-class HeadlessAdService;
+class AdViewer;
 
 class Screenshot {
 public:
@@ -16,7 +16,7 @@ public:
     // when the file cannot be written. Paints the art afresh: for one picture.
     // `ads` is the advertising stand-in when the engine holds it behind another service, so
     // a showing ad is drawn as its card.
-    static bool Write(Engine& engine, const std::string& path, HeadlessAdService* ads = nullptr);
+    static bool Write(Engine& engine, const std::string& path, AdViewer* ads = nullptr);
     // The same through a view that is kept (art painted once, walk cycles continuing).
     static bool Write(Engine& engine, GameView& view, const std::string& path);
 };

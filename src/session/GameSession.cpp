@@ -10,7 +10,8 @@ std::unique_ptr<GameSession> GameSession::Open(Options options) {
     return std::unique_ptr<GameSession>(new GameSession(options));
 }
 
-GameSession::GameSession(Options& options) : storage_(std::move(options.storage)), ads_(options.ads) {
+GameSession::GameSession(Options& options)
+    : storage_(std::move(options.storage)), ads_(options.ads, std::move(options.makeAds)) {
     if (storage_) {
         store_ = std::make_unique<pt::SettingsStore>(storage_->MakeBackend());
         storage_->Opened(*store_);

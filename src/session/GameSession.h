@@ -43,6 +43,10 @@ public:
         // Absent: from the clock at start.
         std::optional<uint64_t> seed;
         pt::AdFill ads = pt::AdFill::Fill;
+        // Makes the ad service at every opening; unset is the headless stand-in, which the
+        // driver and the simulator play the viewer of (the window raises its ads' events on a
+        // thread of their own, as a real ad SDK does).
+        ReopenableAdService::Factory makeAds;
         // Wraps the ad service the engine sees (the simulator counts what rewards pay); the
         // session still reopens the service underneath at every restart.
         std::function<std::unique_ptr<pt::AdService>(ReopenableAdService&)> wrapAds;

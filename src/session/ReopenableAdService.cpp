@@ -2,10 +2,25 @@
 
 #include <utility>
 
-ReopenableAdService::ReopenableAdService(pt::AdFill fill)
-    : fill_(fill), current_(std::make_unique<pt::HeadlessAdService>(fill)) {}
+ReopenableAdService::ReopenableAdService(pt::AdFill fill, Factory make) : fill_(fill), make_(std::move(make)) {
+    Make();
+}
 
-void ReopenableAdService::Reopen() { current_ = std::make_unique<pt::HeadlessAdService>(fill_); }
+void ReopenableAdService::Reopen() { Make(); }
+
+void ReopenableAdService::Make() {
+    // The old service goes first: a threaded one stops its thread, and no event of the closed
+    // game reaches the new one.
+    current_.reset();
+    headless_ = nullptr;
+    if (make_) {
+        current_ = make_(fill_);
+        return;
+    }
+    auto headless = std::make_unique<pt::HeadlessAdService>(fill_);
+    headless_ = headless.get();
+    current_ = std::move(headless);
+}
 
 void ReopenableAdService::Initialize(Callback onInitialized) { current_->Initialize(std::move(onInitialized)); }
 

@@ -1,6 +1,7 @@
-// The headless ad service behind a handle the engine keeps, so a restart can start the ads afresh.
+// The ad service behind a handle the engine keeps, so a restart can start the ads afresh.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,11 +13,15 @@
 // scene's handlers left to call into behaviours that are gone. Reopen() gives that.
 class ReopenableAdService final : public pt::AdService {
 public:
-    explicit ReopenableAdService(pt::AdFill fill);
+    // Makes the service for each opening; by default the headless stand-in with `fill`.
+    using Factory = std::function<std::unique_ptr<pt::AdService>(pt::AdFill)>;
+    explicit ReopenableAdService(pt::AdFill fill, Factory make = {});
 
     // Drops every ad and pending event of the old service.
     void Reopen();
-    pt::HeadlessAdService& Current() { return *current_; }
+    // The headless stand-in the driver and the simulator play the viewer of. Only when no
+    // factory was given: a service of another kind is reached through StandIn().
+    pt::HeadlessAdService& Current() { return *headless_; }
 
     void Initialize(Callback onInitialized) override;
     pt::AdId CreateBanner(std::string unitId, std::string slot) override;
@@ -32,9 +37,13 @@ public:
     void OnClosed(pt::AdId ad, Callback handler) override;
     void OnRewardEarned(pt::AdId ad, Callback handler) override;
     void Pump() override;
-    pt::HeadlessAdService* StandIn() override { return current_.get(); }
+    pt::AdViewer* StandIn() override { return current_->StandIn(); }
 
 private:
+    void Make();
+
     pt::AdFill fill_;
-    std::unique_ptr<pt::HeadlessAdService> current_;
+    Factory make_;
+    std::unique_ptr<pt::AdService> current_;
+    pt::HeadlessAdService* headless_ = nullptr;  // current_, when it is the headless stand-in
 };

@@ -36,7 +36,7 @@ public:
     void OnClosed(pt::AdId ad, Callback handler) override { inner_.OnClosed(ad, std::move(handler)); }
     void OnRewardEarned(pt::AdId ad, Callback handler) override { inner_.OnRewardEarned(ad, std::move(handler)); }
     void Pump() override;
-    pt::HeadlessAdService* StandIn() override { return inner_.StandIn(); }
+    pt::AdViewer* StandIn() override { return inner_.StandIn(); }
 
 private:
     ReopenableAdService& inner_;

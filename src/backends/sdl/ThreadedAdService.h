@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/AdService.h"
+#include "platform/AdViewer.h"
 #include "platform/HeadlessAdService.h"
 
 namespace pt {
@@ -26,7 +27,7 @@ namespace pt {
 // and queued; Pump, on the game thread, delivers what has arrived. One mutex guards the inner
 // service and the queue; the game's handlers only ever run on the game thread, so neither the
 // engine nor the game needs a lock.
-class ThreadedAdService final : public AdService {
+class ThreadedAdService final : public AdService, public AdViewer {
 public:
     ThreadedAdService(AdFill fill, std::chrono::microseconds delay);
     // Stops the thread; events not yet delivered are dropped, as when an app ends.
@@ -50,8 +51,9 @@ public:
     void Pump() override;
 
     // The viewer, as on HeadlessAdService; the reward and closed events follow on the thread.
-    bool FinishShowing(bool rewarded);
-    std::vector<std::pair<std::string, std::string>> Status() const;
+    bool FinishShowing(bool rewarded) override;
+    std::vector<std::pair<std::string, std::string>> Status() const override;
+    AdViewer* StandIn() override { return this; }
 
 private:
     enum class Kind { Initialized, Loaded, FailedToLoad, Closed, RewardEarned };

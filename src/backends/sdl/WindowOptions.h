@@ -6,7 +6,7 @@
 
 namespace pt {
 
-class HeadlessAdService;
+class AdViewer;
 
 struct WindowOptions {
     int width = 540, height = 960;  // window size at start, in screen points
@@ -27,7 +27,7 @@ struct WindowOptions {
     std::function<void(double seconds)> onFrameDone;
     // The advertising stand-in, when the engine holds it behind another service; the window
     // shows its full-screen ads as a card and its banner as a strip under the game.
-    std::function<HeadlessAdService*()> adStandIn;
+    std::function<AdViewer*()> adStandIn;
 };
 
 }  // namespace pt

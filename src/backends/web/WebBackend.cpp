@@ -14,7 +14,7 @@ constexpr double kMaxFrameSeconds = 0.1;
 
 }  // namespace
 
-WebBackend::WebBackend(Engine& engine, std::function<HeadlessAdService*()> adStandIn)
+WebBackend::WebBackend(Engine& engine, std::function<AdViewer*()> adStandIn)
     : engine_(engine), frame_(&empty_), bannerFrame_(&empty_) {
     if (adStandIn) view_.Ads().SetStandIn(std::move(adStandIn));
     // The page shows the full-screen card as HTML over the canvas (web/pizza-tower.js).

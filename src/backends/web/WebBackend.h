@@ -13,13 +13,13 @@
 namespace pt {
 
 class Engine;
-class HeadlessAdService;
+class AdViewer;
 
 // The JavaScript glue owns the clock of the page (requestAnimationFrame) and the canvas; this
 // side does what the desktop window does between them, so both builds behave the same.
 class WebBackend {
 public:
-    WebBackend(Engine& engine, std::function<HeadlessAdService*()> adStandIn);
+    WebBackend(Engine& engine, std::function<AdViewer*()> adStandIn);
 
     // The canvas is `outputW` × `outputH` device pixels; the insets are the phone's notch and
     // home bar in the same pixels. Sets the engine's screen and safe area for the game area.
