@@ -592,6 +592,12 @@ bool SqliteStoreBackend::OpenForWriting(bool createSchema, std::string& error) {
     int rc = sqlite3_open_v2(dbPath_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                              nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_extended_result_codes(db_, 1);
+    // A new store holds nothing yet that a crash could lose, so it is made without syncs and
+    // without a rollback journal on disk: the switch to WAL is one write of the first page,
+    // and the schema is then a WAL commit, whole or absent after a kill. Made the usual way,
+    // it took ten syncs, a journal made and removed, and most of a new game's start-up time.
+    if (rc == SQLITE_OK && createSchema)
+        rc = sqlite3_exec(db_, "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY", nullptr, nullptr, nullptr);
     std::string mode;
     if (rc == SQLITE_OK) rc = QueryText(db_, "PRAGMA journal_mode=WAL", mode);
     if (rc == SQLITE_OK && mode != "wal") {
@@ -599,15 +605,16 @@ bool SqliteStoreBackend::OpenForWriting(bool createSchema, std::string& error) {
         Close();
         return false;
     }
-    // NORMAL in WAL mode syncs only at checkpoints: a commit reaches the OS before it
-    // returns, which is what surviving a killed process needs, without an fsync per save.
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && createSchema) {
         const std::string init = std::string("BEGIN IMMEDIATE;") + kCreateTable +
                                  ";PRAGMA application_id=" + std::to_string(kApplicationId) +
                                  ";PRAGMA user_version=" + std::to_string(kFormatVersion) + ";COMMIT;";
         rc = sqlite3_exec(db_, init.c_str(), nullptr, nullptr, nullptr);
     }
+    // NORMAL in WAL mode syncs only at checkpoints: a commit reaches the OS before it
+    // returns, which is what surviving a killed process needs, without an fsync per save.
+    // The first checkpoint syncs the log, its header and its directory entry with it.
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&begin_, "BEGIN IMMEDIATE"},
         {&commit_, "COMMIT"},

@@ -63,7 +63,8 @@ TEST(HeadlessLibraries, RunningDriverMapsNoWindowLibrary) {
     std::string answer;
     const std::string maps = MapsOfRunningHeadlessGame(home.Path() + "/data", home.Path() + "/shot.png", answer);
     EXPECT_EQ(answer, "0");
-    ASSERT_NE(maps.find("libsqlite3"), std::string::npos) << "the mappings were not read:\n" << maps;
+    // libc is shared in every build (the player's build links the rest in).
+    ASSERT_NE(maps.find("libc.so"), std::string::npos) << "the mappings were not read:\n" << maps;
     EXPECT_EQ(WindowLibrariesIn(maps), std::vector<std::string>{}) << maps;
 }
 
@@ -82,7 +83,7 @@ TEST(HeadlessLibraries, SimulateAndSavesLoadNoWindowLibrary) {
         const ProcessResult r = ProcessRunner::Run(args, "", home.Path());
         unsetenv("LD_DEBUG");
         EXPECT_EQ(r.exitCode, 0) << args[0] << ": " << r.err;
-        ASSERT_NE(r.err.find("libsqlite3"), std::string::npos) << args[0] << ": ld.so said nothing:\n" << r.err;
+        ASSERT_NE(r.err.find("libc.so"), std::string::npos) << args[0] << ": ld.so said nothing:\n" << r.err;
         EXPECT_EQ(WindowLibrariesIn(r.err), std::vector<std::string>{}) << args[0];
     }
 }
