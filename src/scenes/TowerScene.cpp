@@ -27,6 +27,7 @@
 #include "production/ShaftManager.h"
 #include "scenes/RoofMarker.h"
 #include "scenes/TowerCameraLayout.h"
+#include "scenes/TowerFeedbackLayout.h"
 #include "scenes/TowerFlowLayout.h"
 #include "scenes/TowerObjects.h"
 #include "scenes/TowerUpgradeLayout.h"
@@ -254,16 +255,12 @@ void TowerScene::Build(Engine& e) {
     GameObject* mainPanel = Make(e, "MainPanel", canvas, {});
     mainPanel->AddComponent<pt::RectTransform>();
     mainPanel->AddComponent<SaveArea>();
-    GameObject* costText = Make(e, "ElevatorCostText", mainPanel, {});
-    auto* costRect = costText->AddComponent<pt::RectTransform>();
-    costRect->anchorMin = {0.02f, 0.02f};
-    costRect->anchorMax = {0.3f, 0.06f};
-    elevator->UpdateTxt = costText->AddComponent<pt::Text>();
 
     TowerObjects objects{managers, world, first, floorTemplate, cabin, delivery, canvas, mainPanel};
     TowerUpgradeLayout::Build(e, objects);
     TowerFlowLayout::Build(e, objects);
     TowerCameraLayout::Build(e, objects);
+    TowerFeedbackLayout::Build(e, objects);
     // The panels over the camera's buttons and the main display: drawn, and hit, after them.
     if (auto* panel = mainPanel->GetComponentInChildren<UpgradeManager>()) panel->Object().SetAsLastSibling();
     if (auto* ui = canvas->GetComponent<UIManager>(); ui && ui->NoEnoughMoneyPanel)
