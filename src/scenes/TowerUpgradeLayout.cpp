@@ -56,10 +56,10 @@ pt::Button* WorldButton(Engine& e, const std::string& name, GameObject* parent, 
     sprite->sprite = picture;
     sprite->sortingOrder = 8;
     auto* box = o->AddComponent<pt::Collider2D>();
-    box->size = size;
+    box->SetSize(size);
     // A trigger, so the passing cabin never collides with it; and only for the pointer, so
     // the contact pass never looks at it.
-    box->isTrigger = true;
+    box->SetIsTrigger(true);
     box->pointerOnly = true;
     return o->AddComponent<pt::Button>();
 }
