@@ -13,9 +13,18 @@ Any quoted include of another layer, or angle include of a library, that the lin
 fails the check, with the file and line.
 
 usage: scripts/check-layers.py [--graph]    (--graph prints which layer includes which, bottom up)
+       scripts/check-layers.py --views DIR  (makes the compiler's view of src/ for each layer)
+
+--views is how the build makes a breach fail to compile as well: DIR/<layer>/ holds symbolic links
+to the folders the layer may include and to its own, and nothing else, and each source is compiled
+with only its layer's view on the include path. A header brings in the headers it includes, so a
+view holds every layer reachable through the "May include:" lines, not only those its own line
+names: an include two steps away compiles and only this check reports it. DIR/views.cmake tells
+CMake the layers and their views.
 """
 import os
 import re
+import shutil
 import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -119,6 +128,14 @@ def main():
     layers = find_layers()
     errors = []
     rules = {name: parse_allowed(readme, layers, errors) for name, readme in layers.items()}
+    if "--views" in sys.argv[1:]:
+        at = sys.argv.index("--views") + 1
+        if at >= len(sys.argv) or errors:
+            for e in errors or ["usage: scripts/check-layers.py --views DIR"]:
+                print(e, file=sys.stderr)
+            return 1
+        write_views(sys.argv[at], layers, rules)
+        return 0
     edges = {name: {} for name in layers}
     for folder, dirs, files in os.walk(SRC):
         dirs.sort()
@@ -172,6 +189,54 @@ def main():
     if not graph_wanted:
         print(f"check-layers: {len(layers)} folders, every include allowed")
     return 0
+
+
+def view_name(layer):
+    return layer.replace("/", "_")
+
+
+def write_views(out, layers, rules):
+    """Makes out/<layer>/ for each layer (see the usage above) and out/views.cmake."""
+    out = os.path.abspath(out)
+    if os.path.isdir(out):
+        shutil.rmtree(out)
+    os.makedirs(out)
+    expanded = set()  # layers shown file by file, because a layer inside them is not allowed
+    for layer in sorted(layers):
+        seen = {layer} | rules[layer][0]
+        todo = list(seen)
+        while todo:  # what the allowed layers' headers may include in turn
+            for further in rules[todo.pop()][0]:
+                if further not in seen:
+                    seen.add(further)
+                    todo.append(further)
+        view = os.path.join(out, view_name(layer))
+        for shown in sorted(seen):
+            inner = [other for other in layers if other.startswith(shown + "/")]
+            target = os.path.join(view, shown)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            if not inner:
+                if not os.path.lexists(target):
+                    os.symlink(os.path.join(SRC, shown), target)
+                continue
+            # A folder holding other layers (backends holds sdl and web): its own files, and
+            # the layers inside it only as they are allowed themselves.
+            expanded.add(shown)
+            os.makedirs(target, exist_ok=True)
+            for entry in sorted(os.listdir(os.path.join(SRC, shown))):
+                if os.path.join(shown, entry) in inner or entry == "README.md":
+                    continue
+                link = os.path.join(target, entry)
+                if not os.path.lexists(link):
+                    os.symlink(os.path.join(SRC, shown, entry), link)
+    with open(os.path.join(out, "views.cmake"), "w", encoding="utf-8") as f:
+        f.write("# Made by scripts/check-layers.py --views; do not edit.\n")
+        f.write(f'set(PT_LAYERS "{";".join(sorted(layers, key=lambda n: (-n.count("/"), n)))}")\n')
+        for layer in sorted(layers):
+            f.write(f'set(PT_LAYER_VIEW_{view_name(layer)} "{os.path.join(out, view_name(layer))}")\n')
+        f.write(f'set(PT_LAYER_READMES "{";".join(layers[n] for n in sorted(layers))}")\n')
+        # Folders shown file by file: a file added there needs the views made again.
+        f.write(f'set(PT_LAYER_EXPANDED "{";".join(os.path.join(SRC, n) for n in sorted(expanded))}")\n')
 
 
 def print_graph(edges):
