@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.seed = 1;
     const std::unique_ptr<GameSession> session = GameSession::Open(std::move(options));
     session->Start();
-    Driver driver(*session, 1.0 / 60.0, sink);
+    Driver driver(*session, pt::RealSeconds(1.0 / 60.0), sink);
     const std::string_view script(reinterpret_cast<const char*>(data), size);
     size_t start = 0;
     for (int n = 0; n < 64 && start <= script.size() && !driver.QuitRequested(); ++n) {
