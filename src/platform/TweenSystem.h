@@ -18,7 +18,10 @@ public:
     void MoveTo(GameObject& object, Vec3 target, float duration, std::function<void()> onComplete, uint64_t frame);
     // Advances every tween begun before this frame by the frame's game time.
     void Advance(float gameDelta, uint64_t frame);
-    void Clear() { tweens_.clear(); }
+    void Clear() {
+        tweens_.clear();
+        anyDead_ = false;
+    }
     // The object is being destroyed: its tween ends now, without its callback, so no step ever
     // reads the object after its memory goes.
     void Forget(GameObject& object);
@@ -42,6 +45,7 @@ private:
     };
     void PlaceEnds(Tween& t, GameObject& object, bool fromWhereItStands);
     std::vector<Tween> tweens_;
+    bool anyDead_ = false;  // some tween in the list has ended or was replaced since the last compaction
 };
 
 }  // namespace pt
