@@ -66,7 +66,7 @@ void Elevetor::FirstFrame() {
 }
 
 pt::Routine Elevetor::LateStart() {
-    co_await pt::Wait(0.2f);
+    co_await pt::Wait(pt::GameSeconds(0.2f));
     capacity_ = initialCapacity;
     // A restored elevator already has the rate its last upgrade gave it; only a fresh one
     // starts at the scene's rate.
@@ -94,7 +94,7 @@ void Elevetor::Update() {
     if (!roof) return;
     if (RoofLocation.Get() != roof) RoofLocation = roof;
 
-    const float step = speed * GetEngine().DeltaTime();
+    const float step = speed * GetEngine().DeltaTime().count();
     pt::GameObject& self = Object();
     pt::GameObject& unload = *DepositLocation;
     // Each place is worked out once (each is a walk up the chain of parents); the unloading
@@ -124,7 +124,7 @@ void Elevetor::Update() {
 
 pt::Routine Elevetor::IEDepositGold(float time) {
     unloading_ = true;
-    co_await pt::Wait(time);
+    co_await pt::Wait(pt::GameSeconds(time));
     elevetorDeposit->UnloadOnBoard(currentGold_);
     currentGold_ = 0;
     IsTimeToClam = true;
@@ -148,7 +148,7 @@ pt::Routine Elevetor::IEDepositGold(float time, float, Deposit* counter) {
     const float taken = counter->CurrentGold();
     WhenStopedspeed = speed;
     speed = 0;
-    co_await pt::Wait(time);
+    co_await pt::Wait(pt::GameSeconds(time));
     speed = WhenStopedspeed;
     loading_ = false;
     if (!floor) co_return;
