@@ -110,7 +110,7 @@ TEST_F(Feedback, GoldEnteringTheWalletRisesAsPlusNAndFades) {
 
 TEST_F(Feedback, TheOfflinePanelSaysHowLongThePlayerWasAway) {
     t.Seconds(6);
-    t.clock.AdvanceBy(2 * 3600 + 5 * 60);
+    t.clock.AdvanceBy(pt::RealSeconds(2 * 3600 + 5 * 60));
     t.Restart();
     t.Frames(2);
     GameObject* away = Named(t.engine, "AwayText");

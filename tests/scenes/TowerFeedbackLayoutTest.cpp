@@ -52,7 +52,7 @@ struct FloorParts {
 
 FloorParts Drawn(pt::Engine& e, pt::GameView& view) {
     pt::DrawList list;
-    pt::SceneDrawer(view.Art()).Draw(e, list, 0);
+    pt::SceneDrawer(view.Art()).Draw(e, list, pt::RealSeconds(0));
     const int on = view.Art().Sprite("star_on").image, off = view.Art().Sprite("star_off").image;
     std::vector<std::string> floorTexts;
     for (pt::Behaviour* b : e.LiveBehaviours())
