@@ -215,8 +215,8 @@ ReferenceTower::ReferenceTower(pt::Engine& engine) {
             auto counter = std::make_unique<Counter>();
             counter->gold = o->GetComponent<Deposit>()->CurrentGold();
             if (auto* box = o->GetComponent<pt::Collider2D>()) {
-                counter->offset = box->offset;
-                counter->size = box->size;
+                counter->offset = box->Offset();
+                counter->size = box->Size();
                 if (o->ActiveInHierarchy()) floorCounters_.push_back(counter.get());
             }
             node = std::move(counter);
@@ -250,7 +250,7 @@ ReferenceTower::ReferenceTower(pt::Engine& engine) {
             auto* box = b->Object().GetComponent<pt::Collider2D>();
             u = std::make_unique<Lift>(node, copy.at(engine.FindWithTag("RoofLocation")),
                                        copy.at(lift->DepositLocation.Get()), counterOf(lift->elevetorDeposit->Object()),
-                                       box->size, lift->speed, lift->InitialCapacity(), lift->GoldPerSec());
+                                       box->Size(), lift->speed, lift->InitialCapacity(), lift->GoldPerSec());
         } else if (const Shaft* floor = b->Object().GetComponent<Shaft>(); dynamic_cast<ShaftUi*>(b) && floor) {
             u = std::make_unique<FloorWidget>(node, counterOf(floor->ShaftDeposit().Object()));
         } else {

@@ -134,7 +134,8 @@ scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
   echo "Script lines with a NUL, an escape sequence, a 300-byte command, a 5 MB number and a 300-byte expression: each"
   echo "error line escapes and cuts what it echoes to 200 bytes. A snapshot whose copy runs out of room names the"
   echo "cause; an empty reference names the type, the behaviour, its hook and its object's path; --dt above 1 s"
-  echo "(1e30, 1e9, 1.001) is refused with one line."
+  echo "(1e30, 1e9, 1.001) is refused with one line. The ASan build also traps every float-to-integer cast that"
+  echo "overflows (\`-fsanitize=float-cast-overflow\`, which GCC's \`undefined\` leaves out), over the whole test suite."
   echo
   echo "- Result: $messages_result"
   echo
@@ -143,7 +144,9 @@ scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
   echo "The desktop's ad stand-in raises its events on a thread of its own 200 us after each call; a behaviour loads,"
   echo "shows and watches 1500 rewarded ads to the end from its per-frame hook. Every reward must arrive once per"
   echo "showing, before its closed event, on the game thread, at the engine's ad phase and never inside a hook, with"
-  echo "ThreadSanitizer watching."
+  echo "ThreadSanitizer watching. The desktop window plays through this service; ThreadedAdsInSessionTest (in the"
+  echo "ASan run) shows the drawn ad card finding it behind the session, the reward paid once, and a fresh service"
+  echo "with no old ad left after a restart."
   echo
   echo "- Result: $thread_result"
   echo
@@ -167,6 +170,12 @@ scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
   echo "- Figures: ${soak_line#soak: }"
   echo "- Long run ($long_hours simulated hours, release build, the same options): $long_status in $long_seconds s wall"
   echo "- Its summary: \`${long_line#check: }\`"
+  echo
+  echo "## The browser's store (web/test/store.test.js, Chromium through Playwright, run by scripts/test-web.sh)"
+  echo
+  echo "A localStorage save of an unknown version, truncated JSON, or one malformed record: before the first write"
+  echo "the unreadable text is copied under a side key with a timestamp, one console line says so, and a malformed"
+  echo "record is logged by name. Run by \`./check\`'s browser step, not by this script."
   echo
   echo "## Fuzzing (fuzz/, preset \`fuzz\`, clang-14 libFuzzer + ASan + UBSan)"
   echo
@@ -199,6 +208,13 @@ scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
   echo "  could not be written were played and never saved, a read-only directory started a first run that later"
   echo "  overwrote the player's store, and a FIFO at the store or its lock hung every command (StoreAttackTest,"
   echo "  ReadOnlyStoreTest, NotAFileTest)."
+  echo "- A kill lost the gold on its way (the men's, the elevator's and the cooks' loads): after 100 s on three"
+  echo "  floors 78,431 in memory came back as 73,934. A counter's stored stock now includes the loads on their way"
+  echo "  from it, rewritten in the commit of the payment that moves them (KillTest's ledger, at every kill; with the"
+  echo "  men's loads left out as before, 4 of 6 kills by hand found a stored stock short by a man's load of 12)."
+  echo "- Absurd stored values reached the economy: a NaN capacity made the wallet NaN and saved it, a negative price"
+  echo "  basis paid the player for upgrades, an elevator level of 2147483647 started 71 million delivery men, and a"
+  echo "  value of the other kind read as the default without a line (AbsurdValuesTest)."
   echo "- A failed snapshot said \"not an error\"; a full disk wrote a line at every save (MessagesTest,"
   echo "  SettingsStoreTest)."
   echo
@@ -206,8 +222,12 @@ scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
   echo
   echo "- Disk full at start: the store cannot be read, so the game plays from an empty store; its saves fail until"
   echo "  there is space, and the first one after that writes the keys it changed over the player's file."
-  echo "- At 200 floors with saturated prices a floor purchase lowers TOTAL_OFFLINE (the load minus price basis / 70"
-  echo "  is negative there), and the main display shows a negative rate such as -0.27B/min."
+  echo "- In a store planted with 200 floors at saturated prices (play itself stops at 16) a floor purchase lowers"
+  echo "  TOTAL_OFFLINE (the load minus price basis / 70 is negative there), and the main display shows a negative"
+  echo "  rate such as -0.27B/min."
+  echo "- Every fourth elevator level speeds the first delivery man and slows each other one by 0.05 to 0.12 s a walk, as the"
+  echo "  game's rules have it. A player who buys elevator levels without pause (the simulator's payback player,"
+  echo "  past level 50,000 after 16 hours) makes the men's walks hours long: some later hours earn nothing."
   echo "- The kill test catches a fault only when a kill lands in its window: with the last-play time no longer"
   echo "  deleted at a collect, 1 run of 50 showed the double payment (2 faults reported)."
 } >docs/RELIABILITY.md

@@ -1,5 +1,7 @@
 #include "flow/UIManager.h"
 
+#include <bit>
+
 #include "core/Currency.h"
 #include "core/GoldManager.h"
 #include "core/kTagManager.h"
@@ -23,13 +25,30 @@ void UIManager::Reflect(pt::Fields& f) {
 
 void UIManager::Update() {
     const pt::SettingsStore& store = GetEngine().Store();
+    const bool all = !shown_.any;
+    shown_.any = true;
+    const float gold = GoldManager::Instance().CurrentGold();
+    if (all || std::bit_cast<uint32_t>(gold) != shown_.goldBits || shown_.gold.Get() != TotalGoldText.Get()) {
+        TotalGoldText->text = Currency::ToFCurrency(gold);
+        shown_.goldBits = std::bit_cast<uint32_t>(gold);
+        shown_.gold = TotalGoldText;
+    }
     // What the game does with the totals: a boost started now lasts this many game seconds, and
     // time away is paid at this rate (the total as it stands, read again at the next start).
-    TotalGoldText->text = Currency::ToFCurrency(GoldManager::Instance().CurrentGold());
-    const float boostSeconds = boost::Duration(store.GetInt(kTagManager::TOTAL_BOOSTING_KEY, 0));
-    TotalBoosting->text = Currency::ToICurrency(static_cast<int32_t>(boostSeconds)) + "s";
-    const float perSecond = OfflineEarningManager::RateFor(store.GetInt(kTagManager::TOTAL_OFFLINE_KEY, 24));
-    TotalOffline->text = Currency::ToLCurrency(static_cast<int64_t>(perSecond) * 60) + "/min";
+    const int32_t boosting = store.GetInt(kTagManager::TOTAL_BOOSTING_KEY, 0);
+    if (all || boosting != shown_.boostingTotal || shown_.boosting.Get() != TotalBoosting.Get()) {
+        const float boostSeconds = boost::Duration(boosting);
+        TotalBoosting->text = Currency::ToICurrency(static_cast<int32_t>(boostSeconds)) + "s";
+        shown_.boostingTotal = boosting;
+        shown_.boosting = TotalBoosting;
+    }
+    const int32_t offline = store.GetInt(kTagManager::TOTAL_OFFLINE_KEY, 24);
+    if (all || offline != shown_.offlineTotal || shown_.offline.Get() != TotalOffline.Get()) {
+        const float perSecond = OfflineEarningManager::RateFor(offline);
+        TotalOffline->text = Currency::ToLCurrency(static_cast<int64_t>(perSecond) * 60) + "/min";
+        shown_.offlineTotal = offline;
+        shown_.offline = TotalOffline;
+    }
 }
 
 void UIManager::MakePizza() {

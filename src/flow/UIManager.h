@@ -1,6 +1,8 @@
 // The tower's main display: the three totals every frame, the no-money notice and the way into the mini-games.
 #pragma once
 
+#include <cstdint>
+
 #include "core/Singleton.h"
 #include "platform/GameObject.h"
 #include "platform/Text.h"
@@ -32,4 +34,15 @@ class UIManager : public Singleton<UIManager> {
 private:
     pt::Routine IENoEnoughMoney();
     pt::RoutineHandle notice_;
+
+    // What each text was made from, so it is formatted again only when that changes (three
+    // formats a frame were a tenth of a grown tower's frame). Not state of the game.
+    struct Shown {
+        bool any = false;
+        pt::Ref<pt::Text> gold, boosting, offline;
+        uint32_t goldBits = 0;
+        int32_t boostingTotal = 0;
+        int32_t offlineTotal = 0;
+    };
+    Shown shown_;
 };

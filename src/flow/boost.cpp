@@ -1,5 +1,7 @@
 #include "flow/boost.h"
 
+#include <algorithm>
+
 #include "ads/AdsManager.h"
 #include "core/kTagManager.h"
 #include "platform/Engine.h"
@@ -33,8 +35,14 @@ pt::Routine boost::IEBoost() {
     engine.SetTimeScale(kTimeScale);
     // Read once: floors bought during the boost count from the next one.
     const float seconds = Duration(engine.Store().GetInt(kTagManager::TOTAL_BOOSTING_KEY, 0));
+    endsAt_ = engine.GameTime() + static_cast<double>(seconds);
     co_await pt::Wait(seconds);
     End();
+}
+
+float boost::SecondsLeft() const {
+    if (!isboost) return 0;
+    return static_cast<float>(std::max(0.0, endsAt_ - GetEngine().GameTime()));
 }
 
 void boost::End() {

@@ -14,6 +14,8 @@ class boost : public pt::Behaviour {
     // The boost ad's reward: starts a boost unless one runs (a boost is never stacked or lengthened).
     void boosting();
     bool IsBoosting() const { return isboost; }
+    // Game seconds the running boost has still to go; 0 when none runs.
+    float SecondsLeft() const;
     // Game seconds a boost started now lasts: 8, or a quarter of the stored total from 36 up.
     static float Duration(int32_t totalBoosting);
 
@@ -26,4 +28,5 @@ private:
     void End();
 
     bool isboost = false;
+    double endsAt_ = 0;  // the game time the running boost ends at
 };

@@ -248,6 +248,7 @@ GameObject* Engine::Instantiate(GameObject& templ, GameObject* parent, Vec3 worl
     root->SetPosition(worldPosition);
     std::vector<GameObject*> on, off;
     root->RefreshActiveInHierarchy(on, off);
+    ++lookupEpoch_;  // the copies' flags were set in place, not all through a refresh
     building_ = wasBuilding;
     if (!building_) {
         std::vector<GameObject*> active;
@@ -272,6 +273,7 @@ void Engine::Destroy(GameObject* object) {
 void Engine::MarkDestroyed(GameObject& object) {
     const bool wasActive = object.ActiveInHierarchy();
     object.destroyed_ = true;
+    ++lookupEpoch_;
     if (object.hasColliders_) physics_->ActiveSetChanged();
     tweens_.Forget(object);
     for (size_t i = 0; i < object.behaviours_.size(); ++i) {
@@ -321,6 +323,7 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 }
 
 void Engine::TagChanged(GameObject& object, const std::string& oldTag) {
+    ++lookupEpoch_;
     if (!oldTag.empty()) {
         auto it = tagIndex_.find(oldTag);
         if (it != tagIndex_.end()) std::erase(it->second, &object);

@@ -101,6 +101,9 @@ public:
     void Destroy(GameObject* object);
     void KeepAcrossLoads(GameObject* object);
     GameObject* FindWithTag(std::string_view tag) const;
+    // Ticks whenever FindWithTag's answer may change (an object's activity in the hierarchy, a
+    // tag, a destroy), so a caller may keep what it found for as long as this stays the same.
+    uint64_t LookupEpoch() const { return lookupEpoch_; }
     template <class T>
     T* FindObjectOfType() const {
         for (Behaviour* b : behaviours_)
@@ -206,6 +209,7 @@ private:
     std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
     bool anyDestroyed_ = false;
     uint64_t nextCreation_ = 1;
+    uint64_t lookupEpoch_ = 1;
 
     float unscaledDelta_ = 1.0f / 60.0f;
     float delta_ = 0;

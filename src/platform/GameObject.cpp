@@ -49,6 +49,7 @@ void GameObject::RefreshActiveInHierarchy(std::vector<GameObject*>& becameActive
     const bool now = activeSelf_ && !isTemplate_ && (!parent_ || parent_->activeInHierarchy_);
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        ++engine_->lookupEpoch_;
         (now ? becameActive : becameInactive).push_back(this);
         if (hasColliders_) engine_->Physics().ActiveSetChanged();
     }
@@ -155,7 +156,7 @@ void GameObject::WorldMoved() {
 
 void GameObject::MarkContactsMoved() {
     if (!contactBelow_) return;
-    for (Collider2D* c = contactColliders_; c; c = c->nextOnObject_) c->moved_ = true;
+    for (Collider2D* c = contactColliders_; c; c = c->nextOnObject_) c->Changed();
     for (GameObject* child : children_) child->MarkContactsMoved();
 }
 

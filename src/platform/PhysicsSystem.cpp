@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <limits>
 
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
@@ -25,7 +26,7 @@ BodyKind KindOf(const Rigidbody2D* body) {
 }
 
 void SetShape(Shape& out, const Collider2D& c) {
-    if (c.shape == Collider2D::Circle)
+    if (c.ShapeKind() == Collider2D::Circle)
         out.emplace<Circle>(Circle{c.WorldCenter(), c.WorldRadius()});
     else
         out.emplace<Box>(Box{c.WorldCenter(), c.WorldHalfExtents()});
@@ -36,6 +37,10 @@ void SetShape(Shape& out, const Collider2D& c) {
 template <class T>
 bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
+}
+
+bool Overlap(const auto& a, const auto& b) {
+    return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
 }
 
 [[maybe_unused]] bool SameShape(const Shape& a, const Shape& b) {
@@ -81,35 +86,79 @@ void PhysicsSystem::RebuildActive() {
     for (Entry& e : colliders_) {
         e.collider->Object().contactColliders_ = nullptr;
         e.collider->nextOnObject_ = nullptr;
+        e.collider->passIndex_ = Collider2D::kNotInPass;
         for (GameObject* a = &e.collider->Object(); a; a = a->parent_) a->contactBelow_ = false;
     }
     active_.clear();
+    bodied_.clear();
+    changed_.clear();
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Entry& e = colliders_[i];
         if (!e.collider->IsActive() || e.collider->pointerOnly) continue;
-        BodyOf(e);
+        const auto at = static_cast<uint32_t>(active_.size());
         GameObject& o = e.collider->Object();
         e.collider->nextOnObject_ = o.contactColliders_;
         o.contactColliders_ = e.collider;
         for (GameObject* a = &o; a; a = a->parent_) a->contactBelow_ = true;
-        e.collider->moved_ = true;  // a fresh proxy below, whatever it held before
+        // A fresh proxy below, whatever it held before.
+        e.collider->moved_ = true;
+        e.collider->passIndex_ = at;
+        (BodyOf(e) ? bodied_ : changed_).push_back(at);
         active_.push_back(static_cast<uint32_t>(i));
     }
     proxies_.resize(active_.size());
     bounds_.resize(active_.size());
+    for (size_t i = 0; i < active_.size(); ++i) proxies_[i].id = colliders_[active_[i]].id;
+    stillDirty_ = true;
     activeDirty_ = false;
+}
+
+void PhysicsSystem::WriteStill(uint32_t i) {
+    Entry& e = colliders_[active_[i]];
+    if (e.body || !Refresh(e)) return;  // on a body: written with the bodies; or already written
+    ContactProxy& p = proxies_[i];
+    p.shape = e.shape;
+    p.isTrigger = e.collider->isTrigger_;
+    p.body = BodyKind::None;
+    bounds_[i] = BoundsOf(p.shape);
+    stillDirty_ = true;
+}
+
+void PhysicsSystem::WriteBodied(uint32_t i) {
+    Entry& e = colliders_[active_[i]];
+    const bool swept = e.body->continuous;
+    ContactProxy& p = proxies_[i];
+    if (Refresh(e) || swept || e.sweptLast) {
+        p.shape = e.shape;
+        if (swept) Sweep(e, p.shape);
+        bounds_[i] = BoundsOf(p.shape);
+    }
+    e.sweptLast = swept;
+    p.isTrigger = e.collider->isTrigger_;
+    p.body = KindOf(e.body);
+    if (p.body == BodyKind::Kinematic || p.body == BodyKind::Dynamic) movers_.push_back(i);
+}
+
+void PhysicsSystem::SortStill() {
+    still_.clear();
+    for (uint32_t i = 0; i < active_.size(); ++i) {
+        const Bounds& b = bounds_[i];
+        if (colliders_[active_[i]].body || b.minY != b.minY || b.maxY != b.maxY) continue;
+        still_.push_back(i);
+    }
+    std::sort(still_.begin(), still_.end(), [this](uint32_t a, uint32_t b) {
+        return bounds_[a].minY < bounds_[b].minY || (bounds_[a].minY == bounds_[b].minY && a < b);
+    });
+    stillTop_.resize(still_.size());
+    float top = -std::numeric_limits<float>::infinity();
+    for (size_t j = 0; j < still_.size(); ++j) stillTop_[j] = top = std::max(top, bounds_[still_[j]].maxY);
+    stillDirty_ = false;
 }
 
 bool PhysicsSystem::Refresh(Entry& e) {
     Collider2D& c = *e.collider;
-    if (!c.moved_ && e.kind == c.shape && SameBits(e.offset, c.offset) && SameBits(e.size, c.size) &&
-        SameBits(e.radius, c.radius))
-        return false;
+    if (!c.moved_) return false;
     c.moved_ = false;
-    e.kind = c.shape;
-    e.offset = c.offset;
-    e.size = c.size;
-    e.radius = c.radius;
     SetShape(e.shape, c);
     return true;
 }
@@ -132,27 +181,38 @@ std::span<const ContactProxy> PhysicsSystem::NearMovers() {
     // two floor counters beside it, instead of every floor.
     if (movers_.empty()) return {};  // no pair can count
     if (movers_.size() > kBroadMovers) return proxies_;
+    if (stillDirty_) SortStill();
     moverBounds_.clear();
     for (const uint32_t m : movers_) moverBounds_.push_back(bounds_[m]);
-    input_.clear();
-    inputIndex_.clear();
-    size_t nextMover = 0;
-    for (size_t i = 0; i < proxies_.size(); ++i) {
-        bool keep = nextMover < movers_.size() && movers_[nextMover] == i;
-        if (keep) {
-            ++nextMover;
-        } else {
-            const Bounds& b = bounds_[i];
-            for (const Bounds& m : moverBounds_)
-                if (b.minX <= m.maxX && m.minX <= b.maxX && b.minY <= m.maxY && m.minY <= b.maxY) {
-                    keep = true;
-                    break;
-                }
-        }
-        if (!keep) continue;
-        input_.push_back(proxies_[i]);
-        inputIndex_.push_back(static_cast<uint32_t>(i));
+    inputIndex_.assign(movers_.begin(), movers_.end());
+    for (const uint32_t b : bodied_)
+        for (const Bounds& m : moverBounds_)
+            if (Overlap(bounds_[b], m)) {
+                inputIndex_.push_back(b);
+                break;
+            }
+    for (const Bounds& m : moverBounds_) {
+        // The still ones whose bottom is not above the mover's top, then back down while the
+        // highest top below reaches the mover's bottom.
+        auto end = std::upper_bound(still_.begin(), still_.end(), m.maxY,
+                                    [this](float y, uint32_t i) { return y < bounds_[i].minY; });
+        for (auto j = static_cast<size_t>(end - still_.begin()); j > 0 && stillTop_[j - 1] >= m.minY; --j)
+            if (Overlap(bounds_[still_[j - 1]], m)) inputIndex_.push_back(still_[j - 1]);
     }
+    std::sort(inputIndex_.begin(), inputIndex_.end());
+    inputIndex_.erase(std::unique(inputIndex_.begin(), inputIndex_.end()), inputIndex_.end());
+#ifndef NDEBUG
+    // The search keeps exactly what a look at every proxy would.
+    std::vector<uint32_t> every;
+    for (uint32_t i = 0; i < proxies_.size(); ++i) {
+        bool keep = std::find(movers_.begin(), movers_.end(), i) != movers_.end();
+        for (const Bounds& m : moverBounds_) keep = keep || Overlap(bounds_[i], m);
+        if (keep) every.push_back(i);
+    }
+    assert(every == inputIndex_ && "contacts: the search beside the movers missed a proxy");
+#endif
+    input_.clear();
+    for (const uint32_t i : inputIndex_) input_.push_back(proxies_[i]);
     return input_;
 }
 
@@ -171,6 +231,11 @@ void PhysicsSystem::CheckCache() {
         Shape fresh;
         SetShape(fresh, *e.collider);
         assert(SameShape(fresh, e.shape) && "contacts: a cached box missed a move");
+        const ContactProxy& p = proxies_[k];
+        assert(!e.collider->moved_ && p.id == e.id && "contacts: a changed collider was not looked at");
+        assert(p.isTrigger == e.collider->IsTrigger() && p.body == KindOf(e.body) &&
+               "contacts: a proxy missed a change of its collider");
+        assert((e.sweptLast || SameShape(p.shape, e.shape)) && "contacts: a proxy kept an old box");
         ++k;
     }
     assert(k == active_.size() && "contacts: the active list kept a collider that left");
@@ -212,10 +277,9 @@ void PhysicsSystem::Step(float gameDelta) {
     // Integrate each dynamic body once, even when it carries several colliders; the falls move
     // only objects, never add or remove behaviours, so the list stays good for the proxies.
     std::vector<Rigidbody2D*> moved;
-    for (const uint32_t k : active_) {
-        Rigidbody2D* body = colliders_[k].body;
-        if (!body || body->bodyType != Rigidbody2D::Dynamic ||
-            std::find(moved.begin(), moved.end(), body) != moved.end())
+    for (const uint32_t i : bodied_) {
+        Rigidbody2D* body = colliders_[active_[i]].body;
+        if (body->bodyType != Rigidbody2D::Dynamic || std::find(moved.begin(), moved.end(), body) != moved.end())
             continue;
         moved.push_back(body);
         GameObject& o = body->Object();
@@ -224,25 +288,14 @@ void PhysicsSystem::Step(float gameDelta) {
         ContactSolver::Integrate(pos, body->velocity, body->gravityScale, gravity, gameDelta);
         o.SetPosition({pos.x, pos.y, p.z});
     }
-    // Filled in place: building each proxy as a temporary and copying it in made the compiler
-    // write it in narrow pieces and read it back wide, a store-forwarding stall per collider
-    // that cost more than the shapes themselves.
+    // Only the colliders that changed and those on bodies are read: a grown tower's counters,
+    // which never move, cost nothing here. Proxies are filled in place: building each as a
+    // temporary and copying it in made the compiler write it in narrow pieces and read it back
+    // wide, a store-forwarding stall per collider that cost more than the shapes themselves.
+    for (const uint32_t i : changed_) WriteStill(i);
+    changed_.clear();
     movers_.clear();
-    for (size_t i = 0; i < active_.size(); ++i) {
-        Entry& e = colliders_[active_[i]];
-        const bool swept = e.body && e.body->continuous;
-        ContactProxy& p = proxies_[i];
-        if (Refresh(e) || swept || e.sweptLast) {
-            p.shape = e.shape;
-            if (swept) Sweep(e, p.shape);
-            bounds_[i] = BoundsOf(p.shape);
-        }
-        e.sweptLast = swept;
-        p.id = e.id;
-        p.isTrigger = e.collider->isTrigger;
-        p.body = KindOf(e.body);
-        if (p.body == BodyKind::Kinematic || p.body == BodyKind::Dynamic) movers_.push_back(static_cast<uint32_t>(i));
-    }
+    for (const uint32_t i : bodied_) WriteBodied(i);
     CheckCache();
     const std::span<const ContactProxy> input = NearMovers();
     const auto events = solver_.Step(input);

@@ -43,12 +43,12 @@ void AddWorld(Engine& engine, std::vector<TapTargets::Target>& out) {
             if (size.x <= 0 || size.y <= 0) {
                 const auto* box = o.GetComponent<Collider2D>();
                 if (!box) continue;
-                offset = box->offset, size = box->size;
+                offset = box->Offset(), size = box->Size();
             }
         } else if (dynamic_cast<Button*>(b) && !o.GetComponent<RectTransform>() && !o.GetComponent<HitArea>()) {
             const auto* box = o.GetComponent<Collider2D>();
             if (!box || !box->IsActive()) continue;
-            offset = box->offset, size = box->size;
+            offset = box->Offset(), size = box->Size();
         } else {
             continue;
         }

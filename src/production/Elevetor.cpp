@@ -1,5 +1,6 @@
 #include "production/Elevetor.h"
 
+#include <bit>
 #include <cmath>
 
 #include "core/Currency.h"
@@ -75,10 +76,23 @@ pt::Routine Elevetor::LateStart() {
 
 void Elevetor::Update() {
     if (!CanStart || !GameDataManager::Instance().GameIsStarted) return;
-    if (UpdateTxt && upgrade) UpdateTxt->text = Currency::ToFCurrency(upgrade->UpgradeCost());
-    pt::GameObject* roof = GetEngine().FindWithTag("RoofLocation");
+    pt::Text* price = UpdateTxt.Get();
+    if (price && upgrade) {
+        const uint32_t bits = std::bit_cast<uint32_t>(upgrade->UpgradeCost());
+        if (priceText_.Get() != price || bits != priceBits_) {
+            price->text = Currency::ToFCurrency(upgrade->UpgradeCost());
+            priceText_ = price;
+            priceBits_ = bits;
+        }
+    }
+    pt::Engine& engine = GetEngine();
+    if (roofEpoch_ != engine.LookupEpoch()) {
+        roof_ = engine.FindWithTag("RoofLocation");
+        roofEpoch_ = engine.LookupEpoch();
+    }
+    pt::GameObject* roof = roof_;
     if (!roof) return;
-    RoofLocation = roof;
+    if (RoofLocation.Get() != roof) RoofLocation = roof;
 
     const float step = speed * GetEngine().DeltaTime();
     pt::GameObject& self = Object();

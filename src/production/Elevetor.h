@@ -1,6 +1,7 @@
 // The elevator: collects gold floor by floor, unloads it into its counter and owns the delivery men.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Behaviour.h"
@@ -59,6 +60,13 @@ private:
     pt::Routine LateStart();
     pt::Routine IEDepositGold(float time);
     pt::Routine IEDepositGold(float time, float amount, Deposit* counter);
+
+    // The roof as last looked up, good while the engine's lookup epoch stays `roofEpoch_`, and
+    // the price as last shown: looking up and formatting every frame were a tenth of a frame.
+    pt::GameObject* roof_ = nullptr;
+    uint64_t roofEpoch_ = 0;
+    pt::Ref<pt::Text> priceText_;  // a reference, so a text made where a destroyed one lay is not taken for it
+    uint32_t priceBits_ = 0;
 
     float capacity_ = 0;
     float goldPerSec_ = 0;

@@ -1,7 +1,16 @@
 #include "production/Shaft.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "core/Deposit.h"
 #include "production/ShaftChef.h"
+
+namespace {
+
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+}  // namespace
 
 void Shaft::Reflect(pt::Fields& f) {
     f.Scene("chefPrefab1", chefPrefab1)
@@ -43,12 +52,17 @@ void Shaft::FirstFrame() { depositPrefab->SetId(shaftId_); }
 
 void Shaft::Update() {
     if (_chefs.empty()) return;
-    ShaftChef& first = *_chefs.front();
+    const ShaftChef& first = *_chefs.front();
+    const float capacity = first.CollectCapacity();
+    const float rate = first.CollectPerSecond();
+    const float speed = first.MoveSpeed();
+    // Written only where they differ: most frames nothing changed, and a write of the same
+    // figure still dirtied the other cooks' memory on every floor each frame.
     for (ShaftChef* other : {chefPrefab2.Get(), chefPrefab3.Get()}) {
         if (!other) continue;
-        other->SetCollectCapacity(first.CollectCapacity());
-        other->SetCollectPerSecond(first.CollectPerSecond());
-        other->setSpeed(first.MoveSpeed());
+        if (!SameBits(other->CollectCapacity(), capacity)) other->SetCollectCapacity(capacity);
+        if (!SameBits(other->CollectPerSecond(), rate)) other->SetCollectPerSecond(rate);
+        if (!SameBits(other->MoveSpeed(), speed)) other->setSpeed(speed);
     }
 }
 

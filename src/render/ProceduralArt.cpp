@@ -215,6 +215,10 @@ void ProceduralArt::AddInterface() {
     icon("icon_speed", PropArt::Icon::Speed);
     icon("icon_capacity", PropArt::Icon::Capacity);
     icon("icon_boost", PropArt::Icon::Boost);
+    icon("icon_clock", PropArt::Icon::Clock);
+    icon("icon_moon", PropArt::Icon::Moon);
+    icon("icon_ad", PropArt::Icon::Ad);
+    shape("top_bar", M::Shape, 0x3B2A20, 0x1E140E, 0.35f, 0.06f);
 }
 
 int ProceduralArt::Add(Bitmap bitmap) {

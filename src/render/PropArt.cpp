@@ -548,6 +548,33 @@ Bitmap PropArt::IconPicture(Icon icon, int size) {
             CoinStack(p, s * 0.35f, s * 0.8f, 5, s * 0.2f);
             CoinStack(p, s * 0.65f, s * 0.8f, 3, s * 0.2f);
             break;
+        case Icon::Clock:
+            Disc(p, c, c, s * 0.4f, 0xFFFFFF, line * 1.5f);
+            p.Line(c, c, c, s * 0.24f, line * 1.6f, P::Hex(kInk));
+            p.Line(c, c, s * 0.7f, s * 0.6f, line * 1.6f, P::Hex(kInk));
+            p.Circle(c, c, line * 1.4f, P::Hex(0xD83A33));
+            break;
+        case Icon::Moon:
+            // A crescent: a disc with a second one cut away by the backdrop's dark blue.
+            {
+                // A crescent: a disc less a second one up and to the right, outlined like the rest.
+                const float r = s * 0.4f, ox = c + s * 0.2f, oy = c - s * 0.14f, cut = s * 0.32f;
+                const auto crescent = [=](float x, float y) {
+                    return std::max(std::hypot(x - c, y - c) - r, cut - std::hypot(x - ox, y - oy));
+                };
+                const float pad = r + line * 3;
+                p.Shape(c - pad, c - pad, c + pad, c + pad, P::Hex(kInk),
+                        [=](float x, float y) { return crescent(x, y) - line * 1.5f; });
+                p.Shape(c - pad, c - pad, c + pad, c + pad, P::Hex(0xFFE07A), crescent);
+            }
+            p.Star(s * 0.74f, s * 0.58f, s * 0.1f, s * 0.045f, P::Hex(0xFFF1A0));
+            break;
+        case Icon::Ad:
+            // A screen with a play mark: an advertisement is watched for it.
+            Box(p, s * 0.08f, s * 0.18f, s * 0.92f, s * 0.78f, s * 0.1f, 0xFFFFFF, line * 1.5f);
+            p.Polygon({{s * 0.4f, s * 0.32f}, {s * 0.66f, s * 0.48f}, {s * 0.4f, s * 0.64f}}, P::Hex(0xD83A33));
+            p.Line(s * 0.34f, s * 0.9f, s * 0.66f, s * 0.9f, line * 2, P::Hex(kInk));
+            break;
     }
     return out;
 }

@@ -44,7 +44,7 @@ public:
     static Bitmap CatcherBackground();
     static Bitmap CatcherLine();
     static Bitmap MakerBackground();
-    enum class Icon { Chef, Elevator, Delivery, Speed, Capacity, Boost };
+    enum class Icon { Chef, Elevator, Delivery, Speed, Capacity, Boost, Clock, Moon, Ad };
     static Bitmap IconPicture(Icon icon, int size);
     // A tile of the name's own colour with the name written on it.
     static Bitmap Unknown(std::string_view name, GlyphAtlas& glyphs);

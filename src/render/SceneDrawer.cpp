@@ -34,6 +34,26 @@ float WorldRotation(const GameObject& object) {
     return degrees;
 }
 
+// A dark rim for text on pictures of any colour: the text drawn in the rim's colour at the eight
+// places around its own, then the text. Made of plain texts, so every renderer draws it alike.
+void AddText(DrawList& out, DrawText d, bool outline) {
+    if (outline) {
+        DrawText rim = d;
+        rim.shadow = false;
+        rim.color = {0.12f, 0.08f, 0.05f, 0.9f * d.color.a};
+        const float step = std::max(1.0f, std::round(d.size / 18));
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (dx == 0 && dy == 0) continue;
+                rim.x = d.x + static_cast<float>(dx) * step;
+                rim.y = d.y + static_cast<float>(dy) * step;
+                out.Add(rim);
+            }
+        d.shadow = false;  // the rim already parts it from what is behind
+    }
+    out.Add(d);
+}
+
 }  // namespace
 
 void SceneDrawer::Draw(Engine& engine, DrawList& out, double seconds) {
@@ -309,7 +329,8 @@ void SceneDrawer::DrawWorldText(Engine& engine, GameObject& object, DrawList& ou
     d.color = text->color;
     d.shadow = Luminance(text->color) > 0.5f;
     d.shrinkToFit = false;
-    out.Add(d);
+    // Texts in the world stand on the kitchens' and the sky's pictures.
+    AddText(out, d, true);
 }
 
 void SceneDrawer::DrawInterface(Engine& engine, GameObject& object, DrawList& out) {
@@ -345,7 +366,7 @@ void SceneDrawer::DrawInterface(Engine& engine, GameObject& object, DrawList& ou
             d.size = text->fontSize * textScale_;
             d.color = text->color;
             d.shadow = Luminance(text->color) > 0.55f;
-            out.Add(d);
+            AddText(out, d, text->outline);
         }
     }
     for (GameObject* child : object.Children())

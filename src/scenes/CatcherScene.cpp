@@ -36,8 +36,8 @@ GameObject* MakePizzaTemplate(Engine& e) {
     SP::Sprite(pizza, "pizza", 3);
     pizza->AddComponent<pt::Rigidbody2D>()->bodyType = pt::Rigidbody2D::Dynamic;
     auto* body = pizza->AddComponent<pt::Collider2D>();
-    body->shape = pt::Collider2D::Circle;
-    body->radius = kPizzaRadius;
+    body->SetShapeKind(pt::Collider2D::Circle);
+    body->SetRadius(kPizzaRadius);
     return pizza;
 }
 
@@ -65,13 +65,13 @@ PlayerMove* MakeCook(Engine& e, PizzaCatcherManager* game) {
     SP::Sprite(body, "catcher_cook", 4);
     // The cook's own area: pizzas landing on it take the trigger path.
     auto* catchArea = cook->AddComponent<pt::Collider2D>();
-    catchArea->offset = {0, -0.45f};
-    catchArea->size = {0.9f, 0.9f};
-    catchArea->isTrigger = true;
+    catchArea->SetOffset({0, -0.45f});
+    catchArea->SetSize({0.9f, 0.9f});
+    catchArea->SetIsTrigger(true);
     // The stack's box: pizzas landing on the stack take the collision path.
     auto* stackBox = cook->AddComponent<pt::Collider2D>();
-    stackBox->offset = {-0.35f, 0};
-    stackBox->size = {0.1f, 0};
+    stackBox->SetOffset({-0.35f, 0});
+    stackBox->SetSize({0.1f, 0});
 
     auto* move = cook->AddComponent<PlayerMove>();
     move->speed = 4;
@@ -106,8 +106,8 @@ void CatcherScene::Build(Engine& e) {
 
     GameObject* line = SP::Make(e, "Limit", nullptr, {0, kLineY, 0});
     auto* lineArea = line->AddComponent<pt::Collider2D>();
-    lineArea->size = {40, kLineThickness};
-    lineArea->isTrigger = true;
+    lineArea->SetSize({40, kLineThickness});
+    lineArea->SetIsTrigger(true);
     line->AddComponent<Limit>()->pizzaManager = game;
 
     GameObject* panel = SP::Canvas(e);

@@ -75,7 +75,7 @@ void MakerScene::Build(Engine& e) {
         const std::string name = kToppings[kind];
         GameObject* topping = SP::Make(e, "Topping_" + name, nullptr, {x, kToppingY, 0});
         SP::Sprite(topping, "topping_" + name, 4);
-        topping->AddComponent<pt::Collider2D>()->size = {1.2f, 1.2f};
+        topping->AddComponent<pt::Collider2D>()->SetSize({1.2f, 1.2f});
         topping->AddComponent<pt::HitArea>();  // its collider's box, with a finger's reach
         auto* tap = topping->AddComponent<PozzaComponent>();
         tap->sprite = "on_pizza_" + name;

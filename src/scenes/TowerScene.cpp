@@ -27,6 +27,7 @@
 #include "production/ShaftManager.h"
 #include "scenes/RoofMarker.h"
 #include "scenes/TowerCameraLayout.h"
+#include "scenes/TowerFeedbackLayout.h"
 #include "scenes/TowerFlowLayout.h"
 #include "scenes/TowerObjects.h"
 #include "scenes/TowerUpgradeLayout.h"
@@ -75,7 +76,7 @@ ShaftChef* MakeCook(Engine& e, GameObject* floor, const std::string& name, float
     Sprite(o, "cook", 5);
     o->AddComponent<pt::Animator>();
     auto* box = o->AddComponent<pt::Collider2D>();
-    box->size = {0.12f, 0.2f};
+    box->SetSize({0.12f, 0.2f});
     box->pointerOnly = true;  // only tapped: nothing a cook touches matters
     auto* cook = o->AddComponent<ShaftChef>();
     // A finger finds him anywhere on his figure; the box above stays at his feet for contacts.
@@ -107,9 +108,9 @@ Shaft* MakeFloor(Engine& e, GameObject* parent, bool asTemplate) {
     Sprite(counterObject, "counter", 2);
     auto* area = counterObject->AddComponent<pt::Collider2D>();
     // Reaches over the shaft so the passing cabin touches it.
-    area->offset = {-0.1f, 0};
-    area->size = {0.3f, 0.06f};
-    area->isTrigger = true;
+    area->SetOffset({-0.1f, 0});
+    area->SetSize({0.3f, 0.06f});
+    area->SetIsTrigger(true);
     auto* counter = counterObject->AddComponent<Deposit>();
     shaft->depositPrefab = counter;
 
@@ -210,7 +211,7 @@ void TowerScene::Build(Engine& e) {
     GameObject* cabin = Make(e, "Elevetor", elevatorGroup, {kShaftX, kDeliveryY, 0});
     Sprite(cabin, "elevator_cabin", 3);
     auto* cabinBox = cabin->AddComponent<pt::Collider2D>();
-    cabinBox->size = {0.15f, 0.1f};
+    cabinBox->SetSize({0.15f, 0.1f});
     auto* cabinBody = cabin->AddComponent<pt::Rigidbody2D>();
     cabinBody->bodyType = pt::Rigidbody2D::Kinematic;
     // A fast elevator moves further in a frame than a counter's trigger area is tall; swept,
@@ -233,7 +234,7 @@ void TowerScene::Build(Engine& e) {
     Sprite(manObject, "delivery_man", 4);
     manObject->AddComponent<pt::Animator>();
     auto* manBox = manObject->AddComponent<pt::Collider2D>();
-    manBox->size = {0.12f, 0.2f};
+    manBox->SetSize({0.12f, 0.2f});
     manBox->pointerOnly = true;  // only tapped
     auto* man = manObject->AddComponent<Delivery_Man>();
     auto* manReach = manObject->AddComponent<pt::HitArea>();
@@ -254,16 +255,12 @@ void TowerScene::Build(Engine& e) {
     GameObject* mainPanel = Make(e, "MainPanel", canvas, {});
     mainPanel->AddComponent<pt::RectTransform>();
     mainPanel->AddComponent<SaveArea>();
-    GameObject* costText = Make(e, "ElevatorCostText", mainPanel, {});
-    auto* costRect = costText->AddComponent<pt::RectTransform>();
-    costRect->anchorMin = {0.02f, 0.02f};
-    costRect->anchorMax = {0.3f, 0.06f};
-    elevator->UpdateTxt = costText->AddComponent<pt::Text>();
 
     TowerObjects objects{managers, world, first, floorTemplate, cabin, delivery, canvas, mainPanel};
     TowerUpgradeLayout::Build(e, objects);
     TowerFlowLayout::Build(e, objects);
     TowerCameraLayout::Build(e, objects);
+    TowerFeedbackLayout::Build(e, objects);
     // The panels over the camera's buttons and the main display: drawn, and hit, after them.
     if (auto* panel = mainPanel->GetComponentInChildren<UpgradeManager>()) panel->Object().SetAsLastSibling();
     if (auto* ui = canvas->GetComponent<UIManager>(); ui && ui->NoEnoughMoneyPanel)

@@ -33,6 +33,7 @@ constexpr float kStarsY = 0.42f;
 constexpr float kStarSpacing = 0.07f;
 constexpr float kSectionY = 0.5f;
 constexpr float kElevatorWidgetY = 0.48f;
+constexpr float kPriceShift = 0.02f;  // a price sits right of its coin
 
 GameObject* Make(Engine& e, const std::string& name, GameObject* parent, Vec3 local) {
     GameObject* o = e.CreateObject(name, parent);
@@ -54,10 +55,10 @@ pt::Button* WorldButton(Engine& e, const std::string& name, GameObject* parent, 
     sprite->sprite = picture;
     sprite->sortingOrder = 8;
     auto* box = o->AddComponent<pt::Collider2D>();
-    box->size = size;
+    box->SetSize(size);
     // A trigger, so the passing cabin never collides with it; and only for the pointer, so
     // the contact pass never looks at it.
-    box->isTrigger = true;
+    box->SetIsTrigger(true);
     box->pointerOnly = true;
     return o->AddComponent<pt::Button>();
 }
@@ -88,6 +89,15 @@ pt::Image* UiImage(Engine& e, const std::string& name, GameObject* parent, Vec2 
     return i;
 }
 
+// A coin at the left end of a world button of the given width, before its price.
+void PriceCoin(Engine& e, GameObject* button, float width) {
+    GameObject* coin = Make(e, "PriceCoin", button, {-width / 2 + 0.035f, 0, 0});
+    coin->SetLocalScale({0.7f, 0.7f, 1});
+    auto* sprite = coin->AddComponent<pt::SpriteRenderer>();
+    sprite->sprite = "coin";
+    sprite->sortingOrder = 9;
+}
+
 // The widget on one floor object: the first floor's and the template's are built alike.
 ShaftUi* MakeFloorWidget(Engine& e, Shaft& shaft) {
     GameObject* floor = &shaft.Object();
@@ -98,12 +108,14 @@ ShaftUi* MakeFloorWidget(Engine& e, Shaft& shaft) {
     pt::Button* upgrade =
         WorldButton(e, "UpgradeButton", floor, {kWidgetRight, 0.3f, 0}, "upgrade_button", {0.2f, 0.08f});
     ui->upgradeButton = upgrade;
-    ui->ShaftUpgradeCost = Label(e, "ShaftUpgradeCost", &upgrade->Object(), {0, 0, 0});
+    ui->ShaftUpgradeCost = Label(e, "ShaftUpgradeCost", &upgrade->Object(), {kPriceShift, 0, 0});
+    PriceCoin(e, &upgrade->Object(), 0.2f);
     GameObject* section = Make(e, "ShaftSection", floor, {0.1f, kSectionY, 0});
     ui->shaftSection = section;
     pt::Button* buy = WorldButton(e, "NewShaftButton", section, {0, 0, 0}, "new_floor_button", {0.3f, 0.08f});
     ui->newShaftButton = buy;
-    ui->newShaftCost = Label(e, "NewShaftCost", &buy->Object(), {0, 0, 0});
+    ui->newShaftCost = Label(e, "NewShaftCost", &buy->Object(), {kPriceShift, 0, 0});
+    PriceCoin(e, &buy->Object(), 0.3f);
     for (int i = 0; i < 5; ++i) {
         GameObject* star = Make(e, "Star" + std::to_string(i + 1), floor,
                                 {kStarsLeft + kStarSpacing * static_cast<float>(i), kStarsY, 0});
@@ -163,7 +175,8 @@ UpgradeManager* MakePanel(Engine& e, const TowerObjects& tower, ShaftUi& firstFl
     GameObject* upgradeObject = UiPart(e, "UpgradeButton", panel, {0.3f, 0.03f}, {0.7f, 0.15f});
     upgradeObject->AddComponent<pt::Image>()->sprite = "button_green";
     auto* upgradeButton = upgradeObject->AddComponent<pt::Button>();
-    manager->upgradeCostTxt = UiText(e, "UpgradeCost", upgradeObject, {0, 0}, {1, 1}, 40);
+    UiImage(e, "UpgradeCostCoin", upgradeObject, {0.08f, 0.2f}, {0.26f, 0.8f}, "icon_gold");
+    manager->upgradeCostTxt = UiText(e, "UpgradeCost", upgradeObject, {0.22f, 0}, {0.96f, 1}, 40);
     GameObject* closeObject = UiPart(e, "CloseButton", panel, {0.86f, 0.9f}, {0.98f, 0.99f});
     closeObject->AddComponent<pt::Image>()->sprite = "button_close";
     auto* closeButton = closeObject->AddComponent<pt::Button>();
@@ -221,6 +234,9 @@ void MakeElevatorWidget(Engine& e, const TowerObjects& tower) {
     pt::Button* button = WorldButton(e, "ElevatorUpgradeButton", tower.delivery, {-0.3f, kElevatorWidgetY, 0},
                                      "upgrade_button", {0.2f, 0.08f});
     ui->upgradeButton = button;
+    // The elevator's price on its own button, as a floor's is.
+    elevator.UpdateTxt = Label(e, "ElevatorUpgradeCost", &button->Object(), {kPriceShift, 0, 0});
+    PriceCoin(e, &button->Object(), 0.2f);
     const pt::Ref<ElevetorUI> uiRef(ui);
     button->onClick.push_back([uiRef] {
         if (ElevetorUI* w = uiRef.Get()) w->OpenElevatorUpgrade();

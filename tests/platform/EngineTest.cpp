@@ -171,7 +171,7 @@ TEST_F(EngineTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
     lift->logUpdates = false;
     GameObject* counter = Make("Counter");
     counter->SetPosition({1, 0, 0});
-    counter->AddComponent<Collider2D>()->isTrigger = true;
+    counter->AddComponent<Collider2D>()->SetIsTrigger(true);
     Record(counter)->logUpdates = false;
     Frames(1);
     lift->StartRoutine([](std::vector<std::string>& out) -> Routine {

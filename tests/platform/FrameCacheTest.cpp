@@ -1,7 +1,8 @@
 // What the frame loop keeps from one frame to the next must follow every change: the contact pass's list and boxes,
-// a tween's ends in its parent's space, and the routines waiting by wake time.
+// a tween's ends in its parent's space, the routines waiting by wake time, and what a tag finds.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/Collider2D.h"
@@ -34,7 +35,7 @@ protected:
         GameObject* o = Make(name, parent);
         o->SetLocalPosition(at);
         if (moves) o->AddComponent<Rigidbody2D>()->bodyType = Rigidbody2D::Kinematic;
-        o->AddComponent<Collider2D>()->isTrigger = true;
+        o->AddComponent<Collider2D>()->SetIsTrigger(true);
         Record(o)->logUpdates = false;
         return o;
     }
@@ -71,8 +72,23 @@ TEST_F(FrameCacheTest, ACachedBoxFollowsEveryChangeAboveIt) {
         {"parent turned", [](GameObject&, GameObject& p, GameObject&, GameObject&) { p.SetRotationZ(90); }},
         {"moved to another parent",
          [](GameObject&, GameObject&, GameObject& c, GameObject& spare) { c.SetParent(&spare, false); }},
-        {"the collider's own offset", [](GameObject&, GameObject&, GameObject& c, GameObject&) {
-             c.GetComponent<Collider2D>()->offset = {-3, 3};
+        {"the collider's own offset",
+         [](GameObject&, GameObject&, GameObject& c, GameObject&) {
+             c.GetComponent<Collider2D>()->SetOffset({-3, 3});
+         }},
+        {"the collider's own size",
+         [](GameObject&, GameObject&, GameObject& c, GameObject&) {
+             c.GetComponent<Collider2D>()->SetSize({7, 7});
+         }},
+        {"the collider made a circle",
+         [](GameObject&, GameObject&, GameObject& c, GameObject&) {
+             Collider2D& box = *c.GetComponent<Collider2D>();
+             box.SetRadius(4);
+             box.SetShapeKind(Collider2D::Circle);
+         }},
+        {"the offset written through the field list", [](GameObject&, GameObject&, GameObject& c, GameObject&) {
+             for (FieldHandle& f : c.GetComponent<Collider2D>()->FieldList())
+                 if (std::string(f.name) == "offset") f.set(Vec2{-3, 3});
          }}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -121,6 +137,85 @@ TEST_F(FrameCacheTest, TheContactListFollowsActivityDestructionAndLateBodies) {
     holder->SetActive(true);
     Frames(1);
     EXPECT_EQ(Contacts(), (Entries{"Cabin:Trigger(Second)", "Second:Trigger(Cabin)"}));
+}
+
+// The colliders without a body are searched by height, not looked at one by one: a mover
+// falling through a column of them meets each in turn, whatever their heights, including one
+// tall enough to span its neighbours, one that moves while the mover falls and one whose box
+// is not a number.
+TEST_F(FrameCacheTest, AMoverMeetsEachStillColliderBesideItAmongMany) {
+    for (int i = 0; i < 12; ++i) {
+        GameObject* floor = Box("Floor" + std::to_string(i), {0, static_cast<float>(-2 * i), 0}, false);
+        floor->GetComponent<Collider2D>()->SetSize({1, i == 3 ? 0.0f : 0.5f});  // a flat one too
+    }
+    GameObject* tall = Box("Tall", {3, -11, 0}, false);
+    tall->GetComponent<Collider2D>()->SetSize({1, 20});
+    Box("Broken", {0, -5, 0}, false)->GetComponent<Collider2D>()->SetOffset({0, std::nanf("")});
+    GameObject* late = Box("Late", {9, -9, 0}, false);
+    GameObject* cabin = Box("Cabin", {0, 2, 0}, true);
+    cabin->GetComponent<Collider2D>()->SetSize({7, 0.25f});
+    Frames(1);
+    Entries met;
+    for (int step = 0; step < 250 && cabin->Position().y > -25; ++step) {
+        cabin->SetPosition(cabin->Position() + Vec3{0, -0.125f, 0});
+        if (step == 40) late->SetPosition({2, -12, 0});  // into the cabin's way, ahead of it
+        Frames(1);
+        for (const std::string& e : Contacts())
+            if (e.rfind("Cabin:", 0) == 0) met.push_back(e);
+    }
+    Entries expected;
+    for (int i = 0; i < 12; ++i) {
+        if (i == 6) expected.push_back("Cabin:Trigger(Late)");
+        expected.push_back("Cabin:Trigger(Floor" + std::to_string(i) + ")");
+        if (i == 0) expected.push_back("Cabin:Trigger(Tall)");
+    }
+    EXPECT_EQ(met, expected);
+}
+
+// What a tag lookup finds may be kept while the lookup epoch stays the same: every change that
+// gives another answer ticks it.
+TEST_F(FrameCacheTest, EveryChangeOfWhatATagFindsTicksTheLookupEpoch) {
+    struct Case {
+        const char* name;
+        void (*change)(Engine& engine, GameObject& holder, GameObject& first, GameObject& pattern);
+    };
+    const Case cases[] = {
+        {"holder hidden", [](Engine&, GameObject& h, GameObject&, GameObject&) { h.SetActive(false); }},
+        {"first hidden", [](Engine&, GameObject&, GameObject& f, GameObject&) { f.SetActive(false); }},
+        {"first destroyed", [](Engine& e, GameObject&, GameObject& f, GameObject&) { e.Destroy(&f); }},
+        {"first retagged", [](Engine&, GameObject&, GameObject& f, GameObject&) { f.SetTag("Other"); }},
+        {"first moved under a hidden parent",
+         [](Engine& e, GameObject&, GameObject& f, GameObject&) {
+             GameObject* hidden = e.CreateObject("Hidden");
+             hidden->SetActive(false);
+             f.SetParent(hidden);
+         }},
+        {"a copy made once the first is gone", [](Engine& e, GameObject&, GameObject& f, GameObject& p) {
+             e.Destroy(&f);
+             ASSERT_EQ(e.FindWithTag("Roof"), nullptr);
+             const uint64_t before = e.LookupEpoch();
+             e.Instantiate(p, nullptr, {});
+             EXPECT_NE(e.LookupEpoch(), before);
+         }}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        GameObject* holder = Make("Holder");
+        GameObject* first = Make("First", holder);
+        first->SetTag("Roof");
+        GameObject* pattern = engine.CreateTemplate("Pattern");
+        pattern->SetTag("Roof");
+        GameObject* found = engine.FindWithTag("Roof");
+        ASSERT_EQ(found, first);
+        const uint64_t epoch = engine.LookupEpoch();
+        first->SetPosition({1, 2, 0});  // a move changes no answer
+        EXPECT_EQ(engine.LookupEpoch(), epoch);
+        k.change(engine, *holder, *first, *pattern);
+        EXPECT_NE(engine.FindWithTag("Roof"), found);
+        EXPECT_NE(engine.LookupEpoch(), epoch);
+        engine.Destroy(holder);
+        if (GameObject* o = engine.FindWithTag("Roof")) engine.Destroy(o);
+        Frames(1);
+    }
 }
 
 // A collider only for the pointer is still found under the pointer but meets nothing.

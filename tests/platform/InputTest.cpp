@@ -34,7 +34,7 @@ protected:
         // A world object lying under the button.
         ground = Make("Ground");
         ground->SetPosition({-1.40625f, -4.5f, 0});
-        ground->AddComponent<Collider2D>()->size = {3, 1};
+        ground->AddComponent<Collider2D>()->SetSize({3, 1});
         Record(ground)->logUpdates = false;
 
         GameObject* panel = Make("Panel");

@@ -18,7 +18,7 @@ protected:
         GameObject* o = Make(name);
         o->SetPosition(at);
         if (body >= 0) o->AddComponent<Rigidbody2D>()->bodyType = body;
-        o->AddComponent<Collider2D>()->isTrigger = trigger;
+        o->AddComponent<Collider2D>()->SetIsTrigger(trigger);
         Record(o)->logUpdates = false;
         return o;
     }

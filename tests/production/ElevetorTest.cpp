@@ -46,14 +46,14 @@ protected:
                 o->SetTag("Floor_Manager");
                 o->SetPosition({0, static_cast<float>(i + 1), 0});
                 auto* area = o->AddComponent<pt::Collider2D>();
-                area->size = {0.3f, 0.06f};
-                area->isTrigger = true;
+                area->SetSize({0.3f, 0.06f});
+                area->SetIsTrigger(true);
                 auto* floor = o->AddComponent<Deposit>();
                 floor->SetId(static_cast<int32_t>(i + 1));
                 floors.push_back(floor);
             }
             cabin = e.CreateObject("Elevetor");
-            cabin->AddComponent<pt::Collider2D>()->size = {0.15f, 0.1f};
+            cabin->AddComponent<pt::Collider2D>()->SetSize({0.15f, 0.1f});
             cabin->AddComponent<pt::Rigidbody2D>()->bodyType = pt::Rigidbody2D::Kinematic;
             elevator = cabin->AddComponent<Elevetor>();
             cabin->AddComponent<ElevatorUpgrade>();

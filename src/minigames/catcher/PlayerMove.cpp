@@ -103,8 +103,8 @@ void PlayerMove::Catch(pt::Collider2D& other, bool collision) {
     if (emptied && PizzaCountMultiplayer < std::numeric_limits<int32_t>::max()) ++PizzaCountMultiplayer;
     const float r = static_cast<float>(n - int64_t{kStackSize} * PizzaCountMultiplayer);
     // The offset climbs 0.035 per pizza while the box grows 0.08, as the stack was drawn.
-    collider2D->offset = {-0.35f, 0.035f * r};
-    collider2D->size = {0.1f, 0.08f * r};
+    collider2D->SetOffset({-0.35f, 0.035f * r});
+    collider2D->SetSize({0.1f, 0.08f * r});
 
     const int32_t R = collision ? engine.Rand().Range(3, 5) : engine.Rand().Range(1, 3);
     const float v = MiniGameReward::Gold(R, MiniGameReward::Whole(offlineRevenu));

@@ -81,8 +81,8 @@ TEST_F(Catcher, EveryCatchIsPaidIntoTheStoreAndTheStackWrapsAt49) {
         collisionCatches += onStack;
         caught = n;
         EXPECT_EQ(Stacked(), caught % 49) << "after catch " << caught;
-        EXPECT_FLOAT_EQ(Cook().collider2D->size.y, 0.08f * static_cast<float>(caught % 49));
-        EXPECT_FLOAT_EQ(Cook().collider2D->offset.y, 0.035f * static_cast<float>(caught % 49));
+        EXPECT_FLOAT_EQ(Cook().collider2D->Size().y, 0.08f * static_cast<float>(caught % 49));
+        EXPECT_FLOAT_EQ(Cook().collider2D->Offset().y, 0.035f * static_cast<float>(caught % 49));
     }
     EXPECT_EQ(Cook().PizzaCountMultiplayer, 1);
     EXPECT_EQ(Game().lives, 3) << "no pizza got past the cook";

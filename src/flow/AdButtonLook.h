@@ -1,0 +1,30 @@
+// What an ad button says of itself: greyed with the time left while its ad waits, a running boost's time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Text.h"
+
+// On the button. The ad manager's timers and the boost are read each frame, nothing is written
+// to them: a greyed button still takes its tap, and the ad manager still refuses it.
+class AdButtonLook : public pt::Behaviour {
+    PT_BEHAVIOUR(AdButtonLook)
+    enum Kind : int32_t { Reward = 0, Boost = 1 };
+
+    int32_t kind = Reward;
+    pt::Ref<pt::Image> look;            // the button's picture
+    pt::Ref<pt::Text> timeText;         // the time left
+    pt::Ref<pt::GameObject> timePlate;  // shown behind the time while there is one
+    std::string ready = "button";
+    std::string waiting = "button_grey";
+
+    // Seconds of game time until the ad may show again (0 when it may), for either kind.
+    float WaitLeft() const;
+
+    void Update() override;
+    void Reflect(pt::Fields& f) override;
+};

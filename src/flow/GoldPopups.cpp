@@ -1,0 +1,68 @@
+#include "flow/GoldPopups.h"
+
+#include <algorithm>
+
+#include "core/Currency.h"
+#include "core/GoldManager.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/RectTransform.h"
+
+void GoldPopups::Reflect(pt::Fields& f) {
+    f.Scene("anchor", anchor).Scene("worldAnchor", worldAnchor).Scene("popups", popups).Scene("rise", rise);
+}
+
+void GoldPopups::FirstFrame() {
+    last_ = GoldManager::Instance().CurrentGold();
+    ages_.assign(popups.size(), kSeconds);
+    starts_.assign(popups.size(), {});
+    for (auto& p : popups)
+        if (p) p->text = "";
+}
+
+void GoldPopups::Update() {
+    const float gold = GoldManager::Instance().CurrentGold();
+    // Half a unit hides float noise; a NaN wallet shows nothing.
+    if (gold > last_ + 0.5f) Show(gold - last_);
+    last_ = gold;
+
+    pt::Engine& engine = GetEngine();
+    const float scale = engine.ScreenSize().x / 1080.0f;
+    for (size_t i = 0; i < popups.size(); ++i) {
+        pt::Text* text = popups[i].Get();
+        if (!text || ages_[i] >= kSeconds) continue;
+        ages_[i] += engine.UnscaledDeltaTime();
+        const float t = std::min(1.0f, ages_[i] / kSeconds);
+        if (t >= 1) {
+            text->text = "";
+            continue;
+        }
+        if (auto* rect = text->Object().GetComponent<pt::RectTransform>()) {
+            const pt::Vec2 at{starts_[i].x, starts_[i].y + rise * scale * t};
+            rect->offsetMin = at;
+            rect->offsetMax = at;
+        }
+        text->color.a = t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f;
+    }
+}
+
+void GoldPopups::Show(float gained) {
+    if (popups.empty()) return;
+    const size_t i = next_++ % popups.size();
+    pt::Text* text = popups[i].Get();
+    if (!text) return;
+    text->text = "+" + Currency::ToFCurrency(gained);
+    text->color.a = 1;
+    ages_[i] = 0;
+    starts_[i] = {};
+    const pt::GameObject* world = worldAnchor.Get();
+    const pt::Camera* cam = GetEngine().MainCamera();
+    const auto* box = anchor ? anchor->GetComponent<pt::RectTransform>() : nullptr;
+    if (world && cam && box) {
+        // From the rectangle's centre to the paying object's place on the screen.
+        const pt::ScreenRect r = box->ScreenRectangle();
+        const pt::Vec3 s = cam->WorldToScreenPoint(world->Position());
+        starts_[i] = {s.x - (r.min.x + r.max.x) / 2, s.y - (r.min.y + r.max.y) / 2};
+    }
+    if (auto* rect = text->Object().GetComponent<pt::RectTransform>()) rect->offsetMin = rect->offsetMax = starts_[i];
+}

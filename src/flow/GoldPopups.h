@@ -1,0 +1,33 @@
+// "+N" rising briefly where gold enters the wallet: over the wallet's figure, or over what paid.
+#pragma once
+
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+#include "platform/Text.h"
+
+// Watches the wallet each frame; every rise shows one of a few texts under `anchor`, moving
+// up and fading for a moment of the player's time (a boost does not hurry it). Spending shows
+// nothing. With `worldAnchor` a text starts over that world object as it stands when paid.
+class GoldPopups : public pt::Behaviour {
+    PT_BEHAVIOUR(GoldPopups)
+    static constexpr float kSeconds = 0.9f;
+
+    pt::Ref<pt::GameObject> anchor;       // an interface rectangle; the texts are its children
+    pt::Ref<pt::GameObject> worldAnchor;  // optional
+    std::vector<pt::Ref<pt::Text>> popups;
+    float rise = 90;  // pixels at a 1080-wide screen over the whole moment
+
+    void FirstFrame() override;
+    void Update() override;
+    void Reflect(pt::Fields& f) override;
+
+private:
+    void Show(float gained);
+
+    float last_ = 0;
+    std::vector<float> ages_;  // per text; at or over kSeconds when idle
+    std::vector<pt::Vec2> starts_;
+    size_t next_ = 0;
+};

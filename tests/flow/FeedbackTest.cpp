@@ -1,0 +1,216 @@
+// What the tower's interface answers: ad waits, a running boost, "+N" at the wallet, the time
+// away, a tap on the camera's buttons, and the top bar's plate laid out on every screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ads/AdsManager.h"
+#include "camera/CameraControler.h"
+#include "camera/CameraStep.h"
+#include "core/DurationText.h"
+#include "core/GoldManager.h"
+#include "flow/AdButtonLook.h"
+#include "flow/GoldPopups.h"
+#include "flow/UIManager.h"
+#include "flow/boost.h"
+#include "platform/Button.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/Text.h"
+#include "production/Shaft.h"
+#include "production/ShaftManager.h"
+#include "upgrades/UpgradeManager.h"
+#include "upgrades/UpgradeTower.h"
+
+namespace {
+
+using pt::GameObject;
+
+GameObject* Named(pt::Engine& e, const std::string& name) {
+    for (GameObject* o : e.LiveObjects())
+        if (o->Name() == name) return o;
+    return nullptr;
+}
+
+pt::ScreenRect RectOf(pt::Engine& e, const std::string& name) {
+    GameObject* o = Named(e, name);
+    EXPECT_NE(o, nullptr) << name;
+    return o ? o->GetComponent<pt::RectTransform>()->ScreenRectangle() : pt::ScreenRect{};
+}
+
+bool Inside(const pt::ScreenRect& inner, const pt::ScreenRect& outer) {
+    return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
+           inner.max.y <= outer.max.y;
+}
+
+bool Overlap(const pt::ScreenRect& a, const pt::ScreenRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+TEST(DurationText, ClockAndWords) {
+    struct Case {
+        float seconds;
+        const char* clock;
+        const char* words;
+    };
+    const Case cases[] = {{0, "0:00", "0 s"},
+                          {0.2f, "0:01", "0 s"},
+                          {59.5f, "1:00", "59 s"},
+                          {419.9f, "7:00", "6 min 59 s"},
+                          {3600, "1:00:00", "1 h"},
+                          {3725, "1:02:05", "1 h 2 min"},
+                          {90061, "25:01:01", "1 d 1 h"},
+                          {-5, "0:00", "0 s"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(DurationText::Clock(c.seconds), c.clock) << c.seconds;
+        EXPECT_EQ(DurationText::Words(c.seconds), c.words) << c.seconds;
+    }
+}
+
+class Feedback : public ::testing::Test {
+protected:
+    AdButtonLook& Look(const std::string& button) { return *Named(t.engine, button)->GetComponent<AdButtonLook>(); }
+    UpgradeTower t;
+};
+
+TEST_F(Feedback, AnAdButtonGreysWithItsWaitAndTheBoostShowsItsTimeLeft) {
+    AdButtonLook& gift = Look("TowerRewardButton");
+    t.Frames(1);
+    EXPECT_EQ(gift.look->sprite, "button");
+    EXPECT_EQ(gift.timeText->text, "");
+    EXPECT_FALSE(gift.timePlate->ActiveSelf());
+
+    Named(t.engine, "TowerRewardButton")->GetComponent<pt::Button>()->OnTap();
+    t.Frames(1);
+    EXPECT_EQ(gift.look->sprite, "button_grey");
+    EXPECT_EQ(gift.timeText->text, "7:00");
+    EXPECT_TRUE(gift.timePlate->ActiveSelf());
+    t.Seconds(60);
+    EXPECT_EQ(gift.timeText->text, "6:00");
+    t.Seconds(361);
+    EXPECT_EQ(gift.look->sprite, "button");
+    EXPECT_EQ(gift.timeText->text, "");
+
+    // The boost: 8 game seconds at 2.5 times speed are 3.2 of the player's.
+    AdButtonLook& speed = Look("BoostButton");
+    t.engine.FindObjectOfType<boost>()->boosting();
+    t.Frames(1);
+    EXPECT_EQ(speed.timeText->text, "x2.5 0:04");
+    EXPECT_EQ(speed.look->sprite, "button");
+    t.Seconds(4);
+    EXPECT_EQ(speed.timeText->text, "");
+}
+
+TEST_F(Feedback, GoldEnteringTheWalletRisesAsPlusNAndFades) {
+    GoldPopups& popups = *t.All<GoldPopups>().at(0);
+    t.Frames(1);
+    t.Wallet().AddGold(1500);
+    t.Frames(1);
+    std::vector<std::string> shown;
+    for (auto& p : popups.popups)
+        if (!p->text.empty()) shown.push_back(p->text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"+1.5K"}));
+    t.Wallet().RemoveGold(100);
+    t.Seconds(1);
+    for (auto& p : popups.popups) EXPECT_EQ(p->text, "") << "spending shows nothing; the rise is over";
+}
+
+TEST_F(Feedback, TheOfflinePanelSaysHowLongThePlayerWasAway) {
+    t.Seconds(6);
+    t.clock.AdvanceBy(2 * 3600 + 5 * 60);
+    t.Restart();
+    t.Frames(2);
+    GameObject* away = Named(t.engine, "AwayText");
+    ASSERT_NE(away, nullptr);
+    ASSERT_TRUE(away->ActiveInHierarchy());
+    EXPECT_EQ(away->GetComponent<pt::Text>()->text.rfind("Away for 2 h 5 min", 0), 0u)
+        << away->GetComponent<pt::Text>()->text;
+}
+
+TEST_F(Feedback, ATapOnTheCameraButtonsMovesOneFloorAndAHoldStillScrolls) {
+    for (int i = 0; i < 8; ++i) t.BuyFloor();
+    GameObject* view = t.engine.FindWithTag("MainCamera");
+    const float floor = t.Floor(1).Object().Position().y - t.Floor(0).Object().Position().y;
+    auto centre = [&](const char* name) {
+        const pt::ScreenRect r = RectOf(t.engine, name);
+        return pt::Vec2{(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2};
+    };
+    auto press = [&](const char* name, double heldSeconds) {
+        const pt::Vec2 c = centre(name);
+        t.engine.GetInput().Queue({pt::PointerEvent::Kind::Down, c});
+        t.Seconds(heldSeconds);
+        t.engine.GetInput().Queue({pt::PointerEvent::Kind::Up, c});
+        t.Seconds(1);
+    };
+    const float start = view->Position().y;
+    press("CameraUp", 0);
+    EXPECT_NEAR(view->Position().y - start, floor, 1e-3f);
+    press("CameraUp", 0.1);
+    EXPECT_NEAR(view->Position().y - start, 2 * floor, 1e-3f);
+    press("CameraDown", 0);
+    EXPECT_NEAR(view->Position().y - start, floor, 1e-3f);
+
+    // Held for a second it scrolls as before, and stops with the finger.
+    const float before = view->Position().y;
+    press("CameraUp", 1);
+    EXPECT_GT(view->Position().y - before, 3 * floor);
+    const float held = view->Position().y;
+    t.Seconds(1);
+    EXPECT_EQ(view->Position().y, held);
+
+    // At the ground a tap down stays there and leaves nothing running.
+    press("CameraDown", 5);
+    EXPECT_EQ(view->Position().y, 0.0f);
+    press("CameraDown", 0);
+    press("CameraUp", 0);
+    EXPECT_NEAR(view->Position().y, floor, 1e-3f);
+}
+
+// A tap the other way while a step runs ends it: neither direction may stay held.
+TEST_F(Feedback, AnOppositeTapDuringAStepLeavesNoDirectionHeld) {
+    for (int i = 0; i < 8; ++i) t.BuyFloor();
+    auto* controls = t.All<CameraControler>().at(0);
+    auto* step = t.All<CameraStep>().at(0);
+    step->PressUp();
+    step->Release();
+    t.Frames(3);
+    step->PressDown();
+    step->Release();
+    t.Seconds(2);
+    EXPECT_FALSE(controls->Up);
+    EXPECT_FALSE(controls->Down);
+}
+
+// Laid out by rectangles on a 9:16, a 9:19.5 and a 9:20 screen.
+TEST(FeedbackLayout, TheTopBarsPlateHoldsItsTotalsAndIconsAndPanelsLieOverTheCameraButtons) {
+    for (pt::Vec2 screen : {pt::Vec2{1080, 1920}, pt::Vec2{780, 1688}, pt::Vec2{1080, 2400}}) {
+        UpgradeTower t;
+        t.engine.SetScreen(screen, {0, 0, screen.x, screen.y});
+        t.Frames(1);
+        const pt::ScreenRect plate = RectOf(t.engine, "TopBarPlate");
+        const std::vector<std::string> parts = {"TotalBoosting", "TotalGoldText", "TotalOffline",
+                                                "BoostTimeIcon", "GoldIcon",      "OfflineRateIcon"};
+        for (const std::string& part : parts)
+            EXPECT_TRUE(Inside(RectOf(t.engine, part), plate)) << part << " at " << screen.x << "x" << screen.y;
+        EXPECT_FALSE(Overlap(RectOf(t.engine, "BoostButton"), plate));
+        EXPECT_FALSE(Overlap(RectOf(t.engine, "TowerRewardButton"), plate));
+
+        // Drawing order is the interface tree's: the plate first, then the totals; the panel
+        // and the notice after the camera's buttons.
+        GameObject* panel = t.engine.FindWithTag("MainCamera") ? Named(t.engine, "MainPanel") : nullptr;
+        ASSERT_NE(panel, nullptr);
+        auto index = [&](const std::string& name) {
+            const auto& kids = panel->Children();
+            for (size_t i = 0; i < kids.size(); ++i)
+                if (kids[i]->Name() == name) return static_cast<int>(i);
+            return -1;
+        };
+        EXPECT_LT(index("TopBarPlate"), index("TotalGoldText"));
+        EXPECT_GT(index("UpgradeManager"), index("CameraUp"));
+        EXPECT_GT(index("NoEnoughMoneyPanel"), index("CameraDown"));
+    }
+}
+
+}  // namespace
