@@ -42,7 +42,7 @@ struct SizedTower {
               pt::StoredValues{{kTagManager::START_FIRST_TIME_KEY, pt::StoredValue::Text("1")}})),
           clock(1'700'000'000'000'000),
           engine(store, clock, ads, 1) {
-        engine.SetFrameTime(kFrame);
+        engine.SetFrameTime(pt::RealSeconds(kFrame));
         SceneCatalog::RegisterAll(engine);
         engine.LoadSceneNow(0);
         ShaftManager& manager = ShaftManager::Instance();

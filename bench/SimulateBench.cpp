@@ -49,7 +49,7 @@ struct GrownTower {
               pt::StoredValues{{kTagManager::START_FIRST_TIME_KEY, pt::StoredValue::Text("1")}})),
           clock(1'700'000'000'000'000),
           engine(store, clock, ads, 1) {
-        engine.SetFrameTime(static_cast<float>(kFrame));
+        engine.SetFrameTime(pt::RealSeconds(static_cast<float>(kFrame)));
         SceneCatalog::RegisterAll(engine);
         engine.LoadSceneNow(0);
         ShaftManager& manager = ShaftManager::Instance();
@@ -106,7 +106,7 @@ void BM_FrameOfTweens(benchmark::State& state) {
     const auto n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) {
         pt::GameObject* o = engine.CreateObject("walker");
-        engine.MoveTo(*o, {1e6f, static_cast<float>(i), 0}, 1e9f, [] {});
+        engine.MoveTo(*o, {1e6f, static_cast<float>(i), 0}, pt::GameSeconds(1e9f), [] {});
     }
     engine.RunFrame();  // a tween begun before a frame advances from the next one
     for (auto _ : state) engine.RunFrame();

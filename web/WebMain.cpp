@@ -130,7 +130,7 @@ int32_t pt_start(const char* argsText, int32_t length, double nowMicros, uint32_
     so.ads = o.ads;
     so.devKeys = o.devKeys;
     if (o.headless) {
-        so.frameSeconds = static_cast<float>(o.frameSeconds);
+        so.frameSeconds = pt::RealSeconds(o.frameSeconds);
         so.screen = o.screen;
         so.safeArea = o.safeArea;
     }
@@ -154,7 +154,7 @@ int32_t pt_start(const char* argsText, int32_t length, double nowMicros, uint32_
     };
     g->engine->onImportSave = [] { js_save_choose(); };
     g->driverOut = open_memstream(&g->driverText, &g->driverSize);
-    g->driver = std::make_unique<Driver>(*g->session, o.frameSeconds, g->driverOut);
+    g->driver = std::make_unique<Driver>(*g->session, pt::RealSeconds(o.frameSeconds), g->driverOut);
     game = g.release();
     return 0;
 }

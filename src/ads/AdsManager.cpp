@@ -68,7 +68,7 @@ void AdsManager::FirstFrame() {
 
 void AdsManager::Update() {
     // Game time: the speed boost runs these out 2.5 times faster, in every scene.
-    const float dt = GetEngine().DeltaTime();
+    const float dt = GetEngine().DeltaTime().count();
     for (float* timer : {&CurrentInterstitialAdTime, &CurrentrewardAdTime, &CurrentrewardBoostAdTime})
         if (*timer > 0) *timer -= dt;
 }
@@ -86,7 +86,7 @@ void AdsManager::OnDestroy() {
 }
 
 pt::Routine AdsManager::IEBanner() {
-    co_await pt::Wait(1.5f);
+    co_await pt::Wait(pt::GameSeconds(1.5f));
     RequestBanner();
 }
 

@@ -107,7 +107,7 @@ int App::Main(int argc, char** argv) {
         options.clockUtcSeconds ? *options.clockUtcSeconds * 1'000'000 : pt::SystemClock().NowUtcMicros();
     o.seed = options.seed ? *options.seed : static_cast<uint64_t>(*o.simulatedStartUtcMicros);
     o.ads = options.ads;
-    o.frameSeconds = static_cast<float>(options.frameSeconds);
+    o.frameSeconds = pt::RealSeconds(options.frameSeconds);
     o.screen = options.screen;
     o.safeArea = options.safeArea;
     o.devKeys = options.devKeys;
@@ -118,7 +118,7 @@ int App::Main(int argc, char** argv) {
         ledger = std::make_unique<CommitLedger>(session->Engine(), session->Store(), path);
     session->Start();
 
-    Driver driver(*session, options.frameSeconds, stdout);
+    Driver driver(*session, pt::RealSeconds(options.frameSeconds), stdout);
     driver.SetTranscript(options.transcript);
     std::string line;
     for (size_t number = 1; !driver.QuitRequested() && std::getline(script, line); ++number) {

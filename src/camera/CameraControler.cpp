@@ -55,7 +55,7 @@ float CameraControler::MaxHeight() {
 
 void CameraControler::Update() {
     pt::GameObject& self = Object();
-    const float step = speed * GetEngine().DeltaTime();
+    const float step = speed * GetEngine().DeltaTime().count();
     if (Up) {
         self.SetPosition(self.Position() + pt::Vec3{0, step, 0});
         fixPos();

@@ -32,7 +32,7 @@ void CameraStep::Press(int32_t direction) {
 void CameraStep::Release() {
     CameraControler* c = controls.Get();
     if (!c || direction_ == 0) return;
-    const bool tap = GetEngine().UnscaledTime() - pressedAt_ <= static_cast<double>(kTapSeconds);
+    const bool tap = GetEngine().UnscaledTime() - pressedAt_ <= kTapSeconds;
     if (!tap || std::fabs(c->Object().Position().y - startY_) >= FloorHeight()) {
         direction_ = 0;
         return;

@@ -5,6 +5,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
+#include "platform/Seconds.h"
 
 class CameraControler;
 
@@ -12,7 +13,7 @@ class CameraControler;
 // the view went a floor's height, keeps the controller moving until it has (or meets its limit).
 class CameraStep : public pt::Behaviour {
     PT_BEHAVIOUR(CameraStep)
-    static constexpr float kTapSeconds = 0.3f;  // of the player's time
+    static constexpr pt::RealSeconds kTapSeconds{0.3f};  // of the player's time
 
     pt::Ref<CameraControler> controls;
     // A floor and the marker where the next one stands: their distance is a floor's height
@@ -35,6 +36,6 @@ private:
 
     int32_t direction_ = 0;  // of the press under way or the step being finished
     bool stepping_ = false;
-    double pressedAt_ = 0;
+    pt::RealSeconds pressedAt_;
     float startY_ = 0, lastY_ = 0;
 };

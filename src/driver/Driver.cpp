@@ -92,12 +92,12 @@ std::string StoredText(const pt::StoredValue& value) {
 
 }  // namespace
 
-Driver::Driver(GameSession& session, double frameSeconds, std::FILE* out)
-    : session_(session), engine_(session.Engine()), ads_(session.Ads()), frameSeconds_(frameSeconds), out_(out) {}
+Driver::Driver(GameSession& session, pt::RealSeconds frame, std::FILE* out)
+    : session_(session), engine_(session.Engine()), ads_(session.Ads()), frame_(frame), out_(out) {}
 
-bool Driver::FramesFor(double seconds, double frameSeconds, uint64_t& frames) {
-    if (!std::isfinite(seconds) || seconds < 0) return false;
-    const double exact = seconds / frameSeconds;
+bool Driver::FramesFor(pt::RealSeconds time, pt::RealSeconds frame, uint64_t& frames) {
+    if (!std::isfinite(time.count()) || time < pt::RealSeconds(0)) return false;
+    const double exact = time / frame;
     if (!(exact <= static_cast<double>(kMaxFrames))) return false;
     frames = static_cast<uint64_t>(std::ceil(exact * (1 - 1e-9)));
     return true;
@@ -181,7 +181,7 @@ bool Driver::Seconds(const Words& w, std::string& error) {
     if (!Running("seconds", error)) return false;
     const auto s = WordParser::Double(w[1].text);
     uint64_t frames = 0;
-    if (!s || !FramesFor(*s, frameSeconds_, frames)) {
+    if (!s || !FramesFor(pt::RealSeconds(*s), frame_, frames)) {
         error = "seconds: '" + ShownText::Of(w[1].text) + "' is not a number of seconds from 0 to " +
                 std::to_string(kMaxFrames) + " frames";
         return false;
@@ -211,7 +211,7 @@ bool Driver::Until(const Words& w, std::string& error) {
         limit = *s;
     }
     uint64_t maxFrames = 0;
-    if (!FramesFor(limit, frameSeconds_, maxFrames)) {
+    if (!FramesFor(pt::RealSeconds(limit), frame_, maxFrames)) {
         error = "until: max " + ValueText::Float(static_cast<float>(limit)) + " is not a number of seconds from 0 to " +
                 std::to_string(kMaxFrames) + " frames";
         return false;
@@ -459,7 +459,7 @@ bool Driver::ClockCommand(const Words& w, std::string& error) {
             error = "clock advance: the clock would leave the years 0001 to 9999";
             return false;
         }
-        clock.AdvanceBy(*s);
+        clock.AdvanceBy(pt::RealSeconds(*s));
         return true;
     }
     return Usage(error, "clock get | clock advance S");

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Seconds.h"
 #include "platform/Vec.h"
 #include "session/Tokenizer.h"
 
@@ -26,7 +27,8 @@ public:
     static constexpr uint64_t kMaxFrames = 1'000'000'000;
 
     // Drives the session's game; `restart` restarts it through the session.
-    Driver(GameSession& session, double frameSeconds, std::FILE* out);
+    // The engine's frames are `frame` long: `seconds` and `until ... max` count real time in them.
+    Driver(GameSession& session, pt::RealSeconds frame, std::FILE* out);
 
     // Runs one script line (blank and comment lines do nothing). False, with the message
     // for `error: line N: MESSAGE`, when the command is malformed or cannot be done.
@@ -35,10 +37,10 @@ public:
     // Each command is printed, after "> ", before what it prints: a transcript.
     void SetTranscript(bool on) { transcript_ = on; }
 
-    // ceil(seconds / frameSeconds), less a relative billionth so that 1 / (1/60) is 60
-    // frames and not 61; any time above zero is at least one frame. False for a negative, non-finite or too long a
+    // ceil(time / frame), less a relative billionth so that 1 / (1/60) is 60 frames and not 61;
+    // any time above zero is at least one frame. False for a negative, non-finite or too long a
     // time.
-    static bool FramesFor(double seconds, double frameSeconds, uint64_t& frames);
+    static bool FramesFor(pt::RealSeconds time, pt::RealSeconds frame, uint64_t& frames);
 
 private:
     using Words = std::vector<Tokenizer::Word>;
@@ -72,7 +74,7 @@ private:
     GameSession& session_;
     pt::Engine& engine_;
     ReopenableAdService& ads_;
-    double frameSeconds_;
+    pt::RealSeconds frame_;
     std::FILE* out_;
     pt::Vec2 pointer_{};  // where `pointer up` lifts the pointer
     bool quit_ = false;

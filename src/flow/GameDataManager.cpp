@@ -106,12 +106,12 @@ pt::Routine GameDataManager::IELoading() {
         LoadingBarTMP->text = NumberText::FormatFloat(LoadingBar->fillAmount * 100) + "%";
     };
     show(progress);
-    co_await pt::Wait(0.1f);
+    co_await pt::Wait(pt::GameSeconds(0.1f));
     for (;;) {
         progress += static_cast<float>(GetEngine().Rand().Range(9, 15));
         if (progress > 100) break;
         show(progress);
-        co_await pt::Wait(0.1f);
+        co_await pt::Wait(pt::GameSeconds(0.1f));
     }
     MainGamePanel->SetActive(true);
     DataLoadPanel->SetActive(false);

@@ -7,6 +7,7 @@
 #include "core/Singleton.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
+#include "platform/Seconds.h"
 #include "platform/Text.h"
 
 class Deposit;
@@ -20,7 +21,7 @@ class GameDataManager : public Singleton<GameDataManager> {
     // whose prices never leave the 64-bit range.
     static constexpr int32_t kMaxFloors = 1000;
     // Game seconds between two writes of the last-play time.
-    static constexpr float kSaveInterval = 5;
+    static constexpr pt::GameSeconds kSaveInterval{5};
 
     pt::Ref<pt::GameObject> DataLoadPanel;
     pt::Ref<pt::GameObject> MainGamePanel;

@@ -31,7 +31,7 @@ void GoldPopups::Update() {
     for (size_t i = 0; i < popups.size(); ++i) {
         pt::Text* text = popups[i].Get();
         if (!text || ages_[i] >= kSeconds) continue;
-        ages_[i] += engine.UnscaledDeltaTime();
+        ages_[i] += engine.UnscaledDeltaTime().count();
         const float t = std::min(1.0f, ages_[i] / kSeconds);
         if (t >= 1) {
             text->text = "";

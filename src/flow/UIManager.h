@@ -5,13 +5,14 @@
 
 #include "core/Singleton.h"
 #include "platform/GameObject.h"
+#include "platform/Seconds.h"
 #include "platform/Text.h"
 
 class UIManager : public Singleton<UIManager> {
     PT_BEHAVIOUR(UIManager)
     static constexpr int kMakerScene = 1;
     static constexpr int kCatcherScene = 2;
-    static constexpr float kNoticeSeconds = 1;  // game time after the last shortfall
+    static constexpr pt::GameSeconds kNoticeSeconds{1};  // after the last shortfall
 
     pt::Ref<pt::Text> TotalGoldText;
     pt::Ref<pt::Text> TotalBoosting;

@@ -35,14 +35,14 @@ pt::Routine boost::IEBoost() {
     engine.SetTimeScale(kTimeScale);
     // Read once: floors bought during the boost count from the next one.
     const float seconds = Duration(engine.Store().GetInt(kTagManager::TOTAL_BOOSTING_KEY, 0));
-    endsAt_ = engine.GameTime() + static_cast<double>(seconds);
-    co_await pt::Wait(seconds);
+    endsAt_ = engine.GameTime() + pt::GameSeconds(seconds);
+    co_await pt::Wait(pt::GameSeconds(seconds));
     End();
 }
 
 float boost::SecondsLeft() const {
     if (!isboost) return 0;
-    return static_cast<float>(std::max(0.0, endsAt_ - GetEngine().GameTime()));
+    return static_cast<float>(std::max(0.0, (endsAt_ - GetEngine().GameTime()).count()));
 }
 
 void boost::End() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Behaviour.h"
+#include "platform/Seconds.h"
 
 // Not a single-instance manager: the ad manager finds the live one by type. It belongs to the
 // tower scene, so leaving the tower ends a boost under way.
@@ -28,5 +29,5 @@ private:
     void End();
 
     bool isboost = false;
-    double endsAt_ = 0;  // the game time the running boost ends at
+    pt::GameSeconds endsAt_;  // when the running boost ends
 };

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Seconds.h"
+
 namespace pt {
 
 struct LocalDateTime {
@@ -19,9 +21,9 @@ public:
     // Microseconds since 1970-01-01T00:00:00 UTC.
     virtual int64_t NowUtcMicros() const = 0;
     // Unscaled frame time passing; only a simulated clock moves with it.
-    virtual void OnFrame(double /*unscaledSeconds*/) {}
+    virtual void OnFrame(RealSeconds /*frame*/) {}
     // Moves a simulated clock (the driver's `clock advance`); the real clock ignores it.
-    virtual void AdvanceBy(double /*seconds*/) {}
+    virtual void AdvanceBy(RealSeconds /*away*/) {}
 
     LocalDateTime LocalNow() const;
 
@@ -48,8 +50,8 @@ class SimulatedClock final : public Clock {
 public:
     explicit SimulatedClock(int64_t startUtcMicros) : startUtcMicros_(startUtcMicros) {}
     int64_t NowUtcMicros() const override;
-    void OnFrame(double unscaledSeconds) override { elapsedSeconds_ += unscaledSeconds; }
-    void AdvanceBy(double seconds) override { elapsedSeconds_ += seconds; }
+    void OnFrame(RealSeconds frame) override { elapsedSeconds_ += frame.count(); }
+    void AdvanceBy(RealSeconds away) override { elapsedSeconds_ += away.count(); }
 
 private:
     int64_t startUtcMicros_;

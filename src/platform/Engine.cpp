@@ -29,7 +29,7 @@ void PreOrder(GameObject* o, std::vector<GameObject*>& out) {
 
 }  // namespace
 
-double CurrentGameTime() { return Engine::Current().GameTime(); }
+GameSeconds CurrentGameTime() { return Engine::Current().GameTime(); }
 uint64_t CurrentFrame() { return Engine::Current().FrameIndex(); }
 
 Engine::Engine(SettingsStore& store, Clock& clock, AdService& ads, uint64_t seed)
@@ -507,7 +507,7 @@ void Engine::RunPointer() {
     }
 }
 
-void Engine::MoveTo(GameObject& object, Vec3 target, float duration, std::function<void()> onComplete) {
+void Engine::MoveTo(GameObject& object, Vec3 target, GameSeconds duration, std::function<void()> onComplete) {
     tweens_.MoveTo(object, target, duration, std::move(onComplete), frame_);
 }
 
@@ -519,15 +519,15 @@ void Engine::RunFrame() {
     delta_ = unscaledDelta_ * timeScale_;
     gameTime_ += static_cast<double>(delta_);
     unscaledTime_ += static_cast<double>(unscaledDelta_);
-    clock_.OnFrame(static_cast<double>(unscaledDelta_));
+    clock_.OnFrame(RealSeconds(UnscaledDeltaTime()));
 
     RunFirstFrames();
     ads_.Pump();
     physics_->Step(delta_);
     RunPointer();
     RunUpdates();
-    routines_.Resume(gameTime_, frame_);
-    tweens_.Advance(delta_, frame_);
+    routines_.Resume(GameTime(), frame_);
+    tweens_.Advance(DeltaTime(), frame_);
     if (anyDestroyed_) FreeDestroyed();
     store_.CommitHeldSaves();
     if (pendingScene_ >= 0) {

@@ -14,6 +14,7 @@
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/RoutineScheduler.h"
+#include "platform/Seconds.h"
 #include "platform/TweenSystem.h"
 
 namespace pt {
@@ -115,13 +116,16 @@ public:
     std::vector<GameObject*> LiveObjects() const;
 
     // Time.
-    void SetFrameTime(float unscaledSeconds) { unscaledDelta_ = unscaledSeconds; }
-    float UnscaledDeltaTime() const { return unscaledDelta_; }
-    float DeltaTime() const { return delta_; }
+    // The next frames' length, kept as a float step.
+    void SetFrameTime(RealSeconds frame) { unscaledDelta_ = static_cast<float>(frame.count()); }
+    RealStep UnscaledDeltaTime() const { return RealStep(unscaledDelta_); }
+    // This frame's step of game time: its unscaled length times the time scale.
+    GameStep DeltaTime() const { return GameStep(delta_); }
     float TimeScale() const { return timeScale_; }
     void SetTimeScale(float scale) { timeScale_ = scale; }
-    double GameTime() const { return gameTime_; }
-    double UnscaledTime() const { return unscaledTime_; }
+    // Since the engine was made, summed over the frames.
+    GameSeconds GameTime() const { return GameSeconds(gameTime_); }
+    RealSeconds UnscaledTime() const { return RealSeconds(unscaledTime_); }
     uint64_t FrameIndex() const { return frame_; }
 
     void RunFrame();
@@ -130,7 +134,7 @@ public:
     RoutineHandle StartRoutine(Behaviour& owner, Routine routine) { return routines_.Start(owner, std::move(routine)); }
     void StopRoutine(RoutineHandle handle) { routines_.Stop(handle); }
     size_t RoutineCount() const { return routines_.Count(); }
-    void MoveTo(GameObject& object, Vec3 target, float duration, std::function<void()> onComplete);
+    void MoveTo(GameObject& object, Vec3 target, GameSeconds duration, std::function<void()> onComplete);
     size_t TweenCount() const { return tweens_.Count(); }
 
     // Pointer taps: delivers the on-tap hook to every behaviour of the object.

@@ -1,10 +1,12 @@
-// Timed routines as C++20 coroutines: `co_await Wait(2.0f)` pauses for two seconds of game time.
+// Timed routines as C++20 coroutines: `co_await Wait(GameSeconds(2))` pauses for two seconds of game time.
 #pragma once
 
 #include <coroutine>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
+
+#include "platform/Seconds.h"
 
 namespace pt {
 
@@ -65,18 +67,18 @@ struct RoutineHandle {
 };
 
 // The current engine's clock, read when a wait begins (defined in Engine.cpp).
-double CurrentGameTime();
+GameSeconds CurrentGameTime();
 uint64_t CurrentFrame();
 
 // Waits the given seconds of game time; zero or less resumes at the next frame.
 struct Wait {
-    float seconds;
-    explicit Wait(float s) : seconds(s) {}
+    GameSeconds seconds;
+    explicit Wait(GameSeconds s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().wait.resumeAtGameTime = CurrentGameTime() + static_cast<double>(seconds);
+        h.promise().wait.resumeAtGameTime = (CurrentGameTime() + seconds).count();
         h.promise().wait.notBeforeFrame = CurrentFrame() + 1;
-        h.promise().wait.slack = seconds > 0 ? static_cast<double>(seconds) * 0x1p-22 : 0.0;
+        h.promise().wait.slack = seconds > GameSeconds(0) ? seconds.count() * 0x1p-22 : 0.0;
     }
     void await_resume() const noexcept {}
 };

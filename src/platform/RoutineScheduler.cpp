@@ -79,7 +79,8 @@ void RoutineScheduler::Free(uint32_t slot) {
     freeSlots_.push_back(slot);
 }
 
-void RoutineScheduler::Resume(double gameTime, uint64_t frame) {
+void RoutineScheduler::Resume(GameSeconds now, uint64_t frame) {
+    const double gameTime = now.count();
     resuming_ = true;
     due_.clear();
     for (const Ticket& t : nextFrame_)

@@ -23,7 +23,7 @@ public:
     // Resumes, in start order, every routine whose wait is over. Routines started during
     // this pass wait for a later frame. Owners that are destroyed end their routines;
     // owners that are inactive keep theirs paused.
-    void Resume(double gameTime, uint64_t frame);
+    void Resume(GameSeconds now, uint64_t frame);
     // Ends every routine of destroyed owners now (before their memory goes).
     void DropDestroyedOwners();
     void Clear();

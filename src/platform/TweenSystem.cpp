@@ -16,11 +16,12 @@ void TweenSystem::PlaceEnds(Tween& t, GameObject& object, bool fromWhereItStands
     t.localTo = parent ? parent->InverseTransformPoint(t.to) : t.to;
 }
 
-void TweenSystem::MoveTo(GameObject& object, Vec3 target, float duration, std::function<void()> onComplete,
+void TweenSystem::MoveTo(GameObject& object, Vec3 target, GameSeconds duration, std::function<void()> onComplete,
                          uint64_t frame) {
     // Found from the object, not by a search: a tower's walkers start a move every few seconds each.
     Forget(object);
-    Tween t{&object, object.Position(), target, {}, {}, nullptr, 0, duration, 0.0, frame, std::move(onComplete), false};
+    Tween t{&object, object.Position(),     target, {}, {}, nullptr, 0, static_cast<float>(duration.count()), 0.0,
+            frame,   std::move(onComplete), false};
     PlaceEnds(t, object, true);
     tweens_.push_back(std::move(t));
     object.tweenSlot_ = static_cast<uint32_t>(tweens_.size());
@@ -33,7 +34,8 @@ void TweenSystem::Forget(GameObject& object) {
     }
 }
 
-void TweenSystem::Advance(float gameDelta, uint64_t frame) {
+void TweenSystem::Advance(GameStep step, uint64_t frame) {
+    const float gameDelta = step.count();
     const size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {
         if (tweens_[i].dead || tweens_[i].startFrame >= frame) continue;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/Seconds.h"
 #include "platform/Vec.h"
 
 namespace pt {
@@ -15,9 +16,10 @@ class GameObject;
 class TweenSystem {
 public:
     // A newer tween on the same object replaces the older one, whose callback never runs.
-    void MoveTo(GameObject& object, Vec3 target, float duration, std::function<void()> onComplete, uint64_t frame);
+    void MoveTo(GameObject& object, Vec3 target, GameSeconds duration, std::function<void()> onComplete,
+                uint64_t frame);
     // Advances every tween begun before this frame by the frame's game time.
-    void Advance(float gameDelta, uint64_t frame);
+    void Advance(GameStep step, uint64_t frame);
     void Clear() { tweens_.clear(); }
     // The object is being destroyed: its tween ends now, without its callback, so no step ever
     // reads the object after its memory goes.

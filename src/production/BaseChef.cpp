@@ -35,7 +35,7 @@ void BaseChef::OnLoad() {
 }
 
 void BaseChef::MoveMiner(float x, float y, float z) {
-    GetEngine().MoveTo(Object(), {x, y, z}, moveSpeed, [this] {
+    GetEngine().MoveTo(Object(), {x, y, z}, pt::GameSeconds(moveSpeed), [this] {
         if (isTimeToCollect_)
             CollectGold();
         else

@@ -29,7 +29,7 @@ void Delivery_Man::FirstFrame() {
 
 pt::Routine Delivery_Man::sta() {
     if (Arrow) Arrow->SetActive(false);
-    co_await pt::Wait(0.5f);
+    co_await pt::Wait(pt::GameSeconds(0.5f));
     if (!isClicked_) {
         OnClick();
         isClicked_ = true;
@@ -53,7 +53,7 @@ void Delivery_Man::MoveMiner(float x, float y, float z) {
 void Delivery_Man::CollectGold() { StartRoutine(IECollect(0)); }
 
 pt::Routine Delivery_Man::IECollect(float) {
-    co_await pt::Wait(2.0f);
+    co_await pt::Wait(pt::GameSeconds(2.0f));
     const float stock = BrickDeposit->CurrentGold();
     const float taken = stock > CollectCapacity() ? CollectCapacity() : stock;
     // The load stays in the counter's stored stock until it is paid in (Deposit.h).

@@ -66,7 +66,7 @@ void Elevetor::FirstFrame() {
 }
 
 pt::Routine Elevetor::LateStart() {
-    co_await pt::Wait(0.2f);
+    co_await pt::Wait(pt::GameSeconds(0.2f));
     capacity_ = initialCapacity;
     // A restored elevator already has the rate its last upgrade gave it; only a fresh one
     // starts at the scene's rate.
@@ -94,7 +94,7 @@ void Elevetor::Update() {
     if (!roof) return;
     if (RoofLocation.Get() != roof) RoofLocation = roof;
 
-    const float step = speed * GetEngine().DeltaTime();
+    const float step = speed * GetEngine().DeltaTime().count();
     pt::GameObject& self = Object();
     if (IsTimeToClam) {
         roofPos = {self.Position().x, roof->Position().y - 0.45f, 0};
@@ -114,7 +114,7 @@ void Elevetor::Update() {
 
 pt::Routine Elevetor::IEDepositGold(float time) {
     unloading_ = true;
-    co_await pt::Wait(time);
+    co_await pt::Wait(pt::GameSeconds(time));
     elevetorDeposit->UnloadOnBoard(currentGold_);
     currentGold_ = 0;
     IsTimeToClam = true;
@@ -138,7 +138,7 @@ pt::Routine Elevetor::IEDepositGold(float time, float, Deposit* counter) {
     const float taken = counter->CurrentGold();
     WhenStopedspeed = speed;
     speed = 0;
-    co_await pt::Wait(time);
+    co_await pt::Wait(pt::GameSeconds(time));
     speed = WhenStopedspeed;
     loading_ = false;
     if (!floor) co_return;

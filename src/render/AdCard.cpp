@@ -53,7 +53,7 @@ void AdCard::Update(Engine& engine) {
 }
 
 double AdCard::SecondsLeft(const Engine& engine) const {
-    return std::max(0.0, kCountdownSeconds - (engine.UnscaledTime() - shownAt_));
+    return std::max(0.0, kCountdownSeconds - (engine.UnscaledTime() - shownAt_).count());
 }
 
 AdCard::Layout AdCard::LayoutFor(Vec2 screen) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Input.h"
+#include "platform/Seconds.h"
 #include "platform/Vec.h"
 #include "render/DrawList.h"
 
@@ -21,7 +22,7 @@ class AdViewer;
 // hides the game's bottom buttons.
 class AdCard {
 public:
-    static constexpr double kCountdownSeconds = 5.0;
+    static constexpr double kCountdownSeconds = 5.0;  // real time
 
     // Where the stand-in is when the engine holds it behind another service (the app wraps it
     // to reopen it on restart); by default the engine's own service, if it is the stand-in.
@@ -75,7 +76,7 @@ private:
     AdViewer* Service(Engine& engine) const;
     std::function<AdViewer*()> find_;
     std::string slot_;  // the full-screen ad on screen, empty when none
-    double shownAt_ = 0;
+    RealSeconds shownAt_;
     bool banner_ = false;
     bool pressedClose_ = false;
     bool drawn_ = true;

@@ -14,7 +14,7 @@ const DrawList& GameView::Compose(Engine& engine) {
     const Vec2 screen = engine.ScreenSize();
     composedWidth_ = static_cast<int>(std::lround(std::max(1.0f, screen.x)));
     list_.Clear();
-    const double now = engine.UnscaledTime();
+    const RealSeconds now = engine.UnscaledTime();
     drawer_.Draw(engine, list_, now);
     adCard_.Update(engine);
     adCard_.Draw(engine, list_);
@@ -99,7 +99,7 @@ bool GameView::HandleText(std::string_view text) { return inspector_.HandleText(
 
 void GameView::Notice(Engine& engine, std::string text) {
     notice_ = std::move(text);
-    noticeUntil_ = engine.UnscaledTime() + 2.0;
+    noticeUntil_ = engine.UnscaledTime() + RealSeconds(2);
 }
 
 }  // namespace pt

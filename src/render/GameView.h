@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/Input.h"
+#include "platform/Seconds.h"
 #include "render/AdCard.h"
 #include "render/Bitmap.h"
 #include "render/DrawList.h"
@@ -70,7 +71,7 @@ private:
     Bitmap frame_;
     Bitmap banner_;
     std::string notice_;
-    double noticeUntil_ = 0;
+    RealSeconds noticeUntil_;
 };
 
 }  // namespace pt

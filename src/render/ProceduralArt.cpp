@@ -201,8 +201,9 @@ void ProceduralArt::AddInterface() {
     auto icon = [&](const char* name, PropArt::Icon kind) {
         LaterPanel(name, [kind](GlyphAtlas&) { return PropArt::IconPicture(kind, 96); });
     };
-    const PicturePainter splash = [](GlyphAtlas& g) { return PropArt::Splash(g); };
-    LaterPanel("loading_background", splash, M::Cover);
+    LaterPanel(
+        "loading_background", [](GlyphAtlas&) { return PropArt::Splash(); }, M::Cover);
+    LaterPanel("loading_logo", [](GlyphAtlas& g) { return PropArt::Logo(g); });
     LaterPanel("panel_chef", [](GlyphAtlas&) { return CharacterArt::Paint(CharacterArt::Kind::Cook, Pose::Carry, 1); });
     LaterPanel("panel_elevator", [](GlyphAtlas&) { return PropArt::Cabin(); });
     icon("stat_boost", PropArt::Icon::Boost);

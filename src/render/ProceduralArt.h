@@ -105,7 +105,7 @@ public:
                                                                      "cloud",
                                                                      "white"};
     // Interface pictures (Image components); the world pictures serve there too.
-    static constexpr std::array<std::string_view, 37> kInterfaceNames = {"panel",
+    static constexpr std::array<std::string_view, 38> kInterfaceNames = {"panel",
                                                                          "panel_dark",
                                                                          "panel_light",
                                                                          "upgrade_panel",
@@ -141,7 +141,8 @@ public:
                                                                          "icon_clock",
                                                                          "icon_moon",
                                                                          "icon_ad",
-                                                                         "top_bar"};
+                                                                         "top_bar",
+                                                                         "loading_logo"};
 
     // Paints nothing yet: painting all of it takes over a tenth of a second natively and
     // more in the browser, most of it pictures a session never shows (the mini-games', the

@@ -400,31 +400,39 @@ Bitmap PropArt::WorldButton(bool upgrade) {
     return out;
 }
 
-Bitmap PropArt::Splash(GlyphAtlas& glyphs) {
+Bitmap PropArt::Splash() {
     Bitmap out(540, 960);
     P p(out);
     p.VerticalGradient(0, 0, 540, 960, P::Hex(0xFFB347), P::Hex(0xD83A33));
-    // Sun rays behind the logo.
+    // Sun rays from where the logo's pizza stands on a 9:16 screen; the backdrop is cropped to
+    // cover taller screens, so the rays reach every edge.
     for (int i = 0; i < 16; ++i) {
         const float a0 = static_cast<float>(i) * 0.3927f, a1 = a0 + 0.18f;
-        p.Polygon({{270, 380},
-                   {270 + std::cos(a0) * 700, 380 + std::sin(a0) * 700},
-                   {270 + std::cos(a1) * 700, 380 + std::sin(a1) * 700}},
+        p.Polygon({{270, 210},
+                   {270 + std::cos(a0) * 900, 210 + std::sin(a0) * 900},
+                   {270 + std::cos(a1) * 900, 210 + std::sin(a1) * 900}},
                   P::Hex(0xFFFFFF, 0.08f));
     }
+    return out;
+}
+
+Bitmap PropArt::Logo(GlyphAtlas& glyphs) {
+    // Its own picture, apart from the backdrop: the loading screen fits it above the bar on
+    // any screen instead of cropping it with the backdrop.
+    Bitmap out(500, 620);
     Bitmap pizza = Pizza(true, 300);
     for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 300; ++x) out.Set(120 + x, 230 + y, Bitmap::Over(pizza.At(x, y), out.At(120 + x, 230 + y)));
+        for (int x = 0; x < 300; ++x) out.Set(100 + x, y, pizza.At(x, y));
     DrawList list;
     DrawText title;
     title.text = "PIZZA\nTOWER";
-    title.x = 20, title.y = 560, title.w = 500, title.h = 220, title.size = 96;
+    title.x = 0, title.y = 320, title.w = 500, title.h = 220, title.size = 96;
     title.color = P::Hex(0xFFF4DC);
     title.shadow = true;
     list.Add(title);
     DrawText line = title;
     line.text = "Cook, climb, get rich";
-    line.y = 780, line.h = 60, line.size = 32, line.face = FontFace::Regular;
+    line.y = 550, line.h = 60, line.size = 32, line.face = FontFace::Regular;
     list.Add(line);
     SoftwareRasterizer r;
     r.Render(list, {}, glyphs, out);

@@ -37,8 +37,9 @@ public:
     static Bitmap PizzaEdge();
     // The buttons that stand in the world beside a floor: upgrade, and buy the next floor.
     static Bitmap WorldButton(bool upgrade);
-    // The start screen behind the loading bar.
-    static Bitmap Splash(GlyphAtlas& glyphs);
+    // The loading screen's backdrop, and the logo (pizza, title, tagline) laid over it.
+    static Bitmap Splash();
+    static Bitmap Logo(GlyphAtlas& glyphs);
     static Bitmap Heart(int size);
     static Bitmap Cloud();
     static Bitmap CatcherBackground();

@@ -56,7 +56,8 @@ void AddText(DrawList& out, DrawText d, bool outline) {
 
 }  // namespace
 
-void SceneDrawer::Draw(Engine& engine, DrawList& out, double seconds) {
+void SceneDrawer::Draw(Engine& engine, DrawList& out, RealSeconds now) {
+    const double seconds = now.count();
     ++pass_;
     const Vec2 screen = engine.ScreenSize();
     screenHeight_ = screen.y;

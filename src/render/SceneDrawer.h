@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "platform/Seconds.h"
 #include "platform/Vec.h"
 #include "render/DrawList.h"
 #include "render/ProceduralArt.h"
@@ -25,7 +26,7 @@ public:
     explicit SceneDrawer(ProceduralArt& art) : art_(art) {}
 
     // `seconds` drives idle motion (walk cycles, bobbing hints); pass unscaled time.
-    void Draw(Engine& engine, DrawList& out, double seconds);
+    void Draw(Engine& engine, DrawList& out, RealSeconds now);
 
 private:
     struct Track {

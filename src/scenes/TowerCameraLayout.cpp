@@ -19,7 +19,7 @@ void TowerCameraLayout::Build(pt::Engine& e, const TowerObjects& tower) {
     auto* controls = view->AddComponent<CameraControler>();
     controls->speed = 5;
 
-    // Held buttons on the right edge, clear of the floors' widgets.
+    // Held buttons on the right edge, right of the floors' stars and clear of their widgets.
     pt::Button* up = SceneParts::Button(e, "CameraUp", tower.mainPanel, {0.88f, 0.5f}, {0.98f, 0.56f}, "^");
     up->onPress.push_back(SceneParts::Call(controls, &CameraControler::StartUp));
     up->onRelease.push_back(SceneParts::Call(controls, &CameraControler::EndUp));

@@ -38,11 +38,15 @@ void LoadingScreen(Engine& e, const TowerObjects& tower, GameDataManager& data) 
     // After the main panel under the canvas, so it is drawn over it while the tower builds.
     GameObject* panel = SP::Rect(e, "DataLoadPanel", tower.canvas, {0, 0}, {1, 1});
     panel->AddComponent<pt::Image>()->sprite = "loading_background";
-    pt::Image* bar = SP::Picture(e, "LoadingBar", panel, {0.15f, 0.2f}, {0.85f, 0.24f}, "loading_bar");
+    // The logo keeps its shape inside the upper band and the bar has the band under it, so the
+    // two never meet from 9:16 to 9:21: a taller screen only makes the logo's band taller.
+    SP::Picture(e, "LoadingLogo", panel, {0.06f, 0.36f}, {0.94f, 0.92f}, "loading_logo");
+    pt::Image* bar = SP::Picture(e, "LoadingBar", panel, {0.15f, 0.22f}, {0.85f, 0.26f}, "loading_bar");
     bar->fillAmount = 0;
     data.DataLoadPanel = panel;
     data.LoadingBar = bar;
-    data.LoadingBarTMP = SP::Label(e, "LoadingBarTMP", panel, {0.4f, 0.25f}, {0.6f, 0.29f}, "0%");
+    data.LoadingBarTMP = SP::Label(e, "LoadingBarTMP", panel, {0.3f, 0.16f}, {0.7f, 0.21f}, "0%");
+    data.LoadingBarTMP->fontSize = 48;
     data.MainGamePanel = tower.mainPanel;
 }
 

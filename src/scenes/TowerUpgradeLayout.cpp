@@ -28,12 +28,13 @@ using pt::Vec3;
 
 // Floor-local places (the floor object's own units; the next floor sits 0.533 above).
 constexpr float kWidgetRight = 0.62f;
-constexpr float kStarsLeft = 0.6f;
+// Left enough that the camera's buttons along the right edge never lie on a star.
+constexpr float kStarsLeft = 0.47f;
 constexpr float kStarsY = 0.42f;
 constexpr float kStarSpacing = 0.07f;
 constexpr float kSectionY = 0.5f;
 constexpr float kElevatorWidgetY = 0.48f;
-constexpr float kPriceShift = 0.02f;  // a price sits right of its coin
+constexpr float kPriceShift = 0.025f;  // a price sits right of its coin
 
 GameObject* Make(Engine& e, const std::string& name, GameObject* parent, Vec3 local) {
     GameObject* o = e.CreateObject(name, parent);
@@ -91,8 +92,8 @@ pt::Image* UiImage(Engine& e, const std::string& name, GameObject* parent, Vec2 
 
 // A coin at the left end of a world button of the given width, before its price.
 void PriceCoin(Engine& e, GameObject* button, float width) {
-    GameObject* coin = Make(e, "PriceCoin", button, {-width / 2 + 0.035f, 0, 0});
-    coin->SetLocalScale({0.7f, 0.7f, 1});
+    GameObject* coin = Make(e, "PriceCoin", button, {-width / 2 + 0.02f, 0, 0});
+    coin->SetLocalScale({0.6f, 0.6f, 1});
     auto* sprite = coin->AddComponent<pt::SpriteRenderer>();
     sprite->sprite = "coin";
     sprite->sortingOrder = 9;

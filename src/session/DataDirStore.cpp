@@ -47,8 +47,8 @@ void DataDirStore::Opened(pt::SettingsStore& store) {
     if (backups_) snapshots_ = std::make_unique<SnapshotScheduler>(store, dir_);
 }
 
-void DataDirStore::OnFrame(double unscaledSeconds) {
-    if (snapshots_) snapshots_->OnFrame(unscaledSeconds);
+void DataDirStore::OnFrame(pt::RealSeconds frame) {
+    if (snapshots_) snapshots_->OnFrame(frame);
 }
 
 void DataDirStore::Finish() {

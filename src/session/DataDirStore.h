@@ -24,7 +24,7 @@ public:
 
     std::unique_ptr<pt::StoreBackend> MakeBackend() override;
     void Opened(pt::SettingsStore& store) override;
-    void OnFrame(double unscaledSeconds) override;
+    void OnFrame(pt::RealSeconds frame) override;
     void Finish() override;
 
     const std::string& Dir() const { return dir_; }

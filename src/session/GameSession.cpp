@@ -24,8 +24,8 @@ GameSession::GameSession(Options& options)
         innerClock_ = std::make_unique<pt::SimulatedClock>(*options.simulatedStartUtcMicros);
     else
         innerClock_ = std::make_unique<pt::SystemClock>();
-    playClock_ = std::make_unique<PlayClock>(*innerClock_, [storage = storage_.get()](double seconds) {
-        if (storage) storage->OnFrame(seconds);
+    playClock_ = std::make_unique<PlayClock>(*innerClock_, [storage = storage_.get()](pt::RealSeconds frame) {
+        if (storage) storage->OnFrame(frame);
     });
     if (options.wrapAds) wrapped_ = options.wrapAds(ads_);
     const uint64_t seed = options.seed ? *options.seed : static_cast<uint64_t>(playClock_->NowUtcMicros());
@@ -52,7 +52,7 @@ void GameSession::Close() {
     open_ = false;
 }
 
-void GameSession::Reopen(double awaySeconds) {
+void GameSession::Reopen(pt::RealSeconds away) {
     Close();
     engine_->DestroyEverything();
     ads_.Reopen();
@@ -63,11 +63,11 @@ void GameSession::Reopen(double awaySeconds) {
     input.SetKey(pt::Key::Space, false);
     input.SetKey(pt::Key::S, false);
     input.EndFrame();
-    if (awaySeconds != 0) playClock_->AdvanceBy(awaySeconds);
+    if (away != pt::RealSeconds(0)) playClock_->AdvanceBy(away);
     Start();
 }
 
-void GameSession::Restart() { Reopen(0); }
+void GameSession::Restart() { Reopen(); }
 
 void GameSession::Finish() {
     if (finished_) return;

@@ -51,7 +51,7 @@ public:
         // session still reopens the service underneath at every restart.
         std::function<std::unique_ptr<pt::AdService>(ReopenableAdService&)> wrapAds;
         // Unset keeps the engine's own defaults (1/60 s, 1080x1920).
-        std::optional<float> frameSeconds;
+        std::optional<pt::RealSeconds> frameSeconds;
         std::optional<pt::Vec2> screen;
         std::optional<pt::SafeArea> safeArea;
         bool devKeys = false;
@@ -71,8 +71,8 @@ public:
     void Start(int buildNumber = 0);
     // The player closes the app: the scene ends and the store is saved. Safe to call twice.
     void Close();
-    // ... and opens it again `awaySeconds` of clock time later (the simulated clock only).
-    void Reopen(double awaySeconds = 0);
+    // ... and opens it again `away` of clock time later (the simulated clock only).
+    void Reopen(pt::RealSeconds away = pt::RealSeconds(0));
     // Close and Reopen at once: the driver's `restart`.
     void Restart();
     // The game is over for good: closes it and finishes the backups (a copy in progress, an

@@ -13,16 +13,16 @@
 // the real clock while the game is closed) is not play and is not reported.
 class PlayClock final : public pt::Clock {
 public:
-    using Listener = std::function<void(double unscaledSeconds)>;
+    using Listener = std::function<void(pt::RealSeconds frame)>;
 
     PlayClock(pt::Clock& inner, Listener onFrame) : inner_(inner), onFrame_(std::move(onFrame)) {}
 
     int64_t NowUtcMicros() const override { return inner_.NowUtcMicros(); }
-    void OnFrame(double unscaledSeconds) override {
-        inner_.OnFrame(unscaledSeconds);
-        onFrame_(unscaledSeconds);
+    void OnFrame(pt::RealSeconds frame) override {
+        inner_.OnFrame(frame);
+        onFrame_(frame);
     }
-    void AdvanceBy(double seconds) override { inner_.AdvanceBy(seconds); }
+    void AdvanceBy(pt::RealSeconds away) override { inner_.AdvanceBy(away); }
 
 private:
     pt::Clock& inner_;

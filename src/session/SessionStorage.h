@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/Seconds.h"
 #include "platform/StoreBackend.h"
 
 namespace pt {
@@ -17,6 +18,6 @@ public:
     virtual ~SessionStorage() = default;
     virtual std::unique_ptr<pt::StoreBackend> MakeBackend() = 0;
     virtual void Opened(pt::SettingsStore& /*store*/) {}
-    virtual void OnFrame(double /*unscaledSeconds*/) {}
+    virtual void OnFrame(pt::RealSeconds /*frame*/) {}
     virtual void Finish() {}
 };

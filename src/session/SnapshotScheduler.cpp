@@ -12,12 +12,12 @@ SnapshotScheduler::SnapshotScheduler(pt::SettingsStore& store, const std::string
 
 SnapshotScheduler::~SnapshotScheduler() = default;
 
-void SnapshotScheduler::OnFrame(double unscaledSeconds) {
+void SnapshotScheduler::OnFrame(pt::RealSeconds frame) {
     if (job_)
         Advance();
     else if (played_ >= nextAt_)
         Start();
-    played_ += unscaledSeconds;
+    played_ += frame;
 }
 
 void SnapshotScheduler::Finish() {
@@ -27,7 +27,7 @@ void SnapshotScheduler::Finish() {
 
 void SnapshotScheduler::Start() {
     // One snapshot for however many hours a single long frame covered.
-    nextAt_ = (std::floor(played_ / kPlaySecondsPerSnapshot) + 1) * kPlaySecondsPerSnapshot;
+    nextAt_ = (std::floor(played_ / kPlayPerSnapshot) + 1) * kPlayPerSnapshot;
     // A failed save is the store's own log line; the copy then holds the last save that worked.
     // At once, though this runs inside a frame: the copy must hold what was played so far.
     store_.SaveNow();

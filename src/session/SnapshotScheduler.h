@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Seconds.h"
 #include "session/StoreSnapshots.h"
 
 namespace pt {
@@ -19,7 +20,7 @@ class StoreSnapshotJob;
 // line and is skipped; the next hour tries again.
 class SnapshotScheduler {
 public:
-    static constexpr double kPlaySecondsPerSnapshot = 3600;
+    static constexpr pt::RealSeconds kPlayPerSnapshot{3600};
 
     SnapshotScheduler(pt::SettingsStore& store, const std::string& dataDir);
     ~SnapshotScheduler();
@@ -28,7 +29,7 @@ public:
 
     // At the start of each frame, with that frame's unscaled time (PlayClock): what has been
     // played so far is every frame before this one.
-    void OnFrame(double unscaledSeconds);
+    void OnFrame(pt::RealSeconds frame);
     // The game is closing, after its last save: finishes a copy in progress and takes one
     // that has come due, so an hour played up to the last frame is not left out.
     void Finish();
@@ -40,6 +41,6 @@ private:
     pt::SettingsStore& store_;
     StoreSnapshots snapshots_;
     std::unique_ptr<StoreSnapshotJob> job_;
-    double played_ = 0;
-    double nextAt_ = kPlaySecondsPerSnapshot;
+    pt::RealSeconds played_;
+    pt::RealSeconds nextAt_ = kPlayPerSnapshot;
 };

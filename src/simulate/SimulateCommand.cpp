@@ -93,7 +93,7 @@ struct Game {
         }
         options.simulatedStartUtcMicros = kStartUtcMicros;
         options.seed = o.seed;
-        options.frameSeconds = static_cast<float>(o.frameSeconds);
+        options.frameSeconds = pt::RealSeconds(o.frameSeconds);
         options.wrapAds = [this](ReopenableAdService& inner) {
             auto counted = std::make_unique<SimulationAdService>(inner);
             ads = counted.get();
@@ -107,7 +107,7 @@ struct Game {
     // The player closes the app ...
     void Close() { session->Close(); }
     // ... and opens it again `seconds` later.
-    void Reopen(double seconds) { session->Reopen(seconds); }
+    void Reopen(pt::RealSeconds away) { session->Reopen(away); }
 
     std::unique_ptr<GameSession> session;
     SimulationAdService* ads = nullptr;
@@ -341,7 +341,7 @@ SimulationReport RunGame(Game& g, const SimulateCommand::Options& o, std::FILE* 
             second += away;
             g.Close();
             if (audit) audit->Closed();
-            g.Reopen(static_cast<double>(away));
+            g.Reopen(pt::RealSeconds(static_cast<double>(away)));
             visitor.Reopened(second);
             // A minute cut by the return was partly away.
             presentThisMinute = second % 60 == 0;

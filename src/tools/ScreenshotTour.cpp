@@ -36,7 +36,7 @@ struct Game {
     // Closes and opens the app again: the player now returns.
     void Restart() { session->Restart(); }
     // Time away, while the app is closed.
-    void Away(double seconds) { session->Clock().AdvanceBy(seconds); }
+    void Away(pt::RealSeconds away) { session->Clock().AdvanceBy(away); }
     void Seconds(double s) {
         for (int i = 0, n = static_cast<int>(s * 60); i < n; ++i) {
             engine.RunFrame();
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
             ok &= g.Shot(dir, "upgrade-panel.png");
         }
         // Away for three hours: the offline earnings panel on return.
-        g.Away(3 * 3600);
+        g.Away(pt::RealSeconds(3 * 3600));
         g.Restart();
         g.Seconds(2);
         ok &= g.Shot(dir, "offline-earnings.png");

@@ -104,7 +104,7 @@ TEST_F(Ads, TimedPlacementsWaitSevenMinutesOfGameTimeAndTheOthersDoNot) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         Start();
-        const double shown = w->engine->GameTime();
+        const double shown = w->engine->GameTime().count();
         (Manager().*c.show)();
         ASSERT_EQ(w->ads->State(c.slot), "showing");
         Finish(false);
@@ -115,14 +115,14 @@ TEST_F(Ads, TimedPlacementsWaitSevenMinutesOfGameTimeAndTheOthersDoNot) {
         if (!c.timed) continue;
         // Game time: at a time scale of 2.5 the wait runs out in 168 real seconds.
         w->engine->SetTimeScale(2.5f);
-        const double real = w->engine->UnscaledTime();
-        w->RunUntil([&] { return w->engine->GameTime() - shown > 419.9; }, 60 * 200);
+        const double real = w->engine->UnscaledTime().count();
+        w->RunUntil([&] { return w->engine->GameTime().count() - shown > 419.9; }, 60 * 200);
         (Manager().*c.show)();
         EXPECT_EQ(w->ads->State(c.slot), "loaded");
-        w->RunUntil([&] { return w->engine->GameTime() - shown > 420.05; }, 60 * 200);
+        w->RunUntil([&] { return w->engine->GameTime().count() - shown > 420.05; }, 60 * 200);
         (Manager().*c.show)();
         EXPECT_EQ(w->ads->State(c.slot), "showing");
-        EXPECT_NEAR(w->engine->UnscaledTime() - real, 168, 0.1);
+        EXPECT_NEAR(w->engine->UnscaledTime().count() - real, 168, 0.1);
     }
 }
 

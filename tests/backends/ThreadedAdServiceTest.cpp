@@ -99,7 +99,7 @@ TEST(ThreadedAdServiceTest, EveryRewardOnceOnTheGameThreadAndNeverInsideAHook) {
     pt::SettingsStore store(std::make_unique<pt::MemoryStoreBackend>());
     pt::SimulatedClock clock(1'700'000'000'000'000);
     pt::Engine engine(store, clock, ads, 1);
-    engine.SetFrameTime(1.0f / 60.0f);
+    engine.SetFrameTime(pt::RealSeconds(1.0f / 60.0f));
     Tally tally;
     pt::GameObject* o = engine.CreateObject("Ads", nullptr);
     auto watcher = std::make_unique<Watcher>();

@@ -60,7 +60,7 @@ private:
         o.memoryValues = std::move(setup.saved);
         o.simulatedStartUtcMicros = kStartUtcMicros;
         o.seed = setup.seed;
-        o.frameSeconds = 1.0f / 60.0f;
+        o.frameSeconds = pt::RealSeconds(1.0f / 60.0f);
         o.registerScenes = setup.scenes;
         return GameSession::Open(std::move(o));
     }

@@ -34,19 +34,20 @@ TEST(DriverFrames, SecondsRoundUpToWholeFramesWithoutFloatNoise) {
     };
     for (const Case& c : cases) {
         uint64_t frames = 0;
-        ASSERT_TRUE(Driver::FramesFor(c.seconds, c.frameSeconds, frames)) << c.seconds;
+        ASSERT_TRUE(Driver::FramesFor(pt::RealSeconds(c.seconds), pt::RealSeconds(c.frameSeconds), frames))
+            << c.seconds;
         EXPECT_EQ(frames, c.frames) << c.seconds << " / " << c.frameSeconds;
     }
     uint64_t frames = 0;
-    EXPECT_FALSE(Driver::FramesFor(-1, 1.0 / 60, frames));
-    EXPECT_FALSE(Driver::FramesFor(std::nan(""), 1.0 / 60, frames));
-    EXPECT_FALSE(Driver::FramesFor(1e300, 1.0 / 60, frames));
-    EXPECT_FALSE(Driver::FramesFor(1e9, 1.0 / 60, frames));  // beyond the frame limit
+    EXPECT_FALSE(Driver::FramesFor(pt::RealSeconds(-1), pt::RealSeconds(1.0 / 60), frames));
+    EXPECT_FALSE(Driver::FramesFor(pt::RealSeconds(std::nan("")), pt::RealSeconds(1.0 / 60), frames));
+    EXPECT_FALSE(Driver::FramesFor(pt::RealSeconds(1e300), pt::RealSeconds(1.0 / 60), frames));
+    EXPECT_FALSE(Driver::FramesFor(pt::RealSeconds(1e9), pt::RealSeconds(1.0 / 60), frames));  // beyond the frame limit
 }
 
 class DriverTest : public ::testing::Test {
 protected:
-    DriverTest() : out(std::tmpfile()), driver(*world.session, 1.0 / 60, out) {}
+    DriverTest() : out(std::tmpfile()), driver(*world.session, pt::RealSeconds(1.0 / 60), out) {}
     ~DriverTest() override { std::fclose(out); }
 
     // Runs the lines, stopping at the first error; returns what was printed, then

@@ -31,7 +31,7 @@ protected:
     bool PanelShown() { return Offline().EarningsPanel->ActiveInHierarchy(); }
     void Away(double seconds) {
         w->engine->Pause();
-        w->clock.AdvanceBy(seconds);
+        w->clock.AdvanceBy(pt::RealSeconds(seconds));
         w->engine->Resume();
     }
 
@@ -51,7 +51,7 @@ TEST_F(BackgroundTime, APauseMakesTheMomentDurableAndAReturnOffersTheTimeSinceAs
         w->engine->Pause();
         // Saved at once: a phone may end the app in the background without another word.
         EXPECT_EQ(w->SavedText("MyGame_Earnings"), LastPlayTime::ToText(w->clock.NowUtcMicros()));
-        w->clock.AdvanceBy(c.away);
+        w->clock.AdvanceBy(pt::RealSeconds(c.away));
         w->engine->Resume();
         EXPECT_EQ(PanelShown(), c.earnings > 0);
         EXPECT_EQ(Offline().Earnings(), c.earnings);
@@ -130,10 +130,10 @@ TEST_F(BackgroundTime, OnlyTheFirstPauseAndTheFirstResumeCount) {
     Start();
     w->engine->Pause();
     const auto written = w->SavedText("MyGame_Earnings");
-    w->clock.AdvanceBy(30);
+    w->clock.AdvanceBy(pt::RealSeconds(30));
     w->engine->Pause();  // a second hidden event: the moment stays the first one
     EXPECT_EQ(w->SavedText("MyGame_Earnings"), written);
-    w->clock.AdvanceBy(30);
+    w->clock.AdvanceBy(pt::RealSeconds(30));
     w->engine->Resume();
     w->engine->Resume();
     EXPECT_EQ(Offline().Earnings(), 60);

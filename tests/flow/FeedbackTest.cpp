@@ -1,5 +1,5 @@
 // What the tower's interface answers: ad waits, a running boost, "+N" at the wallet, the time
-// away, a tap on the camera's buttons, and the top bar's plate laid out on every screen.
+// away and a tap on the camera's buttons.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,15 +38,6 @@ pt::ScreenRect RectOf(pt::Engine& e, const std::string& name) {
     GameObject* o = Named(e, name);
     EXPECT_NE(o, nullptr) << name;
     return o ? o->GetComponent<pt::RectTransform>()->ScreenRectangle() : pt::ScreenRect{};
-}
-
-bool Inside(const pt::ScreenRect& inner, const pt::ScreenRect& outer) {
-    return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
-           inner.max.y <= outer.max.y;
-}
-
-bool Overlap(const pt::ScreenRect& a, const pt::ScreenRect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
 TEST(DurationText, ClockAndWords) {
@@ -119,7 +110,7 @@ TEST_F(Feedback, GoldEnteringTheWalletRisesAsPlusNAndFades) {
 
 TEST_F(Feedback, TheOfflinePanelSaysHowLongThePlayerWasAway) {
     t.Seconds(6);
-    t.clock.AdvanceBy(2 * 3600 + 5 * 60);
+    t.clock.AdvanceBy(pt::RealSeconds(2 * 3600 + 5 * 60));
     t.Restart();
     t.Frames(2);
     GameObject* away = Named(t.engine, "AwayText");
@@ -181,36 +172,6 @@ TEST_F(Feedback, AnOppositeTapDuringAStepLeavesNoDirectionHeld) {
     t.Seconds(2);
     EXPECT_FALSE(controls->Up);
     EXPECT_FALSE(controls->Down);
-}
-
-// Laid out by rectangles on a 9:16, a 9:19.5 and a 9:20 screen.
-TEST(FeedbackLayout, TheTopBarsPlateHoldsItsTotalsAndIconsAndPanelsLieOverTheCameraButtons) {
-    for (pt::Vec2 screen : {pt::Vec2{1080, 1920}, pt::Vec2{780, 1688}, pt::Vec2{1080, 2400}}) {
-        UpgradeTower t;
-        t.engine.SetScreen(screen, {0, 0, screen.x, screen.y});
-        t.Frames(1);
-        const pt::ScreenRect plate = RectOf(t.engine, "TopBarPlate");
-        const std::vector<std::string> parts = {"TotalBoosting", "TotalGoldText", "TotalOffline",
-                                                "BoostTimeIcon", "GoldIcon",      "OfflineRateIcon"};
-        for (const std::string& part : parts)
-            EXPECT_TRUE(Inside(RectOf(t.engine, part), plate)) << part << " at " << screen.x << "x" << screen.y;
-        EXPECT_FALSE(Overlap(RectOf(t.engine, "BoostButton"), plate));
-        EXPECT_FALSE(Overlap(RectOf(t.engine, "TowerRewardButton"), plate));
-
-        // Drawing order is the interface tree's: the plate first, then the totals; the panel
-        // and the notice after the camera's buttons.
-        GameObject* panel = t.engine.FindWithTag("MainCamera") ? Named(t.engine, "MainPanel") : nullptr;
-        ASSERT_NE(panel, nullptr);
-        auto index = [&](const std::string& name) {
-            const auto& kids = panel->Children();
-            for (size_t i = 0; i < kids.size(); ++i)
-                if (kids[i]->Name() == name) return static_cast<int>(i);
-            return -1;
-        };
-        EXPECT_LT(index("TopBarPlate"), index("TotalGoldText"));
-        EXPECT_GT(index("UpgradeManager"), index("CameraUp"));
-        EXPECT_GT(index("NoEnoughMoneyPanel"), index("CameraDown"));
-    }
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ public:
         engine.reset();
         store.reset();
         ads.reset();
-        clock.AdvanceBy(awaySeconds);
+        clock.AdvanceBy(pt::RealSeconds(awaySeconds));
         Open(std::move(durable));
     }
 
@@ -192,7 +192,7 @@ private:
         store = std::make_unique<pt::SettingsStore>(std::move(made));
         ads = std::make_unique<CountingAds>(options_.fill);
         engine = std::make_unique<pt::Engine>(*store, clock, *ads, options_.seed);
-        engine->SetFrameTime(1.0f / 60.0f);
+        engine->SetFrameTime(pt::RealSeconds(1.0f / 60.0f));
         engine->SetDevKeys(options_.devKeys);
         SceneCatalog::RegisterAll(*engine);
         engine->LoadSceneNow(0);

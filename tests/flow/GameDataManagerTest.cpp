@@ -120,12 +120,12 @@ TEST(GameStart, LoadingTakesSevenToTwelveStepsOfATenthShowingWholePercents) {
         FlowWorld w({.saved = Returning(1), .seed = seed});
         const GameDataManager& data = *w.Find<GameDataManager>();
         std::vector<std::string> texts{data.LoadingBarTMP->text};
-        const double start = w.engine->GameTime();
+        const double start = w.engine->GameTime().count();
         const int frames = w.RunUntil([&] {
             if (texts.back() != data.LoadingBarTMP->text) texts.push_back(data.LoadingBarTMP->text);
             return data.GameIsStarted;
         });
-        const double seconds = w.engine->GameTime() - start;
+        const double seconds = w.engine->GameTime().count() - start;
         EXPECT_GE(seconds, 0.7 - 1e-6);
         EXPECT_LE(seconds, 1.2 + 1e-6);
         lengths.push_back(frames);
@@ -310,14 +310,14 @@ TEST(GameStart, LastPlayTimeIsSavedEveryFiveSecondsOfGameTimeAfterLoading) {
     FlowWorld w({.saved = saved});
     const GameDataManager& data = *w.Find<GameDataManager>();
     ASSERT_GT(w.RunUntil([&] { return data.GameIsStarted; }), 0);
-    const double started = w.engine->GameTime();
+    const double started = w.engine->GameTime().count();
     std::vector<double> writes;
     std::optional<std::string> last;
     auto watch = [&] {
         const auto text = w.SavedText("MyGame_Earnings");
         if (text != last) {
             last = text;
-            writes.push_back(w.engine->UnscaledTime());
+            writes.push_back(w.engine->UnscaledTime().count());
             // What was saved is the clock's own moment.
             const auto moment = LastPlayTime::Parse(*text);
             EXPECT_TRUE(moment.has_value());

@@ -33,11 +33,11 @@ TEST_F(SpeedBoost, RunsTheGameFasterForItsGameSecondsThenPutsTheScaleBack) {
     Boost().boosting();
     EXPECT_EQ(w.engine->TimeScale(), 2.5f);
     EXPECT_TRUE(Boost().IsBoosting());
-    const double game = w.engine->GameTime(), real = w.engine->UnscaledTime();
+    const double game = w.engine->GameTime().count(), real = w.engine->UnscaledTime().count();
     ASSERT_GT(w.RunUntil([&] { return !Boost().IsBoosting(); }), 0);
     EXPECT_EQ(w.engine->TimeScale(), 1.0f);
-    EXPECT_NEAR(w.engine->GameTime() - game, 9, 2.5 / 60);
-    EXPECT_NEAR(w.engine->UnscaledTime() - real, 3.6, 1.0 / 60);
+    EXPECT_NEAR(w.engine->GameTime().count() - game, 9, 2.5 / 60);
+    EXPECT_NEAR(w.engine->UnscaledTime().count() - real, 3.6, 1.0 / 60);
 }
 
 TEST_F(SpeedBoost, IsBoughtWithTheBoostAdAndNeitherStackedNorLengthened) {
@@ -46,7 +46,7 @@ TEST_F(SpeedBoost, IsBoughtWithTheBoostAdAndNeitherStackedNorLengthened) {
     ASSERT_TRUE(w.ads->inner.FinishShowing(true));
     w.Frames(1);
     ASSERT_TRUE(Boost().IsBoosting());
-    const double began = w.engine->UnscaledTime();
+    const double began = w.engine->UnscaledTime().count();
 
     // During the boost: the control shows no ad, even with the ad's own wait cleared, and a
     // second reward changes nothing.
@@ -57,7 +57,7 @@ TEST_F(SpeedBoost, IsBoughtWithTheBoostAdAndNeitherStackedNorLengthened) {
     w.Seconds(1);
     Boost().boosting();
     ASSERT_GT(w.RunUntil([&] { return !Boost().IsBoosting(); }), 0);
-    EXPECT_NEAR(w.engine->UnscaledTime() - began, 3.6, 1.0 / 60);
+    EXPECT_NEAR(w.engine->UnscaledTime().count() - began, 3.6, 1.0 / 60);
     EXPECT_EQ(w.engine->TimeScale(), 1.0f);
 }
 
@@ -69,9 +69,9 @@ TEST_F(SpeedBoost, LeavingTheTowerDuringABoostPutsTheScaleBack) {
     ASSERT_EQ(w.engine->ActiveScene(), 2);
     EXPECT_EQ(w.engine->TimeScale(), 1.0f);
     // Ten real seconds in the mini-game are ten game seconds.
-    const double game = w.engine->GameTime();
+    const double game = w.engine->GameTime().count();
     w.Seconds(10);
-    EXPECT_NEAR(w.engine->GameTime() - game, 10, 1e-3);
+    EXPECT_NEAR(w.engine->GameTime().count() - game, 10, 1e-3);
     w.engine->LoadScene(0);
     w.Frames(1);
     EXPECT_FALSE(w.Find<boost>()->IsBoosting());

@@ -22,7 +22,7 @@ protected:
         t.engine.LoadScene(scene);
         t.Frames(1);  // the switch happens at the end of this frame
         ASSERT_EQ(t.engine.ActiveScene(), scene);
-        enteredAt = t.engine.UnscaledTime();
+        enteredAt = t.engine.UnscaledTime().count();
         t.Frames(1);  // the game's first frame
     }
     // Runs frames until the condition holds; false if it does not within the limit.

@@ -24,7 +24,7 @@ class Oven : public Behaviour {
 private:
     Routine Bake() {
         for (;;) {
-            co_await Wait(bakeSeconds);
+            co_await Wait(pt::GameSeconds(bakeSeconds));
             ++baked;
             if (sign) sign->text = std::to_string(baked);
         }

@@ -21,7 +21,7 @@ class EngineFixture : public ::testing::Test {
 protected:
     EngineFixture() : store(KeepHandle(backend)), clock(1'700'000'000'000'000), engine(store, clock, ads, 42) {
         RecordingBehaviour::log = &log;
-        engine.SetFrameTime(1.0f / 60.0f);
+        engine.SetFrameTime(pt::RealSeconds(1.0f / 60.0f));
     }
     ~EngineFixture() override { RecordingBehaviour::log = nullptr; }
 

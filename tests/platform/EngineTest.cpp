@@ -186,7 +186,7 @@ TEST_F(EngineTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
     elevator->SetPosition({1, 0, 0});
     engine.GetInput().Queue({PointerEvent::Kind::Down, {732, 960}});
     engine.GetInput().Queue({PointerEvent::Kind::Up, {732, 960}});
-    engine.MoveTo(*counter, {1, 0, 0}, 0, [&] { log.push_back("tween"); });
+    engine.MoveTo(*counter, {1, 0, 0}, pt::GameSeconds(0), [&] { log.push_back("tween"); });
     EXPECT_EQ(Take(), (Entries{"New:Load", "New:Enable"}));
     Frames(1);
     EXPECT_EQ(Take(), (Entries{"New:FirstFrame", "ads", "Elevator:Trigger(Counter)", "Counter:Trigger(Elevator)",
@@ -221,7 +221,7 @@ TEST_F(EngineTest, SavesAskedForInAFrameBecomeOneCommitAtItsEnd) {
         co_await WaitFrame();
         saveLater("routine");
     }(save));
-    engine.MoveTo(*o, {1, 0, 0}, 0, [&] { save("tween"); });
+    engine.MoveTo(*o, {1, 0, 0}, pt::GameSeconds(0), [&] { save("tween"); });
     Frames(1);
     // Nothing was committed while the frame ran; all of it at its end, in one transaction.
     EXPECT_EQ(Take(), (Entries{"update 0", "update again 0", "routine 0", "tween 0"}));
@@ -261,7 +261,7 @@ TEST_F(EngineTest, RequestedLoadWaitsForTheEndOfTheFrameAndKeepsKeptObjects) {
                 co_await WaitFrame();
                 self.log->push_back("B:Routine");
             }(*b));
-            engine.MoveTo(b->Object(), {1, 0, 0}, 0, [&] { log.push_back("B:Tweened"); });
+            engine.MoveTo(b->Object(), {1, 0, 0}, pt::GameSeconds(0), [&] { log.push_back("B:Tweened"); });
         });
         keeper = Make("Keeper");
         Record(keeper)->logUpdates = false;
@@ -491,16 +491,16 @@ TEST_F(EngineTest, PositionsConvertThroughParentsScaleAndRotation) {
 TEST_F(EngineTest, GameTimeIsUnscaledFrameTimeTimesTimeScale) {
     engine.SetTimeScale(2.5f);
     Frames(60);
-    EXPECT_NEAR(engine.UnscaledTime(), 1.0, 1e-5);
-    EXPECT_NEAR(engine.GameTime(), 2.5, 1e-5);
-    EXPECT_FLOAT_EQ(engine.DeltaTime(), 2.5f / 60.0f);
-    EXPECT_FLOAT_EQ(engine.UnscaledDeltaTime(), 1.0f / 60.0f);
+    EXPECT_NEAR(engine.UnscaledTime().count(), 1.0, 1e-5);
+    EXPECT_NEAR(engine.GameTime().count(), 2.5, 1e-5);
+    EXPECT_FLOAT_EQ(engine.DeltaTime().count(), 2.5f / 60.0f);
+    EXPECT_FLOAT_EQ(engine.UnscaledDeltaTime().count(), 1.0f / 60.0f);
     // The device clock moves with real (unscaled) time only.
     EXPECT_NEAR(static_cast<double>(clock.NowUtcMicros() - 1'700'000'000'000'000), 1e6, 10);
     engine.SetTimeScale(0);
     Frames(10);
-    EXPECT_NEAR(engine.GameTime(), 2.5, 1e-5);
-    EXPECT_EQ(engine.DeltaTime(), 0.0f);
+    EXPECT_NEAR(engine.GameTime().count(), 2.5, 1e-5);
+    EXPECT_EQ(engine.DeltaTime().count(), 0.0f);
     EXPECT_EQ(engine.FrameIndex(), 70u);
 }
 

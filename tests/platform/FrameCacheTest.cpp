@@ -20,7 +20,7 @@ class Runner : public Behaviour {
     Routine Wake(char name, float seconds, int times) {
         for (int i = 0; i < times; ++i) {
             if (seconds > 0)
-                co_await Wait(seconds);
+                co_await Wait(pt::GameSeconds(seconds));
             else
                 co_await WaitFrame();
             *out += name;
@@ -237,7 +237,7 @@ TEST_F(FrameCacheTest, ATweenUnderAMovingParentKeepsItsWayInTheWorld) {
     GameObject* cook = Make("Cook", floor);
     cook->SetPosition({0, 0, 0});
     bool done = false;
-    engine.MoveTo(*cook, {10, 0, 0}, 1, [&] { done = true; });
+    engine.MoveTo(*cook, {10, 0, 0}, pt::GameSeconds(1), [&] { done = true; });
     Frames(30);
     EXPECT_NEAR(cook->Position().x, 5.0f, 1e-4f);
     floor->SetLocalPosition({-3, 4, 0});

@@ -43,7 +43,7 @@ TEST_F(PhysicsSystemTest, KinematicBodyMovedIntoAStaticTriggerReportsOncePerEntr
 
     elevator->SetPosition({0, 0, 0});
     Frames(1);
-    engine.MoveTo(*elevator, {0, 3, 0}, 0.5f, nullptr);  // moved by a tween this time
+    engine.MoveTo(*elevator, {0, 3, 0}, pt::GameSeconds(0.5f), nullptr);  // moved by a tween this time
     Frames(40);
     EXPECT_EQ(Take(), (Entries{"Elevator:Trigger(Counter)", "Counter:Trigger(Elevator)"}));
 

@@ -30,13 +30,13 @@ class Worker : public Behaviour {
     }
     Routine WaitOnce(float seconds) {
         Note("start");
-        co_await Wait(seconds);
+        co_await Wait(pt::GameSeconds(seconds));
         Note("end");
     }
     Routine WaitDelayTwice() {
-        co_await Wait(delay);
+        co_await Wait(pt::GameSeconds(delay));
         Note("first");
-        co_await Wait(delay);
+        co_await Wait(pt::GameSeconds(delay));
         Note("second");
     }
     Routine StopsItselfAtThree() {
@@ -89,7 +89,7 @@ TEST_F(RoutineTest, WaitEndsAfterItsGameTimeAndNeverInTheFrameItBegan) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine.SetFrameTime(c.frameTime);
+        engine.SetFrameTime(pt::RealSeconds(c.frameTime));
         engine.SetTimeScale(c.timeScale);
         Frames(7);  // the wait need not begin at time 0
         Worker* w = MakeWorker("W");
@@ -162,7 +162,7 @@ TEST_F(RoutineTest, RoutineEndsWithItsOwner) {
     // Both waits end in frame 18; the killer comes first in the pass and destroys the owner of
     // the second, which must then not run.
     killer->StartRoutine([](Engine& e, GameObject* target) -> Routine {
-        co_await Wait(0.3f);
+        co_await Wait(pt::GameSeconds(0.3f));
         e.Destroy(target);
     }(engine, &doomed->Object()));
     doomed->StartRoutine(doomed->WaitOnce(0.3f));

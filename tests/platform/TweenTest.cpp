@@ -36,13 +36,13 @@ TEST_F(TweenTest, MovesLinearlyOverGameTimeThenCallsBackOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine.SetFrameTime(c.frameTime);
+        engine.SetFrameTime(pt::RealSeconds(c.frameTime));
         engine.SetTimeScale(c.timeScale);
         GameObject* o = Make("Cook");
         o->SetPosition({2, 1, 5});
         int calls = 0;
         bool done = false;
-        engine.MoveTo(*o, {8, -2, 5}, c.duration, [&] {
+        engine.MoveTo(*o, {8, -2, 5}, pt::GameSeconds(c.duration), [&] {
             ++calls;
             done = true;
         });
@@ -67,10 +67,10 @@ TEST_F(TweenTest, NewerTweenOnTheSameObjectReplacesTheOlder) {
     GameObject* o = Make("Cook");
     GameObject* other = Make("Other");
     bool firstCalled = false, secondDone = false, otherDone = false;
-    engine.MoveTo(*o, {10, 0, 0}, 1, [&] { firstCalled = true; });
-    engine.MoveTo(*other, {0, 10, 0}, 1, [&] { otherDone = true; });
+    engine.MoveTo(*o, {10, 0, 0}, pt::GameSeconds(1), [&] { firstCalled = true; });
+    engine.MoveTo(*other, {0, 10, 0}, pt::GameSeconds(1), [&] { otherDone = true; });
     Frames(30);
-    engine.MoveTo(*o, {5, 5, 0}, 0.5f, [&] { secondDone = true; });  // from where it stands now
+    engine.MoveTo(*o, {5, 5, 0}, pt::GameSeconds(0.5f), [&] { secondDone = true; });  // from where it stands now
     EXPECT_EQ(engine.TweenCount(), 2u);
     Frames(15);
     EXPECT_NEAR(o->Position().x, 5.0f, 1e-3f);
@@ -86,11 +86,11 @@ TEST_F(TweenTest, NewerTweenOnTheSameObjectReplacesTheOlder) {
 TEST_F(TweenTest, CallbackMayStartTheNextTweenOnTheSameObject) {
     GameObject* o = Make("Cook");
     std::string legs;
-    engine.MoveTo(*o, {1, 0, 0}, 0.5f, [&] {
+    engine.MoveTo(*o, {1, 0, 0}, pt::GameSeconds(0.5f), [&] {
         legs += "a";
-        engine.MoveTo(*o, {1, 1, 0}, 0.5f, [&] {
+        engine.MoveTo(*o, {1, 1, 0}, pt::GameSeconds(0.5f), [&] {
             legs += "b";
-            engine.MoveTo(*o, {0, 0, 0}, 0, [&] { legs += "c"; });
+            engine.MoveTo(*o, {0, 0, 0}, pt::GameSeconds(0), [&] { legs += "c"; });
         });
     });
     Frames(30);
@@ -108,7 +108,7 @@ TEST_F(TweenTest, CallbackMayStartTheNextTweenOnTheSameObject) {
 TEST_F(TweenTest, TweenOfADestroyedObjectEndsWithoutItsCallback) {
     GameObject* o = Make("Cook");
     bool called = false;
-    engine.MoveTo(*o, {1, 0, 0}, 0.5f, [&] { called = true; });
+    engine.MoveTo(*o, {1, 0, 0}, pt::GameSeconds(0.5f), [&] { called = true; });
     Frames(10);
     engine.Destroy(o);
     Frames(60);

@@ -75,7 +75,7 @@ namespace {
 // Each counter's stored stock is its stock and its share of the loads, as one float.
 TEST(GoldInTransit, EachStoredStockIsItsCounterAndTheLoadsBoundForIt) {
     ReturningTower t(11, {{"Gold", pt::StoredValue::Float(1e30f)}});
-    t.engine.SetFrameTime(0.05f);
+    t.engine.SetFrameTime(pt::RealSeconds(0.05f));
     t.Seconds(2);
     for (int i = 0; i < 12; ++i) {
         ShaftManager::Instance().Shafts().back()->Object().GetComponent<ShaftUi>()->AddShaft();

@@ -152,7 +152,7 @@ TEST_F(TowerEconomy, EveryCookedCoinIsSomewhereAfterTenMinutesARestartAndAMiniGa
     Furnish();
     Step();
     ExpectBalanced("back in the tower");
-    Play(10 * 60 - t.engine.UnscaledTime());
+    Play(10 * 60 - t.engine.UnscaledTime().count());
     ExpectBalanced("after ten minutes");
 
     const Holdings end = Count(t.engine);

@@ -98,7 +98,7 @@ TEST(MessagesTest, AnEmptyReferenceSaysWhereItWasUsed) {
     pt::SimulatedClock clock(1'700'000'000'000'000);
     pt::HeadlessAdService ads;
     pt::Engine engine(store, clock, ads, 1);
-    engine.SetFrameTime(1.0f / 60.0f);
+    engine.SetFrameTime(pt::RealSeconds(1.0f / 60.0f));
     pt::GameObject* tower = engine.CreateObject("Tower", nullptr);
     pt::GameObject* floor = engine.CreateObject("Floor 2", tower);
     floor->AddBehaviour(std::make_unique<UsesAnEmptyReference>());

@@ -49,7 +49,7 @@ TEST(SceneDrawer, ALoadedDeliveryManIsDrawnCarrying) {
     ASSERT_NE(man, nullptr);
     auto drawnPose = [&] {
         pt::DrawList list;
-        drawer.Draw(t.engine, list, 0);
+        drawer.Draw(t.engine, list, pt::RealSeconds(0));
         return DeliveryManPose(view.Art(), list);
     };
     auto carrying = [](std::optional<pt::Pose> p) { return p == pt::Pose::Carry || p == pt::Pose::CarryIdle; };

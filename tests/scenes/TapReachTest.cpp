@@ -131,8 +131,8 @@ TEST_F(TapReach, FirstRunTargetsAndTheWaitingCook) {
 
 TEST_F(TapReach, PanelsTakeTheirTapsAndNothingUnderThemIsPressed) {
     t.engine.LoadSceneNow(0);
-    t.Seconds(6);             // the last-play time is written every 5 s
-    t.clock.AdvanceBy(3600);  // an hour away
+    t.Seconds(6);                              // the last-play time is written every 5 s
+    t.clock.AdvanceBy(pt::RealSeconds(3600));  // an hour away
     t.Restart();
     t.Seconds(2);
     GameObject* earnings = Named(t.engine, "EarningsPanel");

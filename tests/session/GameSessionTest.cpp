@@ -21,7 +21,7 @@ TEST(GameSession, RestartLeavesNothingOfTheClosedAppBehind) {
     game.store.SetInt("probe", 7);
     const int64_t before = game.clock.NowUtcMicros();
 
-    game.session->Reopen(60);
+    game.session->Reopen(pt::RealSeconds(60));
 
     EXPECT_FALSE(input.PointerHeld()) << "a reopened app has no finger on the screen";
     EXPECT_FALSE(input.KeyHeld(pt::Key::S));

@@ -15,7 +15,7 @@ class SnapshotSchedulerTest : public ::testing::Test {
 protected:
     size_t Count() const { return StoreSnapshots(home.Path()).List().size(); }
     void Play(double seconds, int frames) {
-        for (int i = 0; i < frames; ++i) scheduler.OnFrame(seconds);
+        for (int i = 0; i < frames; ++i) scheduler.OnFrame(pt::RealSeconds(seconds));
     }
 
     ScratchDir home;

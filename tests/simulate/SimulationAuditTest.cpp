@@ -23,7 +23,7 @@
 
 namespace {
 
-pt::Routine Forever() { co_await pt::Wait(1e9f); }
+pt::Routine Forever() { co_await pt::Wait(pt::GameSeconds(1e9f)); }
 
 Shaft& Floor(size_t i) { return *ShaftManager::Instance().Shafts().at(i); }
 

@@ -87,7 +87,7 @@ public:
             const Uint64 now = sdl_.SDL_GetPerformanceCounter();
             const double dt = std::clamp(static_cast<double>(now - last) / frequency, 0.0, kMaxFrameSeconds);
             last = now;
-            engine_.SetFrameTime(static_cast<float>(dt));
+            engine_.SetFrameTime(pt::RealSeconds(dt));
             engine_.RunFrame();
             // Switched off (by M or the settings panel): what is playing stops too.
             if (audio_.Muted() == engine_.SoundOn()) audio_.SetMuted(!engine_.SoundOn());

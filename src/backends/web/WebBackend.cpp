@@ -57,7 +57,7 @@ void WebBackend::Key(ViewKey key) { view_.HandleKey(engine_, key); }
 
 void WebBackend::Frame(double seconds) {
     pointer_.Flush(engine_);
-    engine_.SetFrameTime(static_cast<float>(std::clamp(seconds, 0.0, kMaxFrameSeconds)));
+    engine_.SetFrameTime(pt::RealSeconds(std::clamp(seconds, 0.0, kMaxFrameSeconds)));
     engine_.RunFrame();
     Draw();
 }

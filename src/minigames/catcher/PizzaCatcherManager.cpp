@@ -47,13 +47,13 @@ pt::Routine PizzaCatcherManager::IEInstantiate() {
         pt::Engine& engine = GetEngine();
         const float x = engine.Rand().Range(0.5f - worled.x, worled.x - 0.5f);
         engine.Instantiate(*PizzaPrefab, nullptr, {x, worled.y, 0});
-        co_await pt::Wait(instantiateDeliay_);
+        co_await pt::Wait(pt::GameSeconds(instantiateDeliay_));
     }
 }
 
 pt::Routine PizzaCatcherManager::IEInstantiateTimeInc() {
     while (!GameOver) {
-        co_await pt::Wait(6.0f);
+        co_await pt::Wait(pt::GameSeconds(6.0f));
         instantiateDeliay_ -= 0.1f;
     }
 }

@@ -65,7 +65,7 @@ void PlayerMove::FirstFrame() {
 void PlayerMove::Update() {
     if (pizzaManager->GameOver) return;
     pt::GameObject& self = Object();
-    const float step = speed * GetEngine().DeltaTime();
+    const float step = speed * GetEngine().DeltaTime().count();
     if (Right) {
         self.SetPosition(self.Position() + pt::Vec3{step, 0, 0});
         self.SetLocalScale({-1, 1, 1});
@@ -135,6 +135,6 @@ pt::Routine PlayerMove::IEText() {
         if (!GoldText) co_return;
         GoldText->color = s.color;
         GoldText->Object().SetLocalScale({s.scale, s.scale, 0});
-        if (s.wait > 0) co_await pt::Wait(s.wait);
+        if (s.wait > 0) co_await pt::Wait(pt::GameSeconds(s.wait));
     }
 }

@@ -72,7 +72,7 @@ void PizzaMaker::Update() {
     if (GameOver) return;
     SetUI();
     if (CurrentTime > 0) {
-        CurrentTime -= GetEngine().DeltaTime();
+        CurrentTime -= GetEngine().DeltaTime().count();
     } else {
         GameOver = true;
         GameOverMUSIC = true;
@@ -98,7 +98,7 @@ void PizzaMaker::MovePizza() {
     // A finished pizza leaves for the far marker; any other one comes to rest in the middle.
     const float tx = click ? away.x : 0.0f;
     const float ty = away.y;
-    const float step = 15.0f * GetEngine().DeltaTime();
+    const float step = 15.0f * GetEngine().DeltaTime().count();
     const float dx = tx - from.x;
     const float dy = ty - from.y;
     const float d2 = dx * dx + dy * dy;

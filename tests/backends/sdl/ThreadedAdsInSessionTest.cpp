@@ -23,7 +23,7 @@ protected:
         GameSession::Options o;
         o.simulatedStartUtcMicros = 1'700'000'000'000'000;
         o.seed = 1;
-        o.frameSeconds = 1.0f / 60.0f;
+        o.frameSeconds = pt::RealSeconds(1.0f / 60.0f);
         o.registerScenes = false;
         o.makeAds = [this](pt::AdFill fill) {
             ++made;

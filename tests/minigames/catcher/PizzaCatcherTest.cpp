@@ -66,7 +66,7 @@ TEST_F(Catcher, EveryCatchIsPaidIntoTheStoreAndTheStackWrapsAt49) {
         const float before = Wallet();
         const int correct = Played(&Sounds::Correct), update = Played(&Sounds::Update);
         t.Frames(1);
-        ASSERT_LT(t.engine.GameTime(), 400.0) << "the cook should have caught 50 pizzas by now";
+        ASSERT_LT(t.engine.GameTime().count(), 400.0) << "the cook should have caught 50 pizzas by now";
         const int n = Cook().PizzaCount;
         if (n == caught) continue;
         const int onArea = Played(&Sounds::Correct) - correct;
@@ -232,7 +232,7 @@ TEST_F(Catcher, NewGameStartsAfreshAndHomeKeepsEveryPayment) {
     Game().lives = 1;
     ASSERT_TRUE(RunUntil([&] { return Game().GameOver; }, 60));
     const float paid = Wallet();
-    const double away = t.engine.UnscaledTime() - enteredAt;
+    const double away = t.engine.UnscaledTime().count() - enteredAt;
     // The player asks for a revive, then goes home before the reward comes in.
     t.engine.Tap(*Named("GameOverPanelRevive"));
     Game().HomeScene();

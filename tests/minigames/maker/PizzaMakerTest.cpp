@@ -153,7 +153,7 @@ TEST_F(Maker, TheClockRunningOutLosesAndARevivePlaysOn) {
     Enter(1);
     // Left alone: lost when the 10 s are up, with the sound once and the panel shown.
     ASSERT_TRUE(RunUntil([&] { return Game().GameOver; }, 10.2));
-    EXPECT_GT(t.engine.GameTime(), 12.0) << "not before 10 s in the game";
+    EXPECT_GT(t.engine.GameTime().count(), 12.0) << "not before 10 s in the game";
     EXPECT_TRUE(Game().GameOverPanel->ActiveSelf());
     t.Seconds(1);
     EXPECT_EQ(Played(&Sounds::LoseMini), 1);

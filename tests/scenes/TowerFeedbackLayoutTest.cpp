@@ -1,0 +1,141 @@
+// The tower's interface laid out by rectangles on a 9:16, a 9:19.5 and a 9:21 screen: the top
+// row clear of the top floor at the highest view, the camera's buttons never on a floor's stars,
+// the top bar's plate behind its totals, and the panels over the camera's buttons.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "camera/CameraControler.h"
+#include "flow/boost.h"
+#include "platform/GameObject.h"
+#include "platform/RectTransform.h"
+#include "render/GameView.h"
+#include "render/SceneDrawer.h"
+#include "upgrades/UpgradeTower.h"
+
+namespace {
+
+using pt::GameObject;
+
+// Screen rectangles here are in drawn pixels, from the top-left, as the draw list's are.
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+bool Overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+bool Inside(const Box& in, const Box& out) {
+    return in.x0 >= out.x0 && in.y0 >= out.y0 && in.x1 <= out.x1 && in.y1 <= out.y1;
+}
+
+GameObject* Named(pt::Engine& e, const std::string& name) {
+    for (GameObject* o : e.LiveObjects())
+        if (o->Name() == name && !o->InTemplate()) return o;
+    return nullptr;
+}
+
+Box Interface(pt::Engine& e, const std::string& name) {
+    GameObject* o = Named(e, name);
+    EXPECT_NE(o, nullptr) << name;
+    if (!o) return {};
+    const pt::ScreenRect r = o->GetComponent<pt::RectTransform>()->ScreenRectangle();
+    const float h = e.ScreenSize().y;
+    return {r.min.x, h - r.max.y, r.max.x, h - r.min.y};
+}
+
+// What a frame draws of the floors: every star, and every floor's label and prices as wide as
+// their letters and as tall as their font.
+struct FloorParts {
+    std::vector<Box> stars, texts;
+};
+
+FloorParts Drawn(pt::Engine& e, pt::GameView& view) {
+    pt::DrawList list;
+    pt::SceneDrawer(view.Art()).Draw(e, list, pt::RealSeconds(0));
+    const int on = view.Art().Sprite("star_on").image, off = view.Art().Sprite("star_off").image;
+    std::vector<std::string> floorTexts;
+    for (pt::Behaviour* b : e.LiveBehaviours())
+        if (auto* ui = dynamic_cast<ShaftUi*>(b); ui && !ui->Object().InTemplate())
+            for (pt::Text* t : {ui->LevelText.Get(), ui->newShaftCost.Get(), ui->ShaftUpgradeCost.Get()})
+                if (t && t->Object().ActiveInHierarchy() && !t->text.empty()) floorTexts.push_back(t->text);
+    FloorParts out;
+    for (const pt::DrawCommand& c : list.Commands()) {
+        if (const auto* d = std::get_if<pt::DrawImage>(&c); d && (d->image == on || d->image == off))
+            out.stars.push_back({d->x, d->y, d->x + d->w, d->y + d->h});
+        if (const auto* d = std::get_if<pt::DrawText>(&c)) {
+            bool floorText = false;
+            for (const std::string& t : floorTexts) floorText = floorText || t == d->text;
+            if (!floorText) continue;
+            const float w = view.Glyphs().Measure(d->face, d->text, d->size);
+            const float cx = d->x + d->w / 2, cy = d->y + d->h / 2;
+            out.texts.push_back({cx - w / 2, cy - d->size / 2, cx + w / 2, cy + d->size / 2});
+        }
+    }
+    return out;
+}
+
+class TowerFeedbackLayout : public ::testing::TestWithParam<pt::Vec2> {};
+
+TEST_P(TowerFeedbackLayout, TheInterfaceKeepsOffTheFloorsItMustNotCover) {
+    const pt::Vec2 screen = GetParam();
+    UpgradeTower t;
+    t.engine.SetScreen(screen, {0, 0, screen.x, screen.y});
+    t.Restart();
+    for (int i = 0; i < 8; ++i) t.BuyFloor();
+    t.engine.FindObjectOfType<boost>()->boosting();  // its time plate shows under the button
+    pt::GameView view;
+    ASSERT_TRUE(view.Glyphs().LoadDefaultFonts());
+    GameObject* camera = t.engine.FindWithTag("MainCamera");
+    auto viewAt = [&](float share) {
+        const pt::Vec3 p = camera->Position();
+        camera->SetPosition({p.x, share * CameraControler::MaxHeight(), p.z});
+        t.Frames(1);
+    };
+
+    // At the highest view the top row and the top bar lie over the sky, clear of every label,
+    // price and star of the floors.
+    viewAt(1);
+    const FloorParts top = Drawn(t.engine, view);
+    ASSERT_FALSE(top.texts.empty());
+    ASSERT_FALSE(top.stars.empty());
+    for (const char* part :
+         {"TopBarPlate", "BoostButton", "BoostButtonTimePlate", "SettingsButton", "TowerRewardButton"}) {
+        const Box b = Interface(t.engine, part);
+        for (const Box& text : top.texts) EXPECT_FALSE(Overlap(b, text)) << part << " covers a floor's text";
+        for (const Box& star : top.stars) EXPECT_FALSE(Overlap(b, star)) << part << " covers a star";
+    }
+
+    // Wherever the view stands, no star passes under the camera's buttons.
+    for (float share : {0.0f, 0.2f, 0.4f, 0.55f, 0.7f, 0.85f, 1.0f}) {
+        viewAt(share);
+        const FloorParts parts = Drawn(t.engine, view);
+        for (const char* button : {"CameraUp", "CameraDown"})
+            for (const Box& star : parts.stars)
+                EXPECT_FALSE(Overlap(Interface(t.engine, button), star)) << button << " on a star at " << share;
+    }
+
+    // The plate holds the totals and their icons, drawn over it.
+    const Box plate = Interface(t.engine, "TopBarPlate");
+    for (const char* part :
+         {"TotalBoosting", "TotalGoldText", "TotalOffline", "BoostTimeIcon", "GoldIcon", "OfflineRateIcon"})
+        EXPECT_TRUE(Inside(Interface(t.engine, part), plate)) << part;
+    GameObject* panel = Named(t.engine, "MainPanel");
+    ASSERT_NE(panel, nullptr);
+    auto order = [&](const std::string& name) {
+        const auto& kids = panel->Children();
+        for (size_t i = 0; i < kids.size(); ++i)
+            if (kids[i]->Name() == name) return static_cast<int>(i);
+        ADD_FAILURE() << name << " is not on the main panel";
+        return -1;
+    };
+    EXPECT_LT(order("TopBarPlate"), order("TotalGoldText"));
+    // The upgrade panel and the notice are drawn, and hit, after the camera's buttons.
+    for (const char* over : {"UpgradeManager", "NoEnoughMoneyPanel"})
+        for (const char* under : {"CameraUp", "CameraDown"}) EXPECT_GT(order(over), order(under)) << over;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TowerFeedbackLayout,
+                         ::testing::Values(pt::Vec2{1080, 1920}, pt::Vec2{780, 1688}, pt::Vec2{1080, 2520}));
+
+}  // namespace
