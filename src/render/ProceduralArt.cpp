@@ -103,9 +103,13 @@ void ProceduralArt::AddWorld() {
     square("heart", 0.08f, [] { return PropArt::Heart(64); });
 
     // The mini-games, in world units: backdrops fill the 9:16 view of a camera with half-height 5.
-    fixed("catcher_background", SpriteArt{-1, 5.7f, 10.2f, 0.5f, 0.5f},
+    // Their top 10.2 units cover a 9:16 view centred on the object; the rest hangs below it.
+    constexpr float backdropHeight = 10.2f * static_cast<float>(PropArt::kBoardBackdropHeight) / 576.0f;
+    constexpr float backdropPivotY = 1.0f - 5.1f / backdropHeight;
+    fixed("catcher_background", SpriteArt{-1, 5.7f, backdropHeight, 0.5f, backdropPivotY},
           [](GlyphAtlas&) { return PropArt::CatcherBackground(); });
-    fixed("maker_background", SpriteArt{-1, 5.7f, 10.2f, 0.5f, 0.5f},
+    fixed("catcher_floor", SpriteArt{-1, 5.7f, 5.28f, 0.5f, 1.0f}, [](GlyphAtlas&) { return PropArt::CatcherFloor(); });
+    fixed("maker_background", SpriteArt{-1, 5.7f, backdropHeight, 0.5f, backdropPivotY},
           [](GlyphAtlas&) { return PropArt::MakerBackground(); });
     fixed("catcher_line", SpriteArt{-1, 6.0f, 0.1f, 0.5f, 0.5f}, [](GlyphAtlas&) { return PropArt::CatcherLine(); });
     square("pizza", 0.66f, [] { return PropArt::Pizza(true, 160); });

@@ -53,7 +53,7 @@ public:
     // width); the mini-games' (catcher_*, maker_*, pizza*, sauce_*, topping_*, on_pizza_*)
     // in world units of a view 10 high. Any other name draws as a labelled tile of its own
     // colour, so a missing picture is seen at once.
-    static constexpr std::array<std::string_view, 51> kWorldNames = {"sky",
+    static constexpr std::array<std::string_view, 52> kWorldNames = {"sky",
                                                                      "roof",
                                                                      "kitchen_0",
                                                                      "kitchen_1",
@@ -100,6 +100,7 @@ public:
                                                                      "catcher_cook",
                                                                      "catcher_background",
                                                                      "catcher_line",
+                                                                     "catcher_floor",
                                                                      "maker_background",
                                                                      "heart",
                                                                      "cloud",

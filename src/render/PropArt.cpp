@@ -469,10 +469,11 @@ Bitmap PropArt::Cloud() {
 }
 
 Bitmap PropArt::CatcherBackground() {
-    // In world units (the mini-game scenes have no layout root): the 9:16 view of height 10.
-    Bitmap out(324, 576);
+    // In world units (the mini-game scenes have no layout root): the 9:16 view of height 10 at
+    // the top, and the fence goes on below it for the taller screens, down to 9:21.
+    Bitmap out(324, kBoardBackdropHeight);
     P p(out);
-    const float w = 324, h = 576;
+    const float w = 324, h = 576, bottom = kBoardBackdropHeight;
     p.VerticalGradient(0, 0, w, h * 0.75f, P::Hex(0x5AA9E6), P::Hex(0xCDEBFF));
     const float clouds[][3] = {{0.2f, 0.12f, 1.0f}, {0.75f, 0.22f, 0.8f}, {0.4f, 0.4f, 0.6f}};
     for (const auto& c : clouds) {
@@ -482,9 +483,21 @@ Bitmap PropArt::CatcherBackground() {
         p.Circle(cx + k * 1.3f, cy, k, P::Hex(0xFFFFFF));
         p.RoundRect(cx - k * 1.3f, cy, cx + k * 1.3f, cy + k, k * 0.5f, P::Hex(0xFFFFFF));
     }
-    p.Rect(0, h * 0.75f, w, h, P::Hex(0x8E5A33));
-    for (float x = 0; x < w; x += 36) p.Rect(x, h * 0.75f, x + 2, h, P::Hex(0x6E4227));
+    p.Rect(0, h * 0.75f, w, bottom, P::Hex(0x8E5A33));
+    for (float x = 0; x < w; x += 36) p.Rect(x, h * 0.75f, x + 2, bottom, P::Hex(0x6E4227));
     p.Rect(0, h * 0.75f, w, h * 0.77f, P::Hex(0xC99060));
+    return out;
+}
+
+Bitmap PropArt::CatcherFloor() {
+    // The boards the cook stands on, drawn over the falling pizzas: one he misses drops behind
+    // them on its way to the line instead of vanishing in the air.
+    Bitmap out(324, 300);
+    P p(out);
+    p.Rect(0, 0, 324, 300, P::Hex(0x6E4227));
+    for (float y = 14; y < 300; y += 26) p.Rect(0, y, 324, y + 2, P::Hex(0x5A3520));
+    p.Rect(0, 0, 324, 6, P::Hex(0xC99060));
+    p.Rect(0, 6, 324, 9, P::Hex(0x4A2B18));
     return out;
 }
 
@@ -496,12 +509,13 @@ Bitmap PropArt::CatcherLine() {
 }
 
 Bitmap PropArt::MakerBackground() {
-    Bitmap out(324, 576);
+    // The wall and the table's edge of a 9:16 view, then the cloth on down to 9:21.
+    Bitmap out(324, kBoardBackdropHeight);
     P p(out);
-    const float w = 324, h = 576;
+    const float w = 324, h = 576, bottom = kBoardBackdropHeight;
     p.VerticalGradient(0, 0, w, h, P::Hex(0xFBEBCB), P::Hex(0xEBD3A8));
     const float s = 27;
-    for (int row = 0; static_cast<float>(row) * s < h * 0.35f; ++row)
+    for (int row = 0; h * 0.65f + static_cast<float>(row) * s < bottom; ++row)
         for (int col = 0; static_cast<float>(col) * s < w; ++col)
             p.Rect(static_cast<float>(col) * s, h * 0.65f + static_cast<float>(row) * s,
                    static_cast<float>(col + 1) * s, h * 0.65f + static_cast<float>(row + 1) * s,

@@ -42,7 +42,11 @@ public:
     static Bitmap Logo(GlyphAtlas& glyphs);
     static Bitmap Heart(int size);
     static Bitmap Cloud();
+    // The mini-games' backdrops: 576 pixels are a 9:16 view 10 world units high; below that
+    // they go on for taller screens, down to 9:21.
+    static constexpr int kBoardBackdropHeight = 760;
     static Bitmap CatcherBackground();
+    static Bitmap CatcherFloor();
     static Bitmap CatcherLine();
     static Bitmap MakerBackground();
     enum class Icon { Chef, Elevator, Delivery, Speed, Capacity, Boost, Clock, Moon, Ad };

@@ -1,5 +1,6 @@
 #include "scenes/CatcherScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/GoldManager.h"
@@ -21,10 +22,16 @@ using pt::Engine;
 using pt::GameObject;
 using SP = SceneParts;
 
-// The cook stands near the bottom of a view 10 world units high; the line lies just below the
-// screen, so a missed pizza is seen falling out before it costs a life.
+// On a 9:16 screen the cook stands near the bottom of a view 10 world units high and the line
+// lies just below the screen. A taller screen drops the pizzas from higher up (its top edge), so
+// the cook and the line keep their distance from the top: a pizza falls as far, and as long,
+// before it reaches him on every phone, and the room below him holds the buttons.
 constexpr float kCookY = -3.5f;
 constexpr float kLineY = -5.5f;
+// His feet, under the tray; his whole picture reaches 0.7 to either side of his middle, the
+// tray's rim 0.65 on the side he walks to.
+constexpr float kFeetBelowTray = 0.48f;
+constexpr float kCookHalfWidth = 0.7f;
 // Colliders a falling pizza must meet are thicker than its fall in one frame (about 0.25 world
 // units at 60 frames a second from this height), as the contact layer does not sweep.
 constexpr float kLineThickness = 1.0f;
@@ -57,9 +64,9 @@ GameObject* MakePanel(Engine& e, GameObject* parent, const std::string& name, Pi
     return panel;
 }
 
-PlayerMove* MakeCook(Engine& e, PizzaCatcherManager* game) {
+PlayerMove* MakeCook(Engine& e, PizzaCatcherManager* game, float cookY) {
     // The cook's origin is where the stack rests, on top of its hands.
-    GameObject* cook = SP::Make(e, "Player", nullptr, {0, kCookY, 0});
+    GameObject* cook = SP::Make(e, "Player", nullptr, {0, cookY, 0});
     cook->AddComponent<pt::Animator>();
     GameObject* body = SP::Make(e, "CookBody", cook, {0, -0.45f, 0});
     SP::Sprite(body, "catcher_cook", 4);
@@ -75,6 +82,9 @@ PlayerMove* MakeCook(Engine& e, PizzaCatcherManager* game) {
 
     auto* move = cook->AddComponent<PlayerMove>();
     move->speed = 4;
+    // He stops with his whole figure on the screen. Every pizza still falls within his reach:
+    // they drop at least 0.5 inside the edges, and his own area reaches 0.45 to either side.
+    move->edgeMargin = kCookHalfWidth;
     move->collider2D = stackBox;
     move->pizzaManager = game;
     for (int i = 0; i < PlayerMove::kStackSize; ++i) {
@@ -94,7 +104,10 @@ void CatcherScene::Build(Engine& e) {
     managers->AddComponent<GoldManager>()->testGold = 200;
 
     SP::MainCamera(e);
-    SP::Sprite(SP::Make(e, "Background", nullptr, {}), "catcher_background", -10);
+    const float half = SP::BoardHalfHeight(e);
+    const float lower = half - 5;  // how far a taller screen's top lies above a 9:16 one's
+    const float cookY = kCookY + lower, feet = cookY - kFeetBelowTray;
+    SP::Sprite(SP::Make(e, "Background", nullptr, {0, lower, 0}), "catcher_background", -10);
 
     GameObject* gameObject = SP::Make(e, "PizzaCatcherManager", nullptr, {});
     auto* game = gameObject->AddComponent<PizzaCatcherManager>();
@@ -102,24 +115,36 @@ void CatcherScene::Build(Engine& e) {
     // The corner of a 9:16 screen; the first pizza drops from here before the real one is known.
     game->worled = {2.8125f, 5};
 
-    PlayerMove* move = MakeCook(e, game);
+    // Over the pizzas (order 3) and, made before him, under the cook (order 4).
+    SP::Sprite(SP::Make(e, "Floor", nullptr, {0, feet, 0}), "catcher_floor", 4);
+    PlayerMove* move = MakeCook(e, game, cookY);
 
-    GameObject* line = SP::Make(e, "Limit", nullptr, {0, kLineY, 0});
+    GameObject* line = SP::Make(e, "Limit", nullptr, {0, kLineY + lower, 0});
     auto* lineArea = line->AddComponent<pt::Collider2D>();
     lineArea->SetSize({40, kLineThickness});
     lineArea->SetIsTrigger(true);
     line->AddComponent<Limit>()->pizzaManager = game;
 
     GameObject* panel = SP::Canvas(e);
-    game->liveTXT = SP::Label(e, "LivesText", panel, {0.05f, 0.92f}, {0.3f, 0.98f}, "3");
-    move->GoldText = SP::Label(e, "GoldText", panel, {0.35f, 0.92f}, {0.65f, 0.98f}, "0");
-    move->pizzaCount = SP::Label(e, "PizzaCountText", panel, {0.7f, 0.92f}, {0.95f, 0.98f}, "0");
+    auto top = [half](float anchor) { return SP::FromTop(anchor, half); };
+    // The figures keep their plain texts; a heart, a coin and a pizza beside them say what they
+    // count, on a plate that reads over the sky and the clouds.
+    SP::Picture(e, "TopLinePlate", panel, {0.03f, top(0.915f)}, {0.97f, top(0.985f)}, "panel_dark");
+    SP::Picture(e, "LivesIcon", panel, {0.07f, top(0.925f)}, {0.15f, top(0.975f)}, "heart");
+    game->liveTXT = SP::Label(e, "LivesText", panel, {0.15f, top(0.92f)}, {0.3f, top(0.98f)}, "3");
+    SP::Picture(e, "GoldIcon", panel, {0.37f, top(0.925f)}, {0.45f, top(0.975f)}, "icon_gold");
+    move->GoldText = SP::Label(e, "GoldText", panel, {0.45f, top(0.92f)}, {0.65f, top(0.98f)}, "0");
+    SP::Picture(e, "PizzaCountIcon", panel, {0.7f, top(0.925f)}, {0.78f, top(0.975f)}, "pizza");
+    move->pizzaCount = SP::Label(e, "PizzaCountText", panel, {0.78f, top(0.92f)}, {0.95f, top(0.98f)}, "0");
 
-    // Held buttons: the cook walks from press to release.
-    pt::Button* leftButton = SP::Button(e, "LeftButton", panel, {0.02f, 0.02f}, {0.3f, 0.12f}, "<");
+    // Held buttons: the cook walks from press to release. They stand on the floor under his
+    // feet, as tall as the room there allows up to 1.6 world units.
+    const float bottom = -half + 0.1f, buttonTop = std::min(feet - 0.1f, bottom + 1.6f);
+    const float low = SP::AnchorAt(bottom, half), high = SP::AnchorAt(buttonTop, half);
+    pt::Button* leftButton = SP::Button(e, "LeftButton", panel, {0.02f, low}, {0.3f, high}, "<");
     leftButton->onPress.push_back(SP::Call(move, &PlayerMove::ToLeft));
     leftButton->onRelease.push_back(SP::Call(move, &PlayerMove::ToStopLeft));
-    pt::Button* rightButton = SP::Button(e, "RightButton", panel, {0.7f, 0.02f}, {0.98f, 0.12f}, ">");
+    pt::Button* rightButton = SP::Button(e, "RightButton", panel, {0.7f, low}, {0.98f, high}, ">");
     rightButton->onPress.push_back(SP::Call(move, &PlayerMove::ToRight));
     rightButton->onRelease.push_back(SP::Call(move, &PlayerMove::ToStopRight));
 

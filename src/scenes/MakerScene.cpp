@@ -21,10 +21,15 @@ using pt::GameObject;
 using SP = SceneParts;
 
 constexpr const char* kToppings[] = {"tomato", "mushroom", "pepperoni", "olive"};
-// The pizza rests at this height; the markers lie at depth 0 and off either side of the view
-// (half-width 2.8125 world units on a 9:16 screen), since arrival compares all three coordinates.
+// On a 9:16 screen the pizza rests at this height, under the order; on a taller one it keeps
+// its distance from the top. The markers lie at depth 0 and off either side of the view
+// (half-width 2.8125 world units on every phone), since arrival compares all three coordinates,
+// so the slides take as long on every screen.
 constexpr float kPizzaY = 0.8f;
 constexpr float kOffScreenX = 7;
+// The bowls stand halfway between the table's edge (which follows the pizza down from the top)
+// and the bottom of the screen, which puts them at the same height on every phone, within a
+// thumb's reach; four of 1.3 units fit the view's width.
 constexpr float kToppingY = -3;
 
 // A lost panel: revive (on the first panel only, so a game is revived once), new game, home.
@@ -50,7 +55,9 @@ void MakerScene::Build(Engine& e) {
     managers->AddComponent<GoldManager>()->testGold = 200;
 
     SP::MainCamera(e);
-    SP::Sprite(SP::Make(e, "Background", nullptr, {}), "maker_background", -10);
+    const float half = SP::BoardHalfHeight(e);
+    const float lower = half - 5;  // how far a taller screen's top lies above a 9:16 one's
+    SP::Sprite(SP::Make(e, "Background", nullptr, {0, lower, 0}), "maker_background", -10);
 
     GameObject* makerObject = SP::Make(e, "PizzaMaker", nullptr, {});
     auto* game = makerObject->AddComponent<PizzaMaker>();
@@ -59,15 +66,16 @@ void MakerScene::Build(Engine& e) {
     game->RandomNums = {0, 0, 0};
     game->sauces = {"sauce_tomato", "sauce_cream", "sauce_pesto"};
 
-    GameObject* pizza = SP::Make(e, "Pizza", nullptr, {0, kPizzaY, 0});
+    const float pizzaY = kPizzaY + lower;
+    GameObject* pizza = SP::Make(e, "Pizza", nullptr, {0, pizzaY, 0});
     SP::Sprite(pizza, "pizza_base", 1);
     game->PizzaGB = pizza;
     game->sauce = SP::Sprite(SP::Make(e, "Sauce", pizza, {}), "", 2);
     const pt::Vec3 slots[] = {{-0.35f, 0.25f, 0}, {0.35f, 0.15f, 0}, {0, -0.35f, 0}};
     for (int i = 0; i < 3; ++i)
         game->PizzaSprites.push_back(SP::Sprite(SP::Make(e, "Topping" + std::to_string(i), pizza, slots[i]), "", 3));
-    game->MoveTopos = SP::Make(e, "MoveTopos", nullptr, {kOffScreenX, kPizzaY, 0});
-    game->MoveFrompos = SP::Make(e, "MoveFrompos", nullptr, {-kOffScreenX, kPizzaY, 0});
+    game->MoveTopos = SP::Make(e, "MoveTopos", nullptr, {kOffScreenX, pizzaY, 0});
+    game->MoveFrompos = SP::Make(e, "MoveFrompos", nullptr, {-kOffScreenX, pizzaY, 0});
 
     // The board: one tappable object per topping kind; kind k has icon k.
     float x = -2.1f;
@@ -84,16 +92,20 @@ void MakerScene::Build(Engine& e) {
     }
 
     GameObject* panel = SP::Canvas(e);
+    auto top = [half](float anchor) { return SP::FromTop(anchor, half); };
     for (int i = 0; i < 3; ++i) {
         const float left = 0.25f + 0.175f * static_cast<float>(i);
         game->TopSprites.push_back(
-            SP::Picture(e, "Order" + std::to_string(i), panel, {left, 0.8f}, {left + 0.15f, 0.88f}, ""));
+            SP::Picture(e, "Order" + std::to_string(i), panel, {left, top(0.8f)}, {left + 0.15f, top(0.88f)}, ""));
     }
-    game->CurrentLevelTXT = SP::Label(e, "LevelText", panel, {0.05f, 0.93f}, {0.35f, 0.98f}, "LV. 1");
-    game->HiScoreLevelTxt = SP::Label(e, "BestText", panel, {0.35f, 0.93f}, {0.65f, 0.98f}, "Best: LV.1");
-    game->CoinsTxt = SP::Label(e, "CoinsText", panel, {0.65f, 0.93f}, {0.95f, 0.98f}, "0");
-    game->LevelImage = SP::Picture(e, "LevelBar", panel, {0.05f, 0.905f}, {0.95f, 0.92f}, "bar_level");
-    game->TimeImage = SP::Picture(e, "TimeBar", panel, {0.05f, 0.75f}, {0.95f, 0.77f}, "bar_time");
+    // The top line sits on a plate of its own: white figures on the cream wall did not read.
+    SP::Picture(e, "TopLinePlate", panel, {0.03f, top(0.925f)}, {0.97f, top(0.988f)}, "panel_dark");
+    game->CurrentLevelTXT = SP::Label(e, "LevelText", panel, {0.05f, top(0.93f)}, {0.35f, top(0.98f)}, "LV. 1");
+    game->HiScoreLevelTxt = SP::Label(e, "BestText", panel, {0.35f, top(0.93f)}, {0.65f, top(0.98f)}, "Best: LV.1");
+    SP::Picture(e, "CoinsIcon", panel, {0.69f, top(0.935f)}, {0.76f, top(0.975f)}, "icon_gold");
+    game->CoinsTxt = SP::Label(e, "CoinsText", panel, {0.76f, top(0.93f)}, {0.95f, top(0.98f)}, "0");
+    game->LevelImage = SP::Picture(e, "LevelBar", panel, {0.05f, top(0.905f)}, {0.95f, top(0.92f)}, "bar_level");
+    game->TimeImage = SP::Picture(e, "TimeBar", panel, {0.05f, top(0.75f)}, {0.95f, top(0.77f)}, "bar_time");
 
     game->GameOverPanel = MakePanel(e, panel, "GameOverPanel", game, true);
     game->GameOverPanel2 = MakePanel(e, panel, "GameOverPanel2", game, false);

@@ -1,5 +1,7 @@
 #include "scenes/SceneParts.h"
 
+#include <algorithm>
+
 #include "camera/SaveArea.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
@@ -69,6 +71,14 @@ pt::GameObject* SceneParts::Canvas(pt::Engine& e) {
 pt::GameObject* SceneParts::MainCamera(pt::Engine& e) {
     pt::GameObject* o = Make(e, "Main Camera", nullptr, {0, 0, -10});
     o->SetTag("MainCamera");
-    o->AddComponent<pt::Camera>()->orthographicSize = 5;
+    o->AddComponent<pt::Camera>()->orthographicSize = BoardHalfHeight(e);
     return o;
+}
+
+float SceneParts::BoardHalfHeight(const pt::Engine& e) {
+    const pt::Vec2 s = e.ScreenSize();
+    if (s.x <= 0 || s.y <= 0) return 5;
+    // Exactly 1 on a 9:16 screen (1080x1920 gives 17280 / 17280), so such a board is unchanged.
+    const float tallness = s.y * 9 / (s.x * 16);
+    return 5 * std::max(1.0f, tallness);
 }

@@ -34,8 +34,18 @@ public:
                               pt::Vec2 anchorMax, const std::string& caption);
     // The full-screen canvas with a panel fitted to the safe area, which is returned.
     static pt::GameObject* Canvas(pt::Engine& e);
-    // The orthographic main camera, centred on the origin.
+    // The orthographic main camera, centred on the origin, half BoardHalfHeight high.
     static pt::GameObject* MainCamera(pt::Engine& e);
+    // The mini-game boards are made for the width of a 9:16 view 10 world units high (2.8125
+    // each side of the centre). A taller screen shows that same width and more height, so a
+    // board plays alike on every phone from 9:16 to 9:21; a wider one keeps the height of 10.
+    static float BoardHalfHeight(const pt::Engine& e);
+    // An interface anchor laid out on a 9:16 screen, kept at the same distance from the top
+    // (or the bottom) on a taller one, in shares of the screen's width; exact at 9:16.
+    static float FromTop(float anchor, float halfHeight) { return 1 - (1 - anchor) * (5 / halfHeight); }
+    static float FromBottom(float anchor, float halfHeight) { return anchor * (5 / halfHeight); }
+    // The interface height of a world height on a board's screen.
+    static float AnchorAt(float worldY, float halfHeight) { return (worldY + halfHeight) / (2 * halfHeight); }
 
     // Binds a button to an operation of a behaviour that may be gone by the time it is pressed.
     template <class T>

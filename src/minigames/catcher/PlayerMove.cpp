@@ -24,6 +24,7 @@ void PlayerMove::Reflect(pt::Fields& f) {
         .Code("gold", gold)
         .Scene("pizzaManager", pizzaManager)
         .Code("offlineRevenu", offlineRevenu)
+        .Scene("edgeMargin", edgeMargin)
         .Method("ToRight", this, &PlayerMove::ToRight)
         .Method("ToStopRight", this, &PlayerMove::ToStopRight)
         .Method("ToLeft", this, &PlayerMove::ToLeft)
@@ -78,7 +79,9 @@ void PlayerMove::Update() {
     const pt::Vec3 p = self.Position();
     // std::clamp needs lo <= hi; a corner left of the centre (a scene value) must not break it.
     auto hold = [](float v, float bound) { return std::min(std::max(v, -bound), bound); };
-    self.SetPosition({hold(p.x, corner.x), hold(p.y, corner.y), 0});
+    // A view too narrow for the margin keeps the cook in its middle.
+    const float reach = edgeMargin > 0 ? std::max(0.0f, corner.x - edgeMargin) : corner.x;
+    self.SetPosition({hold(p.x, reach), hold(p.y, corner.y), 0});
     GoldText->text = Currency::ToFCurrency(gold);
     pizzaCount->text = Currency::ToICurrency(PizzaCount);
 }

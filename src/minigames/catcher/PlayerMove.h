@@ -31,6 +31,9 @@ class PlayerMove : public pt::Behaviour {
     float gold = 0;  // won in this game, for show: the wallet holds the real total
     pt::Ref<PizzaCatcherManager> pizzaManager;
     float offlineRevenu = 0;  // gold per catch unit, a whole number of at least 1
+    // World units kept between the cook's middle and the screen's left and right edges, so his
+    // figure and tray stay in view; 0 lets his middle reach the edges.
+    float edgeMargin = 0;
 
     void ToRight();
     void ToStopRight();

@@ -196,7 +196,7 @@ TEST_F(Catcher, TheCookWalksByItsButtonsWithinTheScreen) {
     Cook().ToStopLeft();
 
     t.Seconds(2);
-    EXPECT_EQ(cook.Position().x, Game().worled.x) << "held at the screen's right edge";
+    EXPECT_EQ(cook.Position().x, Game().worled.x - Cook().edgeMargin) << "held his width inside the right edge";
     EXPECT_EQ(cook.Position().y, y);
     Release();
     t.Frames(1);
