@@ -62,7 +62,8 @@ void AdButton(Engine& e, GameObject* button, AdButtonLook::Kind kind, bool timed
     look->timeText->fontSize = 30;
 }
 
-// "+N" rising to the wallet's figure from just under it.
+// "+N" rising into the top bar under the wallet's coin, in the row's gap between Boost and the
+// settings button: right under the figure it would hide that button.
 void WalletPopups(Engine& e, UIManager& ui) {
     GameObject* figure = ui.TotalGoldText ? &ui.TotalGoldText->Object() : nullptr;
     if (!figure) return;
@@ -70,7 +71,7 @@ void WalletPopups(Engine& e, UIManager& ui) {
     popups->anchor = figure;
     popups->rise = 60;
     for (int i = 0; i < 4; ++i) {
-        pt::Text* t = SP::Label(e, "GoldPopup" + std::to_string(i), figure, {0, -1.6f}, {1, -0.4f}, "");
+        pt::Text* t = SP::Label(e, "GoldPopup" + std::to_string(i), figure, {-0.04f, -1.3f}, {0.28f, -0.3f}, "");
         t->color = {1.0f, 0.86f, 0.25f, 1};
         t->fontSize = 40;
         t->outline = true;

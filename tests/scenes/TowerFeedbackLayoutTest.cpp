@@ -115,6 +115,10 @@ TEST_P(TowerFeedbackLayout, TheInterfaceKeepsOffTheFloorsItMustNotCover) {
                 EXPECT_FALSE(Overlap(Interface(t.engine, button), star)) << button << " on a star at " << share;
     }
 
+    // "+N" at the wallet rises in the row's gap, hiding none of its buttons.
+    for (const char* button : {"BoostButton", "SettingsButton", "TowerRewardButton"})
+        EXPECT_FALSE(Overlap(Interface(t.engine, "GoldPopup0"), Interface(t.engine, button))) << button;
+
     // The plate holds the totals and their icons, drawn over it.
     const Box plate = Interface(t.engine, "TopBarPlate");
     for (const char* part :
