@@ -20,6 +20,10 @@ try {
   await page.reload();
   await page.waitForFunction(() => window.pizzaTower);
   await run("until GameDataManager.GameIsStarted == true max 5");
+  // The second or so since the reload is offered as time away: collected, as a player would.
+  await page.waitForTimeout(500);
+  if ((await run("get OfflineEarningManager.EarningsPanel.active")).trim() === "true")
+    await run("call OfflineEarningManager.CollectEarnings");
   await page.waitForTimeout(6000);
   await page.screenshot({ path: file });
   if (errors.length) throw new Error(errors.join("\n"));
