@@ -18,9 +18,27 @@ void AdButtonLook::Reflect(pt::Fields& f) {
         .ReadOnly("WaitLeft", [this] { return WaitLeft(); });
 }
 
+const AdsManager* AdButtonLook::CurrentAds() const {
+    const pt::Engine& engine = GetEngine();
+    if (adsEpoch_ != engine.LookupEpoch()) {
+        ads_ = engine.FindObjectOfType<AdsManager>();
+        adsEpoch_ = engine.LookupEpoch();
+    }
+    return ads_;
+}
+
+const boost* AdButtonLook::CurrentBoost() const {
+    const pt::Engine& engine = GetEngine();
+    if (boostEpoch_ != engine.LookupEpoch()) {
+        boost_ = engine.FindObjectOfType<boost>();
+        boostEpoch_ = engine.LookupEpoch();
+    }
+    return boost_;
+}
+
 float AdButtonLook::WaitLeft() const {
     // The manager kept across loads, not the duplicate a scene build brings.
-    const AdsManager* ads = GetEngine().FindObjectOfType<AdsManager>();
+    const AdsManager* ads = CurrentAds();
     if (!ads) return 0;
     return std::max(0.0f, kind == Boost ? ads->CurrentrewardBoostAdTime : ads->CurrentrewardAdTime);
 }
@@ -29,7 +47,7 @@ void AdButtonLook::Update() {
     pt::Engine& engine = GetEngine();
     std::string left;
     bool greyed = false;
-    const boost* speed = kind == Boost ? engine.FindObjectOfType<boost>() : nullptr;
+    const boost* speed = kind == Boost ? CurrentBoost() : nullptr;
     if (speed && speed->IsBoosting()) {
         // Shown in the player's seconds: game time runs 2.5 times faster meanwhile.
         left = "x2.5 " + DurationText::Clock(speed->SecondsLeft() / std::max(1.0f, engine.TimeScale()));

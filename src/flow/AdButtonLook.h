@@ -9,6 +9,9 @@
 #include "platform/Image.h"
 #include "platform/Text.h"
 
+class AdsManager;
+class boost;
+
 // On the button. The ad manager's timers and the boost are read each frame, nothing is written
 // to them: a greyed button still takes its tap, and the ad manager still refuses it.
 class AdButtonLook : public pt::Behaviour {
@@ -27,4 +30,14 @@ class AdButtonLook : public pt::Behaviour {
 
     void Update() override;
     void Reflect(pt::Fields& f) override;
+
+private:
+    // The manager and the boost as last found, good while the engine's lookup epoch stays the
+    // same: a search of every behaviour for each, every frame, was most of a tower's frame.
+    const AdsManager* CurrentAds() const;
+    const boost* CurrentBoost() const;
+    mutable const AdsManager* ads_ = nullptr;
+    mutable const boost* boost_ = nullptr;
+    mutable uint64_t adsEpoch_ = 0;
+    mutable uint64_t boostEpoch_ = 0;
 };

@@ -369,6 +369,7 @@ void Engine::RegisterCollider(Collider2D* c) { physics_->Register(c); }
 void Engine::OnAttached(Behaviour& b) {
     b.creationIndex_ = nextCreation_++;
     behaviours_.push_back(&b);
+    ++lookupEpoch_;
     if (b.Object().hasColliders_) physics_->ActiveSetChanged();  // perhaps the body of a collider
     if (b.Object().IsDestroyed()) {
         // Attached to an object already gone (by a hook of its destroy): it goes with it, unseen.

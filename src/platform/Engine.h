@@ -102,8 +102,9 @@ public:
     void Destroy(GameObject* object);
     void KeepAcrossLoads(GameObject* object);
     GameObject* FindWithTag(std::string_view tag) const;
-    // Ticks whenever FindWithTag's answer may change (an object's activity in the hierarchy, a
-    // tag, a destroy), so a caller may keep what it found for as long as this stays the same.
+    // Ticks whenever FindWithTag's or FindObjectOfType's answer may change (an object's activity
+    // in the hierarchy, a tag, a behaviour attached, a destroy), so a caller may keep what it
+    // found for as long as this stays the same.
     uint64_t LookupEpoch() const { return lookupEpoch_; }
     template <class T>
     T* FindObjectOfType() const {

@@ -30,7 +30,7 @@ void TweenSystem::MoveTo(GameObject& object, Vec3 target, GameSeconds duration, 
 void TweenSystem::Forget(GameObject& object) {
     if (const uint32_t slot = object.tweenSlot_; slot != 0 && slot <= tweens_.size()) {
         Tween& t = tweens_[slot - 1];
-        if (t.target == &object) t.dead = true;
+        if (t.target == &object) t.dead = anyDead_ = true;
     }
 }
 
@@ -47,7 +47,7 @@ void TweenSystem::Advance(GameStep step, uint64_t frame) {
         // forgiving that keeps a 2 s move at 50 frames a second at 100 frames, not 101.
         if (progress + 0x1p-22 >= 1.0) {
             obj->SetPosition(t.to);
-            t.dead = true;
+            t.dead = anyDead_ = true;
             // Moved out first: the callback may start a new tween, growing the vector.
             auto done = std::move(t.onComplete);
             if (done) done();
@@ -60,6 +60,9 @@ void TweenSystem::Advance(GameStep step, uint64_t frame) {
             obj->SetLocalPosition(t.localFrom + (t.localTo - t.localFrom) * f);
         }
     }
+    // Most frames no tween ends: the list is then left as it is, not walked a second time.
+    if (!anyDead_) return;
+    anyDead_ = false;
     size_t kept = 0;
     for (size_t i = 0; i < tweens_.size(); ++i) {
         if (tweens_[i].dead) continue;

@@ -20,7 +20,10 @@ public:
                 uint64_t frame);
     // Advances every tween begun before this frame by the frame's game time.
     void Advance(GameStep step, uint64_t frame);
-    void Clear() { tweens_.clear(); }
+    void Clear() {
+        tweens_.clear();
+        anyDead_ = false;
+    }
     // The object is being destroyed: its tween ends now, without its callback, so no step ever
     // reads the object after its memory goes.
     void Forget(GameObject& object);
@@ -44,6 +47,7 @@ private:
     };
     void PlaceEnds(Tween& t, GameObject& object, bool fromWhereItStands);
     std::vector<Tween> tweens_;
+    bool anyDead_ = false;  // some tween in the list has ended or was replaced since the last compaction
 };
 
 }  // namespace pt

@@ -96,14 +96,24 @@ void Elevetor::Update() {
 
     const float step = speed * GetEngine().DeltaTime().count();
     pt::GameObject& self = Object();
+    pt::GameObject& unload = *DepositLocation;
+    // Each place is worked out once (each is a walk up the chain of parents); the unloading
+    // point again after the move only if the move carried it along.
+    const pt::Vec3 here = self.Position();
+    pt::Vec3 unloadAt{};
     if (IsTimeToClam) {
-        roofPos = {self.Position().x, roof->Position().y - 0.45f, 0};
-        self.SetPosition(MoveTowards(self.Position(), roofPos, step));
+        roofPos = {here.x, roof->Position().y - 0.45f, 0};
+        self.SetPosition(MoveTowards(here, roofPos, step));
+        unloadAt = unload.Position();
     } else {
-        self.SetPosition(MoveTowards(self.Position(), DepositLocation->Position(), step));
+        unloadAt = unload.Position();
+        const uint64_t before = pt::GameObject::TransformClock();
+        self.SetPosition(MoveTowards(here, unloadAt, step));
+        if (unload.MovedSince(before)) unloadAt = unload.Position();
     }
-    if (SamePlace(self.Position(), roofPos)) IsTimeToClam = false;
-    if (SamePlace(self.Position(), DepositLocation->Position()) && !unloading_) {
+    const pt::Vec3 now = self.Position();
+    if (SamePlace(now, roofPos)) IsTimeToClam = false;
+    if (SamePlace(now, unloadAt) && !unloading_) {
         StartRoutine(IEDepositGold(goldPerSec_ > 0 ? currentGold_ / goldPerSec_ : 0.0f));
     }
     if (capacity_ <= 0) {

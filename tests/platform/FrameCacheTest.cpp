@@ -172,9 +172,9 @@ TEST_F(FrameCacheTest, AMoverMeetsEachStillColliderBesideItAmongMany) {
     EXPECT_EQ(met, expected);
 }
 
-// What a tag lookup finds may be kept while the lookup epoch stays the same: every change that
-// gives another answer ticks it.
-TEST_F(FrameCacheTest, EveryChangeOfWhatATagFindsTicksTheLookupEpoch) {
+// What a lookup by tag or by type finds may be kept while the lookup epoch stays the same: every
+// change that gives another answer ticks it.
+TEST_F(FrameCacheTest, EveryChangeOfWhatALookupFindsTicksTheLookupEpoch) {
     struct Case {
         const char* name;
         void (*change)(Engine& engine, GameObject& holder, GameObject& first, GameObject& pattern);
@@ -216,6 +216,12 @@ TEST_F(FrameCacheTest, EveryChangeOfWhatATagFindsTicksTheLookupEpoch) {
         if (GameObject* o = engine.FindWithTag("Roof")) engine.Destroy(o);
         Frames(1);
     }
+    // And what a search by type finds: the first one of the type appears.
+    ASSERT_EQ(engine.FindObjectOfType<Runner>(), nullptr);
+    const uint64_t epoch = engine.LookupEpoch();
+    Make("Runner")->AddComponent<Runner>();
+    EXPECT_NE(engine.FindObjectOfType<Runner>(), nullptr);
+    EXPECT_NE(engine.LookupEpoch(), epoch);
 }
 
 // A collider only for the pointer is still found under the pointer but meets nothing.
