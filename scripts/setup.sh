@@ -8,7 +8,9 @@ packages=(build-essential cmake pkg-config libsqlite3-dev nlohmann-json3-dev lib
           clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
           # The browser build (scripts/build-web.sh) and its tests in headless Chromium.
           clang-19 lld-19 libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 wasi-libc
-          chromium ninja-build python3)
+          chromium ninja-build python3
+          # A virtual display for timing the desktop window's own loop (BM_WindowLoopFrame).
+          xvfb xauth)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -30,8 +30,9 @@ const VERTICES = 0, VERTEX_COUNT = 1, BATCHES = 2, BATCH_COUNT = 3, RELEASED = 4
   CHANGES = 6, CHANGE_COUNT = 7, TARGET_W = 8, TARGET_H = 9;
 
 export class DeviceDrawing {
-  // Null when the page has no WebGL; the caller then shows the module's pixels.
-  static create(canvas, exports) {
+  // Null when the page has no WebGL; the caller then shows the module's pixels. `exports`, the
+  // module's, may be set later, before the first draw.
+  static create(canvas, exports = null) {
     const gl = canvas.getContext("webgl", { alpha: false, antialias: false, depth: false, stencil: false,
       premultipliedAlpha: true, preserveDrawingBuffer: false });
     return gl ? new DeviceDrawing(gl, exports) : null;

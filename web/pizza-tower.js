@@ -237,6 +237,10 @@ export async function start(canvas, params = new URLSearchParams(location.search
   const key = storeKey(params);
   const lock = SaveLock.available() ? new SaveLock(`pizza-tower.save.${key}`) : null;
   const holding = lock ? lock.request({ ifAvailable: true }) : Promise.resolve(true);
+  // Frames are drawn by WebGL from the module's triangles when the page has it (?drawing=software
+  // keeps the module's own pixels, copied to a 2D canvas as before). The context and its shaders
+  // are made now, while the module and the fonts download, not after.
+  const device = params.get("drawing") === "software" ? null : DeviceDrawing.create(canvas);
   const fontEntries = await Promise.all(Object.entries(FONT_FILES).map(async ([path, url]) => {
     const r = await fetch(url);
     return [path, new Uint8Array(r.ok ? await r.arrayBuffer() : new ArrayBuffer(0))];
@@ -367,12 +371,12 @@ export async function start(canvas, params = new URLSearchParams(location.search
   const headless = exports.pt_headless() === 1;
   startup.engine = performance.now();
 
+  if (device) {
+    device.exports = exports;
+    exports.pt_device_drawing(1);
+  }
   // Layout: the canvas covers the page in device pixels; the insets come from the CSS
   // safe-area environment (a phone's notch and home bar).
-  // Frames are drawn by WebGL from the module's triangles when the page has it (?drawing=software
-  // keeps the module's own pixels, copied to a 2D canvas as before).
-  const device = params.get("drawing") === "software" ? null : DeviceDrawing.create(canvas, exports);
-  if (device) exports.pt_device_drawing(1);
   const context = device ? null : canvas.getContext("2d", { alpha: false });
   const probe = document.createElement("div");
   probe.className = "safe-probe";

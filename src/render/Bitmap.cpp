@@ -10,7 +10,10 @@ uint8_t ToByte(float v) {
     // NaN and out-of-range components saturate instead of overflowing the conversion.
     if (!(v > 0.0f)) return 0;
     if (v >= 1.0f) return 255;
-    return static_cast<uint8_t>(std::lround(v * 255.0f));
+    // std::lround without its library call (every painted pixel comes here): in double,
+    // adding 0.5 is exact, so truncating rounds halves away from zero as lround does.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): positive, and exact in double, as said above
+    return static_cast<uint8_t>(static_cast<int>(static_cast<double>(v * 255.0f) + 0.5));
 }
 
 }  // namespace

@@ -102,7 +102,11 @@ void GeometryBuilder::Draw(const DrawImage& c, std::span<const Bitmap> images) {
     const int tile = c.tileHeight > 0 ? std::max(1, Round(c.tileHeight)) : h;
     if (static_cast<int64_t>(w) * tile > kMaxCopyPixels) return DrawTurned(c, c.image, source);
 
-    const Texture* texture = Picture(Key(c.image, w, tile), source, w, tile, false);
+    const bool enlarged =
+        w >= source.Width() && tile >= source.Height() && (w > source.Width() || tile > source.Height());
+    const Texture* texture = deviceEnlarges_ && enlarged
+                                 ? Picture(Key(c.image, 0, 0) ^ (1ull << 63), source, 0, 0, true)
+                                 : Picture(Key(c.image, w, tile), source, w, tile, false);
     const int fillEnd = c.fill >= 1 ? w : Round(static_cast<float>(w) * c.fill);
     if (fillEnd <= 0) return;
     const float part = static_cast<float>(fillEnd) / static_cast<float>(w);

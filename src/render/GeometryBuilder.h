@@ -32,6 +32,12 @@ public:
                DrawGeometry& out);
     // The device lost its textures (a new renderer, a lost WebGL context): each is sent anew.
     void Forget();
+    // Pictures drawn larger than painted go to the device as painted and are sampled
+    // bilinearly there instead of resampled first: enlarging, the rasterizer's filter is that
+    // same bilinear blend (texel centres on pixel centres, edges clamped), and the full-screen
+    // backdrops then cost neither their resampling nor a texture the size of the drawing.
+    // For devices whose linear sampling is bilinear (WebGL); off by default.
+    void SetDeviceEnlarges(bool on) { deviceEnlarges_ = on; }
     size_t TextureBytes() const { return bytes_ + glyphPages_.Bytes(); }
 
 private:
@@ -62,6 +68,7 @@ private:
     std::unordered_map<uint64_t, Texture> textures_;
     GlyphPages glyphPages_;
     std::vector<PlacedGlyph> placed_;
+    bool deviceEnlarges_ = false;
     std::unordered_map<uint64_t, std::unique_ptr<Glyph>> cornerMasks_;
 };
 

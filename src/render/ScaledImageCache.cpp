@@ -74,7 +74,15 @@ Bitmap ScaledImageCache::Resample(const Bitmap& source, int width, int height) {
             cell[0] = r, cell[1] = g, cell[2] = b, cell[3] = a;
         }
     }
-    const auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
+    // std::lround, clamped to a byte, without its library call per channel (in the browser's
+    // module that call was most of a first frame). In double, v + 0.5 is exact, so the
+    // truncation rounds halves away from zero as lround does.
+    const auto byte = [](float v) -> uint8_t {
+        if (!(v > 0)) return 0;
+        if (v >= 255) return 255;
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings): positive, and exact in double, as said above
+        return static_cast<uint8_t>(static_cast<int>(static_cast<double>(v) + 0.5));
+    };
     for (int y = 0; y < height; ++y) {
         Pixel* row = out.Row(y);
         for (int x = 0; x < width; ++x) {

@@ -28,16 +28,19 @@ try {
   console.log("start-up, ms since navigation (median of 7 loads):");
   for (const s of steps) console.log(`  ${s}: ${ms(percentile(loads.map((l) => l[s]), 50))}`);
 
-  // Thirty floors, three cooks each, as the desktop's window benchmark builds them.
+  // Up to thirty floors (as many as the tower's top allows), three cooks each, as the desktop's
+  // window benchmark builds them.
   const { page } = await open(browser.context, `${server.url}?store=bench-tower&args=--seed%201`);
   const run = (t) => page.evaluate((text) => window.pizzaTower.run(text), t);
-  let script = "until GameDataManager.GameIsStarted == true max 5\n" + "call ShaftManager.AddShaft\n".repeat(29);
-  for (let f = 0; f < 30; f++) script += `call ShaftManager.Shafts[${f}].createChef\n`.repeat(2);
-  const out = await run(script + "seconds 2\nget ShaftManager.Shafts.Count");
-  console.log(`floors: ${out.trim().split("\n").pop()}`);
+  const count = Number((await run("until GameDataManager.GameIsStarted == true max 5\n" +
+    "call ShaftManager.AddShaft\n".repeat(29) + "get ShaftManager.Shafts.Count")).trim().split("\n").pop());
+  let script = "";
+  for (let f = 0; f < count; f++) script += `call ShaftManager.Shafts[${f}].createChef\n`.repeat(2);
+  await run(script + "seconds 2");
+  console.log(`floors: ${count}`);
   for (const view of ["foot of the tower", "whole tower"]) {
     if (view === "whole tower") {
-      const top = Number((await run("get ShaftManager.Shafts[29].position")).match(/, ([-\d.]+),/)[1]) + 2;
+      const top = Number((await run(`get ShaftManager.Shafts[${count - 1}].position`)).match(/, ([-\d.]+),/)[1]) + 2;
       const size = (top + 5) / 2;
       console.log(await run(`set Camera.orthographicSize ${size}\nset Camera.position \"(0, ${(top - 5) / 2}, -10)\"\nget Camera.orthographicSize`));
     }
@@ -54,11 +57,12 @@ try {
   for (const drawing of ["webgl", "software"]) {
     const phone = await launch(null, { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
     try {
-      const firsts = [];
+      const firsts = [], phases = [];
       for (let i = 0; i < 5; i++) {
         const { page: p } = await open(phone.context, `${server.url}?store=bench-phone&drawing=${drawing}&args=--seed%201`);
         await p.waitForFunction(() => window.pizzaTower.firstFrameMs() !== null);
         firsts.push(await p.evaluate(() => window.pizzaTower.firstFrameMs()));
+        if (i > 0) phases.push(await p.evaluate(() => ({ ...window.pizzaTower.startup })));
         if (i === 0) await p.evaluate(() => window.pizzaTower.run("until GameDataManager.GameIsStarted == true max 5\nstore save"));
       }
       const { page: p } = await open(phone.context, `${server.url}?store=bench-phone&drawing=${drawing}&args=--seed%201`);
@@ -68,6 +72,9 @@ try {
       console.log(`phone 390x844@2, ${drawing}: first frame ${ms(percentile(firsts, 50))} ms (median of 5 loads); ` +
                   `module per frame p50 ${ms(percentile(module, 50))} ms, p99 ${ms(percentile(module, 99))} ms; ` +
                   `whole frame p50 ${ms(percentile(frames, 50))} ms (${module.length} frames)`);
+      // Where a returning player's first frame goes (the last four loads; the first made the save).
+      console.log("  its start-up, ms since navigation (median): " +
+                  Object.keys(phases[0]).map((s) => `${s} ${ms(percentile(phases.map((l) => l[s]), 50))}`).join(", "));
     } finally {
       await phone.close();
     }

@@ -14,6 +14,10 @@ int32_t Address(const void* p) { return static_cast<int32_t>(reinterpret_cast<in
 
 }  // namespace
 
+WebGeometry::WebGeometry() {
+    for (Part& part : parts_) part.builder.SetDeviceEnlarges(true);
+}
+
 void WebGeometry::Build(GameView& view, Engine& engine) {
     const DrawList& list = view.Compose(engine);
     const Vec2 screen = engine.ScreenSize();

@@ -30,6 +30,9 @@ public:
     };
     static constexpr int kGame = 0, kBanner = 1;
 
+    // WebGL samples linearly by the bilinear blend, so it enlarges pictures itself.
+    WebGeometry();
+
     // Composes the view's frame and banner strip and turns both into geometry.
     void Build(GameView& view, Engine& engine);
     int32_t Answer(int part, int field) const;
