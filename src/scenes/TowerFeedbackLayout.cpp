@@ -1,6 +1,7 @@
 #include "scenes/TowerFeedbackLayout.h"
 
 #include <string>
+#include <utility>
 
 #include "camera/CameraControler.h"
 #include "camera/CameraStep.h"
@@ -42,6 +43,13 @@ void TopBar(Engine& e, const TowerObjects& tower, UIManager& ui) {
     SP::Picture(e, "BoostTimeIcon", panel, {0.025f, 0.935f}, {0.085f, 0.98f}, "icon_clock");
     SP::Picture(e, "GoldIcon", panel, {0.33f, 0.935f}, {0.39f, 0.98f}, "icon_gold");
     SP::Picture(e, "OfflineRateIcon", panel, {0.725f, 0.935f}, {0.785f, 0.98f}, "icon_moon");
+    // The figures at the bar's ends are centred in what is left right of their icons, so a long
+    // one ("6.54K/min") never runs under its icon. The wallet's stays centred on the bar, its
+    // coin well left of it, and its "+N" placed from it.
+    const std::pair<pt::Text*, float> afterIcon[] = {{ui.TotalBoosting.Get(), 0.09f}, {ui.TotalOffline.Get(), 0.79f}};
+    for (const auto& [total, left] : afterIcon)
+        if (total)
+            if (auto* rect = total->Object().GetComponent<pt::RectTransform>()) rect->anchorMin.x = left;
 }
 
 // An ad icon on the button and, under it, the time left on its own plate.

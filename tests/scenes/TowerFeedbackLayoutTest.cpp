@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -124,6 +125,11 @@ TEST_P(TowerFeedbackLayout, TheInterfaceKeepsOffTheFloorsItMustNotCover) {
     for (const char* part :
          {"TotalBoosting", "TotalGoldText", "TotalOffline", "BoostTimeIcon", "GoldIcon", "OfflineRateIcon"})
         EXPECT_TRUE(Inside(Interface(t.engine, part), plate)) << part;
+    // The figures at the bar's ends are centred in their own places beside their icons, so however
+    // long they grow they never run under them.
+    for (const auto& [total, icon] :
+         {std::pair{"TotalBoosting", "BoostTimeIcon"}, std::pair{"TotalOffline", "OfflineRateIcon"}})
+        EXPECT_FALSE(Overlap(Interface(t.engine, total), Interface(t.engine, icon))) << total;
     GameObject* panel = Named(t.engine, "MainPanel");
     ASSERT_NE(panel, nullptr);
     auto order = [&](const std::string& name) {
