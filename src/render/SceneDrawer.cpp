@@ -17,8 +17,6 @@
 namespace pt {
 namespace {
 
-constexpr Color kWhite{1, 1, 1, 1};
-
 Color Hex(unsigned rgb, float a = 1) {
     return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
             static_cast<float>(rgb & 0xFF) / 255.0f, a};
