@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstring>
 #include <limits>
 
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/RunningHook.h"
+#include "platform/SameBits.h"
 
 namespace pt {
 namespace {
@@ -30,13 +30,6 @@ void SetShape(Shape& out, const Collider2D& c) {
         out.emplace<Circle>(Circle{c.WorldCenter(), c.WorldRadius()});
     else
         out.emplace<Box>(Box{c.WorldCenter(), c.WorldHalfExtents()});
-}
-
-// Bit for bit on purpose: any change at all (a NaN, -0 for 0) must count as a change, so a
-// kept box is never reused for a shape that moved. The shapes have no padding.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 bool Overlap(const auto& a, const auto& b) {
