@@ -269,12 +269,12 @@ void PhysicsSystem::Step(float gameDelta) {
     if (activeDirty_) RebuildActive();
     // Integrate each dynamic body once, even when it carries several colliders; the falls move
     // only objects, never add or remove behaviours, so the list stays good for the proxies.
-    std::vector<Rigidbody2D*> moved;
+    fallen_.clear();
     for (const uint32_t i : bodied_) {
         Rigidbody2D* body = colliders_[active_[i]].body;
-        if (body->bodyType != Rigidbody2D::Dynamic || std::find(moved.begin(), moved.end(), body) != moved.end())
+        if (body->bodyType != Rigidbody2D::Dynamic || std::find(fallen_.begin(), fallen_.end(), body) != fallen_.end())
             continue;
-        moved.push_back(body);
+        fallen_.push_back(body);
         GameObject& o = body->Object();
         const Vec3 p = o.Position();
         Vec2 pos{p.x, p.y};
