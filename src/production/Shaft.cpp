@@ -1,16 +1,10 @@
 #include "production/Shaft.h"
 
-#include <bit>
 #include <cstdint>
 
 #include "core/Deposit.h"
+#include "platform/SameBits.h"
 #include "production/ShaftChef.h"
-
-namespace {
-
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
-
-}  // namespace
 
 void Shaft::Reflect(pt::Fields& f) {
     f.Scene("chefPrefab1", chefPrefab1)
@@ -60,9 +54,9 @@ void Shaft::Update() {
     // figure still dirtied the other cooks' memory on every floor each frame.
     for (ShaftChef* other : {chefPrefab2.Get(), chefPrefab3.Get()}) {
         if (!other) continue;
-        if (!SameBits(other->CollectCapacity(), capacity)) other->SetCollectCapacity(capacity);
-        if (!SameBits(other->CollectPerSecond(), rate)) other->SetCollectPerSecond(rate);
-        if (!SameBits(other->MoveSpeed(), speed)) other->setSpeed(speed);
+        if (!pt::SameBits(other->CollectCapacity(), capacity)) other->SetCollectCapacity(capacity);
+        if (!pt::SameBits(other->CollectPerSecond(), rate)) other->SetCollectPerSecond(rate);
+        if (!pt::SameBits(other->MoveSpeed(), speed)) other->setSpeed(speed);
     }
 }
 
