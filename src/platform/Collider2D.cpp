@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/Engine.h"
 #include "platform/PhysicsSystem.h"
+#include "platform/SameBits.h"
 
 namespace pt {
 
@@ -24,16 +24,6 @@ void Collider2D::Reflect(Fields& f) {
 }
 
 void Collider2D::OnLoad() { GetEngine().RegisterCollider(this); }
-
-namespace {
-
-// By bits, as the contact pass compares boxes: a NaN written over a NaN, or -0 over 0, still counts.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
-}
-
-}  // namespace
 
 void Collider2D::SetShapeKind(int32_t shape) {
     if (shape == shape_) return;

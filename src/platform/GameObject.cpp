@@ -1,12 +1,12 @@
 #include "platform/GameObject.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "platform/Collider2D.h"
 #include "platform/Engine.h"
 #include "platform/PhysicsSystem.h"
+#include "platform/SameBits.h"
 
 namespace pt {
 namespace {
@@ -15,10 +15,6 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
 // Division through a zero scale maps to 0 rather than NaN or infinity.
 float SafeDivide(float v, float s) { return s == 0.0f ? 0.0f : v / s; }
-
-// By bits, so a change of sign of a zero or a different NaN still counts as a change.
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
-bool SameBits(Vec3 a, Vec3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
 
 }  // namespace
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstring>
 #include <limits>
 
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/RunningHook.h"
+#include "platform/SameBits.h"
 
 namespace pt {
 namespace {
@@ -30,13 +30,6 @@ void SetShape(Shape& out, const Collider2D& c) {
         out.emplace<Circle>(Circle{c.WorldCenter(), c.WorldRadius()});
     else
         out.emplace<Box>(Box{c.WorldCenter(), c.WorldHalfExtents()});
-}
-
-// Bit for bit on purpose: any change at all (a NaN, -0 for 0) must count as a change, so a
-// kept box is never reused for a shape that moved. The shapes have no padding.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 bool Overlap(const auto& a, const auto& b) {
@@ -276,12 +269,12 @@ void PhysicsSystem::Step(float gameDelta) {
     if (activeDirty_) RebuildActive();
     // Integrate each dynamic body once, even when it carries several colliders; the falls move
     // only objects, never add or remove behaviours, so the list stays good for the proxies.
-    std::vector<Rigidbody2D*> moved;
+    fallen_.clear();
     for (const uint32_t i : bodied_) {
         Rigidbody2D* body = colliders_[active_[i]].body;
-        if (body->bodyType != Rigidbody2D::Dynamic || std::find(moved.begin(), moved.end(), body) != moved.end())
+        if (body->bodyType != Rigidbody2D::Dynamic || std::find(fallen_.begin(), fallen_.end(), body) != fallen_.end())
             continue;
-        moved.push_back(body);
+        fallen_.push_back(body);
         GameObject& o = body->Object();
         const Vec3 p = o.Position();
         Vec2 pos{p.x, p.y};

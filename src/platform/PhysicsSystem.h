@@ -88,6 +88,7 @@ private:
     std::vector<Bounds> moverBounds_;
     std::vector<ContactProxy> input_;
     std::vector<uint32_t> inputIndex_;  // positions in the pass, ascending
+    std::vector<Rigidbody2D*> fallen_;  // the dynamic bodies this step moved, kept to reuse its memory
     ContactSolver solver_;
 #ifndef NDEBUG
     ContactSolver referee_;

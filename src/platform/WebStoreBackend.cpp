@@ -16,9 +16,6 @@ namespace pt {
 
 namespace {
 
-// A key or record as a log line shows it: control characters escaped, cut at 200 bytes.
-std::string Shown(const std::string& text) { return ShownText::Of(text); }
-
 // One record into `out`; false for a shape this version never writes.
 bool DecodeRecord(const std::string& key, const nlohmann::json& record, StoredValues& out) {
     if (!record.is_object() || record.size() != 1) return false;
@@ -98,8 +95,8 @@ bool WebStoreBackend::Decode(const std::string& text, StoredValues& out, std::st
     }
     for (const auto& [key, record] : records->items()) {
         if (!DecodeRecord(key, record, out) && malformed)
-            malformed->push_back("the saved record \"" + Shown(key) + "\" is malformed (" + Shown(record.dump()) +
-                                 "); it is left out");
+            malformed->push_back("the saved record \"" + ShownText::Of(key) + "\" is malformed (" +
+                                 ShownText::Of(record.dump()) + "); it is left out");
     }
     return true;
 }
