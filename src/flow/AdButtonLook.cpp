@@ -45,17 +45,29 @@ float AdButtonLook::WaitLeft() const {
 
 void AdButtonLook::Update() {
     pt::Engine& engine = GetEngine();
-    std::string left;
-    bool greyed = false;
+    Line line = Line::None;
+    float seconds = 0;
     const boost* speed = kind == Boost ? CurrentBoost() : nullptr;
     if (speed && speed->IsBoosting()) {
         // Shown in the player's seconds: game time runs 2.5 times faster meanwhile.
-        left = "x2.5 " + DurationText::Clock(speed->SecondsLeft() / std::max(1.0f, engine.TimeScale()));
+        line = Line::Boosting;
+        seconds = speed->SecondsLeft() / std::max(1.0f, engine.TimeScale());
     } else if (const float wait = WaitLeft(); wait > 0) {
-        greyed = true;
-        left = DurationText::Clock(wait / std::max(1.0f, engine.TimeScale()));
+        line = Line::Waiting;
+        seconds = wait / std::max(1.0f, engine.TimeScale());
     }
-    if (look) look->sprite = greyed ? waiting : ready;
-    if (timeText) timeText->text = left;
-    if (timePlate && timePlate->ActiveSelf() == left.empty()) timePlate->SetActive(!left.empty());
+    // The clock shows whole seconds rounded up: the line is formatted again only when that
+    // second, or what the line says, changes.
+    const double whole = std::ceil(static_cast<double>(seconds));
+    if (line != shownLine_ || whole != shownWhole_) {
+        shownLine_ = line;
+        shownWhole_ = whole;
+        if (line == Line::None)
+            left_.clear();
+        else
+            left_ = (line == Line::Boosting ? "x2.5 " : "") + DurationText::Clock(seconds);
+    }
+    if (look) look->sprite = line == Line::Waiting ? waiting : ready;
+    if (timeText && timeText->text != left_) timeText->text = left_;
+    if (timePlate && timePlate->ActiveSelf() == left_.empty()) timePlate->SetActive(!left_.empty());
 }

@@ -40,4 +40,10 @@ private:
     mutable const boost* boost_ = nullptr;
     mutable uint64_t adsEpoch_ = 0;
     mutable uint64_t boostEpoch_ = 0;
+
+    // The time line as last formatted, and what it was made from. Not state of the game.
+    enum class Line { None, Waiting, Boosting };
+    Line shownLine_ = Line::None;
+    double shownWhole_ = 0;
+    std::string left_;
 };

@@ -1,6 +1,8 @@
 // The offline panel's line saying how long the player was away.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Behaviour.h"
 #include "platform/Text.h"
 
@@ -11,4 +13,11 @@ class AwayTimeText : public pt::Behaviour {
 
     void Update() override;
     void Reflect(pt::Fields& f) override { f.Scene("text", text); }
+
+private:
+    // What the line was last written from: the time away changes only at a start or a return,
+    // so the panel is not formatted again on every frame it stays open. Not state of the game.
+    bool shown_ = false;
+    pt::Ref<pt::Text> shownText_;
+    uint32_t shownBits_ = 0;
 };

@@ -12,7 +12,6 @@
 #include "platform/Collider2D.h"
 #include "platform/Log.h"
 #include "platform/PhysicsSystem.h"
-#include "platform/RectTransform.h"
 #include "platform/RunningHook.h"
 #include "platform/SettingsStore.h"
 #include "platform/TapTargets.h"

@@ -110,7 +110,6 @@ void CameraSteps(Engine& e, const TowerObjects& tower) {
     step->controls = controls;
     step->floorBase = &tower.firstFloor->Object();
     step->floorNext = tower.firstFloor->newFloorPos;
-    const pt::Ref<CameraStep> ref(step);
     if (GameObject* up = Find(tower.mainPanel, "CameraUp"))
         if (auto* b = up->GetComponent<pt::Button>()) {
             b->onPress.push_back(SP::Call(step, &CameraStep::PressUp));

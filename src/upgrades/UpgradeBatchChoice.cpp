@@ -1,11 +1,10 @@
 #include "upgrades/UpgradeBatchChoice.h"
 
+#include <bit>
 #include <string>
 
 #include "core/Currency.h"
 #include "core/GoldManager.h"
-#include "upgrades/BaseUpgrade.h"
-#include "upgrades/UpgradeBatch.h"
 #include "upgrades/UpgradeManager.h"
 
 void UpgradeBatchChoice::Reflect(pt::Fields& f) {
@@ -42,6 +41,25 @@ void UpgradeBatchChoice::Buy() {
 
 void UpgradeBatchChoice::Update() { Show(); }
 
+const UpgradeBatchChoice::Previewed& UpgradeBatchChoice::PreviewFor(BaseUpgrade& upgrade, int32_t count) {
+    const float wallet = GoldManager::Instance().CurrentGold();
+    const uint32_t walletBits = std::bit_cast<uint32_t>(wallet);
+    const uint32_t costBits = std::bit_cast<uint32_t>(upgrade.UpgradeCost());
+    Previewed& p = previewed_;
+    if (p.upgrade.Get() == &upgrade && p.level == upgrade.CurrentLevel() && p.count == count &&
+        p.costBits == costBits && p.walletBits == walletBits)
+        return p;
+    p.upgrade = &upgrade;
+    p.level = upgrade.CurrentLevel();
+    p.count = count;
+    p.costBits = costBits;
+    p.walletBits = walletBits;
+    p.plan = UpgradeBatch::Preview(upgrade, wallet, count);
+    p.cost = Currency::ToFCurrency(static_cast<float>(p.plan.total));
+    p.reached = "To level " + std::to_string(p.plan.reached);
+    return p;
+}
+
 void UpgradeBatchChoice::Show() {
     for (size_t i = 0; i < choices.size(); ++i)
         if (pt::Image* look = choices[i] ? choices[i]->Object().GetComponent<pt::Image>() : nullptr)
@@ -49,17 +67,16 @@ void UpgradeBatchChoice::Show() {
     UpgradeManager* panel = manager.Get();
     BaseUpgrade* upgrade = panel ? panel->CurrentUpgrade() : nullptr;
     if (!upgrade || !panel->upgradeCostTxt) return;
-    UpgradeBatch::Plan plan;
-    if (Count() != kOne) plan = UpgradeBatch::Preview(*upgrade, GoldManager::Instance().CurrentGold(), Count());
+    const Previewed* batch = Count() != kOne ? &PreviewFor(*upgrade, Count()) : nullptr;
     // x1, or a batch the wallet cannot start: the single price, as the panel writes it (under
     // x1 the panel's own text is left alone once it is back).
-    if (plan.levels == 0) {
+    if (!batch || batch->plan.levels == 0) {
         if (showingBatch_) panel->upgradeCostTxt->text = Currency::ToFCurrency(upgrade->UpgradeCost());
         if (reachedText) reachedText->text = "";
         showingBatch_ = false;
         return;
     }
     showingBatch_ = true;
-    panel->upgradeCostTxt->text = Currency::ToFCurrency(static_cast<float>(plan.total));
-    if (reachedText) reachedText->text = "To level " + std::to_string(plan.reached);
+    if (panel->upgradeCostTxt->text != batch->cost) panel->upgradeCostTxt->text = batch->cost;
+    if (reachedText && reachedText->text != batch->reached) reachedText->text = batch->reached;
 }

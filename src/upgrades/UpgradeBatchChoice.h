@@ -2,12 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/Behaviour.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
+#include "upgrades/BaseUpgrade.h"
+#include "upgrades/UpgradeBatch.h"
 
 class UpgradeManager;
 
@@ -34,6 +37,20 @@ class UpgradeBatchChoice : public pt::Behaviour {
     void Reflect(pt::Fields& f) override;
 
 private:
+    // A batch's plan and its texts, worked out again only when what they come from changes:
+    // the upgrade, its level and price, the wallet or the choice. Not state of the game.
+    struct Previewed {
+        pt::Ref<BaseUpgrade> upgrade;
+        int32_t level = 0;
+        int32_t count = 0;
+        uint32_t costBits = 0;
+        uint32_t walletBits = 0;
+        UpgradeBatch::Plan plan;
+        std::string cost, reached;
+    };
+    const Previewed& PreviewFor(BaseUpgrade& upgrade, int32_t count);
+
     void Show();
     bool showingBatch_ = false;
+    Previewed previewed_;
 };
