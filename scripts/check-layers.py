@@ -251,7 +251,7 @@ def print_graph(edges):
                 reach[name] |= reach[middle]
     height = {}
 
-    def height_of(name, seen=()):
+    def height_of(name):
         if name not in height:
             below = [to for to in edges[name] if name not in reach[to]]
             height[name] = 1 + max((height_of(to) for to in below), default=-1)

@@ -27,8 +27,6 @@ public:
     CommitLedger(const CommitLedger&) = delete;
     CommitLedger& operator=(const CommitLedger&) = delete;
 
-    bool Opened() const { return fd_ >= 0; }
-
 private:
     void Write(const std::string& line) const;
 

@@ -37,6 +37,15 @@ bool Usage(std::string& error, const char* usage) {
     return false;
 }
 
+// A float word, or nan, inf or -inf: not values a game field may be set to, but ones a damaged
+// store may hold and the gold format has texts for.
+std::optional<float> FloatOrNonFinite(std::string_view word) {
+    if (word == "nan") return std::numeric_limits<float>::quiet_NaN();
+    if (word == "inf") return std::numeric_limits<float>::infinity();
+    if (word == "-inf") return -std::numeric_limits<float>::infinity();
+    return WordParser::Float(word);
+}
+
 bool IsNumeric(const FieldValue& v) { return v.As<int32_t>() || v.As<int64_t>() || v.As<float>(); }
 
 // A comparison of `until`. Numbers compare as numbers at the precision of the live value
@@ -403,13 +412,7 @@ bool Driver::Store(const Words& w, std::string& error) {
             store.SetInt(key, *i);
         } else if (kind == "float") {
             // The non-finite ones too: a damaged store is one of the things to test against.
-            std::optional<float> f = WordParser::Float(value);
-            if (value == "nan")
-                f = std::nanf("");
-            else if (value == "inf")
-                f = HUGE_VALF;
-            else if (value == "-inf")
-                f = -HUGE_VALF;
+            const std::optional<float> f = FloatOrNonFinite(value);
             if (!f) {
                 error = "store set: '" + ShownText::Of(value) + "' is not a 32-bit float";
                 return false;
@@ -533,11 +536,7 @@ bool Driver::Format(const Words& w, std::string& error) {
     const std::string& kind = w[1].text;
     const std::string& value = w[2].text;
     if (kind == "f") {
-        // Not numbers a game field may be set to, but numbers the format has texts for.
-        if (value == "nan") return Print(Currency::ToFCurrency(std::numeric_limits<float>::quiet_NaN())), true;
-        if (value == "inf") return Print(Currency::ToFCurrency(std::numeric_limits<float>::infinity())), true;
-        if (value == "-inf") return Print(Currency::ToFCurrency(-std::numeric_limits<float>::infinity())), true;
-        if (auto f = WordParser::Float(value)) return Print(Currency::ToFCurrency(*f)), true;
+        if (auto f = FloatOrNonFinite(value)) return Print(Currency::ToFCurrency(*f)), true;
         error = "format f: '" + ShownText::Of(value) + "' is not a 32-bit float";
     } else if (kind == "i") {
         if (auto i = WordParser::Int32(value)) return Print(Currency::ToICurrency(*i)), true;

@@ -22,6 +22,15 @@ StoreLock::~StoreLock() {
     if (fd_ >= 0) close(fd_);
 }
 
+namespace {
+
+StoreLock::Result NotALockFile(const std::string& path, mode_t mode, std::string& error) {
+    error = ShownText::Of(path) + " is " + pt::FileKind::Describe(mode) + ", not a lock file; remove it";
+    return StoreLock::Result::NotAFile;
+}
+
+}  // namespace
+
 StoreLock::Result StoreLock::TryExclusive(std::string& error) {
     if (fd_ < 0) {
         // O_RDONLY is enough for flock; O_CREAT makes it the first time. O_NONBLOCK: a FIFO
@@ -31,20 +40,15 @@ StoreLock::Result StoreLock::TryExclusive(std::string& error) {
             const int cause = errno;
             struct stat info;
             // A link, a directory, or a device that refuses to open: not a lock file.
-            if (lstat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-                error = ShownText::Of(path_) + " is " + pt::FileKind::Describe(info.st_mode) +
-                        ", not a lock file; remove it";
-                return Result::NotAFile;
-            }
+            if (lstat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+                return NotALockFile(path_, info.st_mode, error);
             error = "cannot open the lock file " + ShownText::Of(path_) + ": " + std::strerror(cause);
             return Result::Unavailable;
         }
         struct stat info {};
         if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            error =
-                ShownText::Of(path_) + " is " + pt::FileKind::Describe(info.st_mode) + ", not a lock file; remove it";
             close(fd);
-            return Result::NotAFile;
+            return NotALockFile(path_, info.st_mode, error);
         }
         fd_ = fd;
     }

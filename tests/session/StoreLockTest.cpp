@@ -1,9 +1,6 @@
-// Tests of the store lock: one holder at a time, refused at once, and never a hang on what is not a file.
+// Tests of the store lock: one holder at a time, refused at once, and a game still plays where no lock can be had.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
