@@ -1,6 +1,7 @@
 // One frame described for a backend: pictures, rectangles and texts in drawing order.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <variant>
 #include <vector>
@@ -46,6 +47,14 @@ struct DrawText {
 };
 
 using DrawCommand = std::variant<DrawImage, DrawRect, DrawText>;
+
+// The whole pixel a position in a list lands on, the same for every renderer. Far outside any
+// target it saturates before converting, so huge or NaN positions are safe.
+inline int ToPixel(float v) {
+    if (!(v > -1e8f)) return -100000000;
+    if (v > 1e8f) return 100000000;
+    return static_cast<int>(std::lround(v));
+}
 
 class DrawList {
 public:

@@ -15,12 +15,6 @@ constexpr uint64_t kKeepFrames = 90;
 // Sizes a resampled copy may have; larger (or turned) pictures are sampled from the painting.
 constexpr int64_t kMaxCopyPixels = 4096ll * 4096ll;
 
-int Round(float v) {
-    if (!(v > -1e8f)) return -100000000;
-    if (v > 1e8f) return 100000000;
-    return static_cast<int>(std::lround(v));
-}
-
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 GeometryVertex Colour(const Color& c) {
@@ -95,11 +89,11 @@ void GeometryBuilder::Draw(const DrawImage& c, std::span<const Bitmap> images) {
     if (std::fabs(c.rotation) > 0.01f) return DrawTurned(c, c.image, source);
 
     // Whole pixels exactly as the rasterizer places them.
-    const int x0 = Round(c.x), x1 = Round(c.x + c.w), y0 = Round(c.y), y1 = Round(c.y + c.h);
+    const int x0 = ToPixel(c.x), x1 = ToPixel(c.x + c.w), y0 = ToPixel(c.y), y1 = ToPixel(c.y + c.h);
     const int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return;
     if (x1 <= 0 || y1 <= 0 || x0 >= width_ || y0 >= height_) return;
-    const int tile = c.tileHeight > 0 ? std::max(1, Round(c.tileHeight)) : h;
+    const int tile = c.tileHeight > 0 ? std::max(1, ToPixel(c.tileHeight)) : h;
     if (static_cast<int64_t>(w) * tile > kMaxCopyPixels) return DrawTurned(c, c.image, source);
 
     const bool enlarged =
@@ -107,7 +101,7 @@ void GeometryBuilder::Draw(const DrawImage& c, std::span<const Bitmap> images) {
     const Texture* texture = deviceEnlarges_ && enlarged
                                  ? Picture(Key(c.image, 0, 0) ^ (1ull << 63), source, 0, 0, true)
                                  : Picture(Key(c.image, w, tile), source, w, tile, false);
-    const int fillEnd = c.fill >= 1 ? w : Round(static_cast<float>(w) * c.fill);
+    const int fillEnd = c.fill >= 1 ? w : ToPixel(static_cast<float>(w) * c.fill);
     if (fillEnd <= 0) return;
     const float part = static_cast<float>(fillEnd) / static_cast<float>(w);
     const float u0 = c.flipX ? 1 : 0, u1 = c.flipX ? 1 - part : part;
@@ -152,8 +146,8 @@ void GeometryBuilder::DrawTurned(const DrawImage& c, int image, const Bitmap& so
 }
 
 void GeometryBuilder::Draw(const DrawRect& c) {
-    const int x0 = std::max(0, Round(c.x)), x1 = std::min(width_, Round(c.x + c.w));
-    const int y0 = std::max(0, Round(c.y)), y1 = std::min(height_, Round(c.y + c.h));
+    const int x0 = std::max(0, ToPixel(c.x)), x1 = std::min(width_, ToPixel(c.x + c.w));
+    const int y0 = std::max(0, ToPixel(c.y)), y1 = std::min(height_, ToPixel(c.y + c.h));
     if (x0 >= x1 || y0 >= y1) return;
     if (c.color.a <= 0 && (!c.gradient || c.bottom.a <= 0)) return;
     // The rasterizer's colour of a row is the gradient at the row's centre; the device
@@ -166,7 +160,7 @@ void GeometryBuilder::Draw(const DrawRect& c) {
         return v;
     };
     const float r = std::clamp(c.radius, 0.0f, std::min(c.w, c.h) / 2);
-    const int left = Round(c.x), right = Round(c.x + c.w), top = Round(c.y), bottom = Round(c.y + c.h);
+    const int left = ToPixel(c.x), right = ToPixel(c.x + c.w), top = ToPixel(c.y), bottom = ToPixel(c.y + c.h);
     const int k = std::min({static_cast<int>(std::ceil(r - 0.001f)), (right - left) / 2, (bottom - top) / 2});
     const auto quad = [&](int qx0, int qy0, int qx1, int qy1, int texture, float u0, float v0, float u1, float v1) {
         if (qx1 <= qx0 || qy1 <= qy0) return;

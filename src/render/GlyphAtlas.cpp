@@ -46,6 +46,7 @@ bool GlyphAtlas::Load(FontFace face, const std::string& path) {
     fonts_[face == FontFace::Bold ? 1 : 0] = std::move(font);
     // Glyphs cached for the face before belong to the old font.
     cache_.clear();
+    kerning_.clear();
     return true;
 }
 
@@ -88,10 +89,17 @@ const Glyph& GlyphAtlas::Get(FontFace face, uint32_t codepoint, float size) {
 float GlyphAtlas::Kerning(FontFace face, uint32_t left, uint32_t right, float size) {
     Font* font = FontFor(face);
     if (!font) return 0;
+    // Every text is laid out again each frame, so each pair's kerning is looked up in the font once.
+    const uint64_t key =
+        (static_cast<uint64_t>(left) << 22) | (static_cast<uint64_t>(right) << 1) | (face == FontFace::Bold ? 1u : 0u);
+    auto it = kerning_.find(key);
+    if (it == kerning_.end())
+        it = kerning_
+                 .emplace(key,
+                          stbtt_GetCodepointKernAdvance(&font->info, static_cast<int>(left), static_cast<int>(right)))
+                 .first;
     const float scale = stbtt_ScaleForPixelHeight(&font->info, std::round(std::max(size, 1.0f)));
-    return static_cast<float>(
-               stbtt_GetCodepointKernAdvance(&font->info, static_cast<int>(left), static_cast<int>(right))) *
-           scale;
+    return static_cast<float>(it->second) * scale;
 }
 
 float GlyphAtlas::Ascent(FontFace face, float size) {

@@ -52,6 +52,7 @@ private:
     Font* FontFor(FontFace face);
     std::unique_ptr<Font> fonts_[2];
     std::unordered_map<uint64_t, Glyph> cache_;
+    std::unordered_map<uint64_t, int> kerning_;  // font units, by face and pair
     Glyph empty_;
 };
 

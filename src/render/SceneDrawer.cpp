@@ -64,17 +64,13 @@ void SceneDrawer::Draw(Engine& engine, DrawList& out, RealSeconds now) {
     DrawBackground(engine, out);
 
     std::vector<Behaviour*> live = engine.LiveBehaviours();
-    std::vector<SpriteRenderer*> sprites;
+    std::vector<SpriteRenderer*> sprites, underlays;
     for (Behaviour* b : live)
-        if (auto* s = dynamic_cast<SpriteRenderer*>(b); s && !s->underlay && s->IsActive() && !s->sprite.empty())
-            sprites.push_back(s);
+        if (auto* s = dynamic_cast<SpriteRenderer*>(b); s && s->IsActive() && !s->sprite.empty())
+            (s->underlay ? underlays : sprites).push_back(s);
     std::stable_sort(sprites.begin(), sprites.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
         return a->sortingOrder < b->sortingOrder;
     });
-    std::vector<SpriteRenderer*> underlays;
-    for (Behaviour* b : live)
-        if (auto* s = dynamic_cast<SpriteRenderer*>(b); s && s->underlay && s->IsActive() && !s->sprite.empty())
-            underlays.push_back(s);
     // Underlays (the roof) go over the backdrop and the shaft, under the floors.
     if (Camera* cam = engine.MainCamera()) {
         bool underlaid = false;

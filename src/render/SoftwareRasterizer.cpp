@@ -12,13 +12,6 @@ namespace {
 
 constexpr Color kWhite{1, 1, 1, 1};
 
-int Round(float v) {
-    // Far outside any target: saturate before converting, so huge or NaN positions are safe.
-    if (!(v > -1e8f)) return -100000000;
-    if (v > 1e8f) return 100000000;
-    return static_cast<int>(std::lround(v));
-}
-
 // Sizes a resampled copy may have; larger (or rotated) pictures are sampled directly.
 constexpr int64_t kMaxCachedPixels = 4096ll * 4096ll;
 
@@ -43,17 +36,17 @@ void SoftwareRasterizer::Draw(const DrawImage& c, std::span<const Bitmap> images
     if (source.Empty() || c.tint.a <= 0 || c.fill <= 0) return;
     if (std::fabs(c.rotation) > 0.01f) return DrawTransformed(c, source, target);
 
-    const int x0 = Round(c.x), x1 = Round(c.x + c.w), y0 = Round(c.y), y1 = Round(c.y + c.h);
+    const int x0 = ToPixel(c.x), x1 = ToPixel(c.x + c.w), y0 = ToPixel(c.y), y1 = ToPixel(c.y + c.h);
     const int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return;
     if (x1 <= 0 || y1 <= 0 || x0 >= target.Width() || y0 >= target.Height()) return;
-    const int tile = c.tileHeight > 0 ? std::max(1, Round(c.tileHeight)) : h;
+    const int tile = c.tileHeight > 0 ? std::max(1, ToPixel(c.tileHeight)) : h;
     if (static_cast<int64_t>(w) * tile > kMaxCachedPixels) return DrawTransformed(c, source, target);
 
     const ScaledImage& scaled = cache_.Get(c.image, source, w, tile, c.flipX);
     const bool tinted = !(c.tint == kWhite);
     const Pixel tint = Bitmap::Pack(c.tint);
-    const int fillEnd = c.fill >= 1 ? w : Round(static_cast<float>(w) * c.fill);
+    const int fillEnd = c.fill >= 1 ? w : ToPixel(static_cast<float>(w) * c.fill);
     const int clipX0 = std::max(0, x0), clipX1 = std::min(target.Width(), x0 + fillEnd);
     const int clipY0 = std::max(0, y0), clipY1 = std::min(target.Height(), y1);
     for (int y = clipY0; y < clipY1; ++y) {
@@ -89,8 +82,8 @@ void SoftwareRasterizer::DrawTransformed(const DrawImage& c, const Bitmap& sourc
         const float rx = px + dx * cs - dy * sn, ry = py + dx * sn + dy * cs;
         minX = std::min(minX, rx), maxX = std::max(maxX, rx), minY = std::min(minY, ry), maxY = std::max(maxY, ry);
     }
-    const int bx0 = std::max(0, Round(minX) - 1), bx1 = std::min(target.Width(), Round(maxX) + 1);
-    const int by0 = std::max(0, Round(minY) - 1), by1 = std::min(target.Height(), Round(maxY) + 1);
+    const int bx0 = std::max(0, ToPixel(minX) - 1), bx1 = std::min(target.Width(), ToPixel(maxX) + 1);
+    const int by0 = std::max(0, ToPixel(minY) - 1), by1 = std::min(target.Height(), ToPixel(maxY) + 1);
     if (bx0 >= bx1 || by0 >= by1 || c.w <= 0 || c.h <= 0) return;
     const bool tinted = !(c.tint == kWhite);
     const Pixel tint = Bitmap::Pack(c.tint);
@@ -126,8 +119,8 @@ void SoftwareRasterizer::DrawTransformed(const DrawImage& c, const Bitmap& sourc
 }
 
 void SoftwareRasterizer::Draw(const DrawRect& c, Bitmap& target) {
-    const int x0 = std::max(0, Round(c.x)), x1 = std::min(target.Width(), Round(c.x + c.w));
-    const int y0 = std::max(0, Round(c.y)), y1 = std::min(target.Height(), Round(c.y + c.h));
+    const int x0 = std::max(0, ToPixel(c.x)), x1 = std::min(target.Width(), ToPixel(c.x + c.w));
+    const int y0 = std::max(0, ToPixel(c.y)), y1 = std::min(target.Height(), ToPixel(c.y + c.h));
     if (x0 >= x1 || y0 >= y1) return;
     const float r = std::clamp(c.radius, 0.0f, std::min(c.w, c.h) / 2);
     const float left = c.x, right = c.x + c.w, top = c.y, bottom = c.y + c.h;

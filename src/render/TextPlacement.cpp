@@ -8,23 +8,16 @@
 namespace pt {
 namespace {
 
-int Round(float v) {
-    // Far outside any target: saturate before converting, so huge or NaN positions are safe.
-    if (!(v > -1e8f)) return -100000000;
-    if (v > 1e8f) return 100000000;
-    return static_cast<int>(std::lround(v));
-}
-
 void PlaceLine(const std::string& line, float penX, float baseline, float size, FontFace face, bool shadow,
                GlyphAtlas& glyphs, std::vector<PlacedGlyph>& out) {
     uint32_t previous = 0;
-    const int base = Round(baseline);
+    const int base = ToPixel(baseline);
     for (size_t i = 0; i < line.size();) {
         const uint32_t cp = GlyphAtlas::NextCodepoint(line, i);
         if (previous) penX += glyphs.Kerning(face, previous, cp, size);
         previous = cp;
         const Glyph& g = glyphs.Get(face, cp, size);
-        const int gx = Round(penX) + g.offsetX, gy = base + g.offsetY;
+        const int gx = ToPixel(penX) + g.offsetX, gy = base + g.offsetY;
         penX += g.advance;
         if (g.width > 0 && g.height > 0) out.push_back({&g, gx, gy, shadow});
     }
