@@ -232,6 +232,12 @@ export async function start(canvas, params = new URLSearchParams(location.search
   // frameStart is when the first animation frame began, firstFrame when it was on the canvas.
   const startup = { module: performance.now() };
   const compiling = compileGame();
+  // Asked for before the WebGL context is made below, so their bytes come in meanwhile.
+  const fontsLoading = Promise.all(Object.entries(FONT_FILES).map(async ([path, url]) => {
+    const r = await fetch(url);
+    return [path, new Uint8Array(r.ok ? await r.arrayBuffer() : new ArrayBuffer(0))];
+  }));
+  fontsLoading.catch(() => {});  // a failure surfaces where it is awaited, not as an unhandled one first
   // The save is this tab's only while it holds the lock: asked for at once, so the answer is
   // there by the time the module is.
   const key = storeKey(params);
@@ -241,10 +247,7 @@ export async function start(canvas, params = new URLSearchParams(location.search
   // keeps the module's own pixels, copied to a 2D canvas as before). The context and its shaders
   // are made now, while the module and the fonts download, not after.
   const device = params.get("drawing") === "software" ? null : DeviceDrawing.create(canvas);
-  const fontEntries = await Promise.all(Object.entries(FONT_FILES).map(async ([path, url]) => {
-    const r = await fetch(url);
-    return [path, new Uint8Array(r.ok ? await r.arrayBuffer() : new ArrayBuffer(0))];
-  }));
+  const fontEntries = await fontsLoading;
   startup.fonts = performance.now();
   const wasi = new Wasi(Object.fromEntries(fontEntries.filter(([, d]) => d.length > 0)));
   let pendingStore = null;

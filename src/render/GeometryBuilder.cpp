@@ -68,15 +68,17 @@ const GeometryBuilder::Texture* GeometryBuilder::Picture(uint64_t key, const Bit
     if (it == textures_.end()) {
         Texture t;
         t.id = nextId_++;
-        t.pixels = smooth ? source : ScaledImageCache::Resample(source, width, height);
+        if (!smooth) t.pixels = ScaledImageCache::Resample(source, width, height);
         t.smooth = smooth;
-        bytes_ += t.pixels.Pixels().size() * sizeof(Pixel);
+        t.bytes = (smooth ? source : t.pixels).Pixels().size() * sizeof(Pixel);
+        bytes_ += t.bytes;
         it = textures_.emplace(key, std::move(t)).first;
     }
     Texture& t = it->second;
     t.lastUsed = frame_;
     if (!t.sent) {
-        out_->changes.push_back({t.id, &t.pixels, 0, t.pixels.Height(), true, t.smooth});
+        const Bitmap& sent = t.smooth ? source : t.pixels;
+        out_->changes.push_back({t.id, &sent, 0, sent.Height(), true, t.smooth});
         t.sent = true;
     }
     return &t;
@@ -279,7 +281,7 @@ void GeometryBuilder::EndFrame() {
     if (bytes_ <= kBudgetBytes) return;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
-            bytes_ -= it->second.pixels.Pixels().size() * sizeof(Pixel);
+            bytes_ -= it->second.bytes;
             out_->released.push_back(it->second.id);
             it = textures_.erase(it);
         } else {

@@ -43,7 +43,10 @@ public:
 private:
     struct Texture {
         int id = -1;
+        // The resampled copy; a smooth texture is sent from the picture itself (copying a
+        // full-screen backdrop cost more than sending it).
         Bitmap pixels;
+        size_t bytes = 0;
         uint64_t lastUsed = 0;
         bool sent = false;
         bool smooth = false;

@@ -1,5 +1,6 @@
 #include "render/PixelPainter.h"
 
+#include <array>
 #include <numbers>
 
 namespace pt {
@@ -114,9 +115,47 @@ void PixelPainter::Polygon(const std::vector<Vec2>& points, const Color& c) {
         }
         return inside ? -best : best;
     };
+    // A triangle's points a pixel or more inside each of its edges' lines are a pixel or more
+    // from the edges, so solid: per edge, its unit normal towards the opposite corner.
+    struct Inward {
+        float nx = 0, ny = 0, offset = 0;  // solid where nx * x + ny * y >= offset
+    };
+    std::array<Inward, 3> inward{};
+    bool solidTriangle = points.size() == 3;
+    for (size_t i = 0; i < 3 && solidTriangle; ++i) {
+        const Vec2 a = points[i], b = points[(i + 1) % 3], opposite = points[(i + 2) % 3];
+        const float ex = b.x - a.x, ey = b.y - a.y, length = std::sqrt(ex * ex + ey * ey);
+        if (!(length > 1e-3f)) {
+            solidTriangle = false;
+            break;
+        }
+        Inward& n = inward[i];
+        n.nx = -ey / length, n.ny = ex / length;
+        if (n.nx * (opposite.x - a.x) + n.ny * (opposite.y - a.y) < 0) n.nx = -n.nx, n.ny = -n.ny;
+        n.offset = n.nx * a.x + n.ny * a.y + 1.0f;
+    }
     // Every point of the polygon within a pixel of the row lies on or between its edges' parts
     // in the band y ± 1, so the columns more than a pixel beyond them have no coverage.
-    const auto span = [&points](float y, int& first, int& end, int&, int&) {
+    const auto span = [&points, &inward, solidTriangle](float y, int& first, int& end, int& solidFirst, int& solidEnd) {
+        if (solidTriangle) {
+            float lo = -1e6f, hi = 1e6f;
+            bool any = true;
+            for (const Inward& n : inward) {
+                const float rest = n.offset - n.ny * y;  // nx * x >= rest
+                if (n.nx > 1e-6f)
+                    lo = std::max(lo, rest / n.nx);
+                else if (n.nx < -1e-6f)
+                    hi = std::min(hi, rest / n.nx);
+                else if (rest > 0)
+                    any = false;
+            }
+            lo = std::max(lo, -1e6f), hi = std::min(hi, 1e6f);
+            // Centres x + 0.5 within [lo, hi], one more pixel off each end for rounding.
+            if (any && lo < hi) {
+                solidFirst = static_cast<int>(std::ceil(lo - 0.5f)) + 1;
+                solidEnd = static_cast<int>(std::floor(hi - 0.5f));
+            }
+        }
         const float top = y - 1.0f, bottom = y + 1.0f;
         float lo = 1e30f, hi = -1e30f;
         for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {

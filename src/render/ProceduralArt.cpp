@@ -1,5 +1,6 @@
 #include "render/ProceduralArt.h"
 
+#include <algorithm>
 #include <string>
 
 #include "render/CharacterArt.h"
@@ -140,6 +141,7 @@ void ProceduralArt::AddCharacters() {
                                                                 {"catcher_cook", CharacterArt::Kind::CatcherCook}};
     for (const auto& [name, character] : kinds) {
         const CharacterArt::Kind kind = character;  // clang 14 cannot capture a structured binding
+        characters_.insert(name);
         LaterSprite(name, [kind](ProceduralArt& self) {
             SpriteArt a;
             const bool catcher = kind == CharacterArt::Kind::CatcherCook;
@@ -285,6 +287,34 @@ bool ProceduralArt::Knows(std::string_view name) const {
     if (panels_.count(key) != 0 || pendingPanels_.count(key) != 0 || pendingSprites_.count(key) != 0) return true;
     auto it = sprites_.find(key);
     return it != sprites_.end() && !it->second.fallback;
+}
+
+bool ProceduralArt::Painted(std::string_view name) const { return sprites_.count(std::string(name)) != 0; }
+
+bool ProceduralArt::IsCharacter(std::string_view name) const {
+    const std::string key(name);
+    if (auto it = sprites_.find(key); it != sprites_.end()) return it->second.character;
+    return characters_.count(key) != 0;
+}
+
+bool ProceduralArt::IsCover(std::string_view name) const {
+    const std::string key(name);
+    if (auto it = panels_.find(key); it != panels_.end()) return it->second.mode == PanelArt::Mode::Cover;
+    auto it = pendingPanels_.find(key);
+    return it != pendingPanels_.end() && it->second.mode == PanelArt::Mode::Cover;
+}
+
+bool ProceduralArt::Opaque(int image) {
+    if (image < 0 || static_cast<size_t>(image) >= images_.size()) return false;
+    if (opaque_.size() < images_.size()) opaque_.resize(images_.size(), 0);
+    uint8_t& known = opaque_[static_cast<size_t>(image)];
+    if (known == 0) {
+        const Bitmap& b = images_[static_cast<size_t>(image)];
+        const bool all = !b.Empty() &&
+                         std::all_of(b.Pixels().begin(), b.Pixels().end(), [](Pixel p) { return Bitmap::A(p) == 255; });
+        known = all ? 1 : 2;
+    }
+    return known == 1;
 }
 
 int ProceduralArt::ImageNamed(std::string_view name) {

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "render/Bitmap.h"
@@ -166,6 +168,14 @@ public:
     bool Knows(std::string_view name) const;
     int ImageNamed(std::string_view name);  // -1 when none
     int White() const { return white_; }
+    // Whether a sprite name's pictures are painted yet, and whether it is a character (which
+    // the drawer follows from frame to frame even while it is hidden); neither paints.
+    bool Painted(std::string_view name) const;
+    bool IsCharacter(std::string_view name) const;
+    // Whether a name is an interface picture that covers its rectangle (a backdrop); paints nothing.
+    bool IsCover(std::string_view name) const;
+    // Every pixel of the picture fully opaque: what it is drawn over cannot be seen.
+    bool Opaque(int image);
 
 private:
     // Paints a sprite's pictures into images_ and says how the sprite is drawn.
@@ -191,6 +201,9 @@ private:
     // Names known but not asked for yet; each leaves its map when painted.
     std::unordered_map<std::string, SpritePainter> pendingSprites_;
     std::unordered_map<std::string, PendingPanel> pendingPanels_;
+    std::unordered_set<std::string> characters_;
+    // Per picture: 0 not looked at yet, 1 opaque, 2 not.
+    std::vector<uint8_t> opaque_;
     int white_ = -1;
 };
 

@@ -61,7 +61,17 @@ void SceneDrawer::Draw(Engine& engine, DrawList& out, RealSeconds now) {
     screenHeight_ = screen.y;
     // Interface sizes are authored for a 1080-pixel-wide screen.
     textScale_ = screen.x > 0 ? screen.x / 1080.0f : 1.0f;
-    DrawBackground(engine, out);
+
+    std::vector<GameObject*> objects = engine.LiveObjects();
+    cover_ = nullptr;
+    for (GameObject* o : objects)
+        if (!o->Parent() && o->ActiveInHierarchy())
+            if (const GameObject* c = FindCover(engine, *o)) cover_ = c;
+    hidden_ = cover_ != nullptr;
+    // Not on the cover's first frame: that one is on the screen soonest with the cover alone.
+    paintedAhead_ = cover_ != lastCover_;
+    lastCover_ = cover_;
+    if (!hidden_) DrawBackground(engine, out);
 
     std::vector<Behaviour*> live = engine.LiveBehaviours();
     std::vector<SpriteRenderer*> sprites, underlays;
@@ -77,19 +87,70 @@ void SceneDrawer::Draw(Engine& engine, DrawList& out, RealSeconds now) {
         for (SpriteRenderer* s : sprites) {
             if (!underlaid && s->sortingOrder >= 0) {
                 underlaid = true;
-                for (SpriteRenderer* u : underlays) DrawUnderlay(*cam, *u, out);
+                for (SpriteRenderer* u : underlays) hidden_ ? KeepHidden(engine, *u) : DrawUnderlay(*cam, *u, out);
             }
-            DrawSprite(engine, *s, out, seconds);
+            hidden_ ? KeepHidden(engine, *s) : DrawSprite(engine, *s, out, seconds);
         }
     }
-
-    std::vector<GameObject*> objects = engine.LiveObjects();
 
     for (GameObject* o : objects)
         if (!o->Parent() && o->ActiveInHierarchy()) DrawInterface(engine, *o, out);
 
     for (auto it = tracks_.begin(); it != tracks_.end();)
         it = it->second.seen == pass_ ? std::next(it) : tracks_.erase(it);
+}
+
+const GameObject* SceneDrawer::FindCover(Engine& engine, GameObject& object) {
+    const GameObject* found = nullptr;
+    const RectTransform* rect = object.GetComponent<RectTransform>();
+    const Image* image = object.GetComponent<Image>();
+    // Only backdrops cover: other pictures keep their shape inside their rectangle.
+    if (rect && image && image->IsActive() && art_.IsCover(image->sprite)) {
+        const ScreenRect r = rect->ScreenRectangle();
+        const float w = r.max.x - r.min.x, h = r.max.y - r.min.y;
+        if (w > 0 && h > 0) {
+            scratch_.Clear();
+            DrawPicture(*image, r.min.x, screenHeight_ - r.max.y, w, h, WorldRotation(object), scratch_);
+            const auto* d = scratch_.Size() == 1 ? std::get_if<DrawImage>(&scratch_.Commands()[0]) : nullptr;
+            const Vec2 screen = engine.ScreenSize();
+            // Placed on whole pixels as every renderer places it, so "covers" is exact.
+            if (d && d->tint.a >= 1 && d->fill >= 1 && std::fabs(d->rotation) <= 0.01f && d->tileHeight <= 0 &&
+                ToPixel(d->x) <= 0 && ToPixel(d->y) <= 0 && ToPixel(d->x + d->w) >= ToPixel(screen.x) &&
+                ToPixel(d->y + d->h) >= ToPixel(screen.y) && art_.Opaque(d->image))
+                found = &object;
+        }
+    }
+    for (GameObject* child : object.Children())
+        if (child->ActiveInHierarchy())
+            if (const GameObject* c = FindCover(engine, *child)) found = c;
+    return found;
+}
+
+void SceneDrawer::KeepHidden(Engine& engine, SpriteRenderer& sprite) {
+    GameObject& object = sprite.Object();
+    if (art_.IsCharacter(sprite.sprite)) Follow(engine, object, object.LossyScale().x < 0);
+    if (!paintedAhead_ && !art_.Painted(sprite.sprite)) {
+        art_.Sprite(sprite.sprite);
+        paintedAhead_ = true;
+    }
+}
+
+SceneDrawer::Track& SceneDrawer::Follow(Engine& engine, GameObject& object, bool flipX) {
+    Track& t = tracks_[&object];
+    const Vec3 p = object.Position();
+    if (t.seen == 0) {
+        t.position = p;
+        t.flip = flipX;
+        t.frame = engine.FrameIndex();
+    } else if (t.frame != engine.FrameIndex()) {
+        const float dx = p.x - t.position.x, dy = p.y - t.position.y;
+        t.moving = std::fabs(dx) + std::fabs(dy) > 1e-4f;
+        if (std::fabs(dx) > 1e-4f) t.flip = dx > 0;
+        t.position = p;
+        t.frame = engine.FrameIndex();
+    }
+    t.seen = pass_;
+    return t;
 }
 
 void SceneDrawer::DrawBackground(Engine& engine, DrawList& out) {
@@ -179,19 +240,7 @@ void SceneDrawer::DrawSprite(Engine& engine, SpriteRenderer& sprite, DrawList& o
     if (art.character) {
         // Facing and walking come from how the worker moves between frames: the game turns
         // workers by their scale at fixed points, which lags on a first trip.
-        Track& t = tracks_[&object];
-        if (t.seen == 0) {
-            t.position = p;
-            t.flip = d.flipX;
-            t.frame = engine.FrameIndex();
-        } else if (t.frame != engine.FrameIndex()) {
-            const float dx = p.x - t.position.x, dy = p.y - t.position.y;
-            t.moving = std::fabs(dx) + std::fabs(dy) > 1e-4f;
-            if (std::fabs(dx) > 1e-4f) t.flip = dx > 0;
-            t.position = p;
-            t.frame = engine.FrameIndex();
-        }
-        t.seen = pass_;
+        const Track& t = Follow(engine, object, d.flipX);
         if (art.facesMotion) d.flipX = t.flip;
         const Pose pose = PoseOf(object, t.moving);
         // Each worker steps at its own phase, the same in every run (pictures and screenshots repeat).
@@ -329,8 +378,11 @@ void SceneDrawer::DrawWorldText(Engine& engine, GameObject& object, DrawList& ou
 }
 
 void SceneDrawer::DrawInterface(Engine& engine, GameObject& object, DrawList& out) {
+    if (&object == cover_) hidden_ = false;
     const RectTransform* rect = object.GetComponent<RectTransform>();
-    if (!rect) {
+    if (hidden_) {
+        // Under the cover: nothing of it is seen.
+    } else if (!rect) {
         DrawWorldImage(engine, object, out);
         DrawWorldText(engine, object, out);
     } else {

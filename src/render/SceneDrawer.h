@@ -20,7 +20,10 @@ class SpriteRenderer;
 
 // Reads the engine and never changes it. World sprites are drawn through the main camera,
 // sorted by sortingOrder and then by creation; interface images and texts at their
-// RectTransform rectangles, parents before children, after the world.
+// RectTransform rectangles, parents before children, after the world. What an opaque
+// picture covering the whole screen hides (the world under the loading screen) is left out
+// of the list and not painted; while it stays hidden, one of its sprites is painted a frame
+// (from the cover's second frame on), so the screen that follows does not paint them all at once.
 class SceneDrawer {
 public:
     explicit SceneDrawer(ProceduralArt& art) : art_(art) {}
@@ -37,6 +40,11 @@ private:
         uint64_t seen = 0;
     };
 
+    // The last interface object whose picture covers the whole screen opaquely, or null.
+    const GameObject* FindCover(Engine& engine, GameObject& object);
+    // A hidden sprite: its character followed, its pictures painted ahead when none were this frame.
+    void KeepHidden(Engine& engine, SpriteRenderer& sprite);
+    Track& Follow(Engine& engine, GameObject& object, bool flipX);
     void DrawBackground(Engine& engine, DrawList& out);
     void DrawSprite(Engine& engine, SpriteRenderer& sprite, DrawList& out, double seconds);
     void DrawUnderlay(const Camera& cam, const SpriteRenderer& sprite, DrawList& out);
@@ -50,6 +58,11 @@ private:
     ProceduralArt& art_;
     std::unordered_map<const GameObject*, Track> tracks_;
     uint64_t pass_ = 0;
+    const GameObject* cover_ = nullptr;
+    const GameObject* lastCover_ = nullptr;  // the previous frame's
+    bool hidden_ = false;                    // under cover_: what is met is not drawn
+    bool paintedAhead_ = false;              // a hidden sprite was painted this frame
+    DrawList scratch_;
     float screenHeight_ = 0;
     float textScale_ = 1;
 };

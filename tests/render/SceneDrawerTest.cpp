@@ -6,14 +6,17 @@
 #include <string>
 #include <variant>
 
+#include "flow/GameDataManager.h"
 #include "minigames/maker/PizzaMaker.h"
 #include "platform/Image.h"
+#include "platform/RectTransform.h"
 #include "platform/SpriteRenderer.h"
 #include "production/Delivery_Man.h"
 #include "production/ShaftManager.h"
 #include "production/TowerFixture.h"
 #include "render/GameView.h"
 #include "render/SceneDrawer.h"
+#include "render/SoftwareRasterizer.h"
 #include "upgrades/ShaftUi.h"
 #include "upgrades/UpgradePanelInfo.h"
 
@@ -108,6 +111,103 @@ TEST(SceneDrawer, EveryPictureTheScenesNameIsKnownToTheArt) {
     EXPECT_GT(names.size(), 40u) << "the scenes were not read";
     pt::GameView view;
     for (const std::string& name : names) EXPECT_TRUE(view.Art().Knows(name)) << name;
+}
+
+// A returning player's tower a few frames in, its loading screen still over it.
+class LoadingScreen : public ::testing::Test {
+protected:
+    LoadingScreen() {
+        t.engine.SetScreen({270, 480}, {0, 0, 270, 480});
+        t.Restart();
+        t.Frames(2);
+        panel = t.engine.FindObjectOfType<GameDataManager>()->DataLoadPanel.Get();
+    }
+    pt::DrawList Draw(pt::SceneDrawer& drawer) {
+        pt::DrawList list;
+        drawer.Draw(t.engine, list, pt::RealSeconds(0));
+        return list;
+    }
+    pt::Bitmap Rasterize(const pt::DrawList& list) {
+        pt::Bitmap out(270, 480, pt::Bitmap::Rgba(0, 0, 0));
+        pt::SoftwareRasterizer().Render(list, view.Art().Images(), view.Glyphs(), out);
+        return out;
+    }
+    TowerFixture t;
+    pt::GameView view;
+    pt::GameObject* panel = nullptr;
+};
+
+TEST_F(LoadingScreen, HidesTheTowerWithoutChangingThePicture) {
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->ActiveInHierarchy());
+    pt::SceneDrawer drawer(view.Art());
+    const pt::DrawList covered = Draw(drawer);
+    panel->SetActive(false);
+    const pt::DrawList under = Draw(drawer);
+    panel->SetActive(true);
+    ASSERT_GT(under.Size(), 10u);
+    // The cover comes first: no sky, no kitchen, no cook before it.
+    ASSERT_FALSE(covered.Commands().empty());
+    const auto* first = std::get_if<pt::DrawImage>(&covered.Commands()[0]);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->image, view.Art().ImageNamed("loading_background"));
+    // Drawn over the tower, it leaves every pixel as it is drawn alone.
+    pt::DrawList stacked = under;
+    for (const pt::DrawCommand& c : covered.Commands()) std::visit([&](const auto& d) { stacked.Add(d); }, c);
+    EXPECT_TRUE(Rasterize(stacked).Pixels() == Rasterize(covered).Pixels());
+}
+
+TEST_F(LoadingScreen, AScreenNotFullyCoveredShowsTheTower) {
+    ASSERT_NE(panel, nullptr);
+    auto* image = panel->GetComponent<pt::Image>();
+    auto* rect = panel->GetComponent<pt::RectTransform>();
+    const struct {
+        const char* what;
+        void (*change)(pt::Image&, pt::RectTransform&, pt::GameObject&);
+    } cases[] = {
+        {"see-through", [](pt::Image& i, pt::RectTransform&, pt::GameObject&) { i.color.a = 0.99f; }},
+        {"partly filled", [](pt::Image& i, pt::RectTransform&, pt::GameObject&) { i.fillAmount = 0.99f; }},
+        {"short of the left edge", [](pt::Image&, pt::RectTransform& r, pt::GameObject&) { r.anchorMin.x = 0.01f; }},
+        {"turned", [](pt::Image&, pt::RectTransform&, pt::GameObject& o) { o.SetRotationZ(3); }},
+    };
+    for (const auto& c : cases) {
+        const pt::Color keptColor = image->color;
+        const float keptFill = image->fillAmount;
+        const pt::Vec2 keptMin = rect->anchorMin;
+        c.change(*image, *rect, *panel);
+        pt::SceneDrawer drawer(view.Art());
+        const pt::DrawList list = Draw(drawer);
+        // The sky behind the tower is the first thing drawn.
+        EXPECT_TRUE(!list.Commands().empty() && std::holds_alternative<pt::DrawRect>(list.Commands()[0])) << c.what;
+        image->color = keptColor, image->fillAmount = keptFill;
+        rect->anchorMin = keptMin;
+        panel->SetRotationZ(0);
+    }
+}
+
+// A worker that walks while hidden looks, the moment the cover goes, as it would had it been
+// drawn all along: it faces the way it went and is mid-step.
+TEST_F(LoadingScreen, FollowsHiddenWorkers) {
+    ASSERT_NE(panel, nullptr);
+    pt::GameObject* cook = nullptr;
+    for (pt::Behaviour* b : t.engine.LiveBehaviours())
+        if (auto* s = dynamic_cast<pt::SpriteRenderer*>(b); s && s->IsActive() && s->sprite == "cook") {
+            cook = &s->Object();
+            break;
+        }
+    ASSERT_NE(cook, nullptr);
+    pt::GameView hidden, shown;
+    for (int i = 0; i < 6; ++i) {
+        cook->SetPosition(cook->Position() + pt::Vec3{0.01f, 0, 0});
+        t.Frames(1);
+        panel->SetActive(true);
+        hidden.Render(t.engine);
+        panel->SetActive(false);
+        shown.Render(t.engine);
+    }
+    cook->SetPosition(cook->Position() + pt::Vec3{0.01f, 0, 0});
+    t.Frames(1);
+    EXPECT_TRUE(hidden.Render(t.engine).Pixels() == shown.Render(t.engine).Pixels());
 }
 
 }  // namespace
