@@ -94,6 +94,9 @@ public:
 
     // Sorted by key, for dumps.
     const StoredValues& Values() const { return values_; }
+    // Ticks at every write and delete: a reader that keeps what it read may use it for as long
+    // as this stays the same (a display reads its totals every frame, and they seldom change).
+    uint64_t Version() const { return version_; }
 
 private:
     void Set(std::string_view key, const StoredValue& value);
@@ -124,6 +127,7 @@ private:
     bool asked_ = false;  // a save asked for and not committed yet
     bool backToBack_ = false;
     double lastCommit_ = -std::numeric_limits<double>::infinity();  // on the clock
+    uint64_t version_ = 1;
 };
 
 }  // namespace pt
