@@ -35,14 +35,22 @@ void UIManager::Update() {
     }
     // What the game does with the totals: a boost started now lasts this many game seconds, and
     // time away is paid at this rate (the total as it stands, read again at the next start).
-    const int32_t boosting = store.GetInt(kTagManager::TOTAL_BOOSTING_KEY, 0);
+    // The two totals are read again only after a write to the store (a lookup by key each was
+    // most of this hook).
+    if (shown_.store != &store || shown_.storeVersion != store.Version()) {
+        shown_.store = &store;
+        shown_.storeVersion = store.Version();
+        shown_.storedBoosting = store.GetInt(kTagManager::TOTAL_BOOSTING_KEY, 0);
+        shown_.storedOffline = store.GetInt(kTagManager::TOTAL_OFFLINE_KEY, 24);
+    }
+    const int32_t boosting = shown_.storedBoosting;
     if (all || boosting != shown_.boostingTotal || shown_.boosting.Get() != TotalBoosting.Get()) {
         const float boostSeconds = boost::Duration(boosting);
         TotalBoosting->text = Currency::ToICurrency(static_cast<int32_t>(boostSeconds)) + "s";
         shown_.boostingTotal = boosting;
         shown_.boosting = TotalBoosting;
     }
-    const int32_t offline = store.GetInt(kTagManager::TOTAL_OFFLINE_KEY, 24);
+    const int32_t offline = shown_.storedOffline;
     if (all || offline != shown_.offlineTotal || shown_.offline.Get() != TotalOffline.Get()) {
         const float perSecond = OfflineEarningManager::RateFor(offline);
         TotalOffline->text = Currency::ToLCurrency(static_cast<int64_t>(perSecond) * 60) + "/min";

@@ -8,6 +8,10 @@
 #include "platform/Seconds.h"
 #include "platform/Text.h"
 
+namespace pt {
+class SettingsStore;
+}
+
 class UIManager : public Singleton<UIManager> {
     PT_BEHAVIOUR(UIManager)
     static constexpr int kMakerScene = 1;
@@ -44,6 +48,11 @@ private:
         uint32_t goldBits = 0;
         int32_t boostingTotal = 0;
         int32_t offlineTotal = 0;
+        // The totals as the store held them at its version `storeVersion`.
+        const pt::SettingsStore* store = nullptr;
+        uint64_t storeVersion = 0;
+        int32_t storedBoosting = 0;
+        int32_t storedOffline = 0;
     };
     Shown shown_;
 };

@@ -14,7 +14,7 @@ namespace pt {
 
 Behaviour::Behaviour() : anchor_(std::make_shared<Anchor>()) { anchor_->behaviour = this; }
 
-Behaviour::~Behaviour() { anchor_->behaviour = nullptr; }
+Behaviour::~Behaviour() { anchor_->LoseBehaviour(); }
 
 Engine& Behaviour::GetEngine() const { return object_->GetEngine(); }
 

@@ -288,9 +288,9 @@ void Engine::MarkDestroyed(GameObject& object) {
             RunningHook hook(b, "OnDestroy");
             b.OnDestroy();
         }
-        b.anchor_->behaviour = nullptr;
+        b.anchor_->LoseBehaviour();
     }
-    object.anchor_->object = nullptr;
+    object.anchor_->LoseObject();
     auto it = tagIndex_.find(object.tag_);
     if (it != tagIndex_.end()) std::erase(it->second, &object);
     // Index loop: a child's hooks may destroy a sibling or put a new child on this object,
@@ -373,7 +373,7 @@ void Engine::OnAttached(Behaviour& b) {
     if (b.Object().IsDestroyed()) {
         // Attached to an object already gone (by a hook of its destroy): it goes with it, unseen.
         b.destroyed_ = true;
-        b.anchor_->behaviour = nullptr;
+        b.anchor_->LoseBehaviour();
         return;
     }
     if (building_ || !b.Object().ActiveInHierarchy()) return;
@@ -461,12 +461,32 @@ void Engine::RunFirstFrames() {
 
 void Engine::RunUpdates() {
     const size_t n = updateList_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = updateList_[i];
-        if (b->IsActive()) {
-            RunningHook hook(*b, "Update");
-            b->Update();
+    // Which of them are active changes only where the lookup epoch ticks, so the list of those
+    // that are is kept from one frame to the next, and a frame reads no object just to learn
+    // that it is still active.
+    if (activeUpdatesEpoch_ != lookupEpoch_ || activeUpdatesSize_ != n) {
+        activeUpdates_.clear();
+        for (size_t i = 0; i < n; ++i)
+            if (updateList_[i]->IsActive()) activeUpdates_.push_back({updateList_[i], i});
+        activeUpdatesEpoch_ = lookupEpoch_;
+        activeUpdatesSize_ = n;
+    }
+    const uint64_t epoch = lookupEpoch_;
+    for (size_t k = 0; k < activeUpdates_.size(); ++k) {
+        if (lookupEpoch_ != epoch) {
+            // A hook changed what is active: the rest are asked one by one, as they stand now.
+            for (size_t i = activeUpdates_[k - 1].index + 1; i < n; ++i) {
+                Behaviour* b = updateList_[i];
+                if (b->IsActive()) {
+                    RunningHook hook(*b, "Update");
+                    b->Update();
+                }
+            }
+            return;
         }
+        Behaviour* b = activeUpdates_[k].behaviour;
+        RunningHook hook(*b, "Update");
+        b->Update();
     }
 }
 

@@ -211,6 +211,15 @@ private:
     std::vector<Behaviour*> behaviours_;                // creation order
     std::vector<Behaviour*> startQueue_;
     std::vector<Behaviour*> updateList_;  // started behaviours that update, in start order
+    // Those of updateList_ that were active when the lookup epoch (and the list's length) last
+    // stood as recorded here, with their place in it.
+    struct ActiveUpdate {
+        Behaviour* behaviour;
+        size_t index;
+    };
+    std::vector<ActiveUpdate> activeUpdates_;
+    uint64_t activeUpdatesEpoch_ = 0;
+    size_t activeUpdatesSize_ = 0;
     std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
     bool anyDestroyed_ = false;
     uint64_t nextCreation_ = 1;

@@ -23,7 +23,7 @@ GameObject::GameObject(Engine& engine, std::string name)
     anchor_->object = this;
 }
 
-GameObject::~GameObject() { anchor_->object = nullptr; }
+GameObject::~GameObject() { anchor_->LoseObject(); }
 
 void GameObject::SetTag(std::string tag) {
     std::string old = std::move(tag_);

@@ -103,6 +103,7 @@ void SettingsStore::SetInt(std::string_view key, int32_t value) { Set(key, Store
 void SettingsStore::SetFloat(std::string_view key, float value) { Set(key, StoredValue::Float(value)); }
 
 void SettingsStore::Set(std::string_view key, const StoredValue& value) {
+    ++version_;
     Forget(key);
     Assign(changed_, key, value);
     auto gone = deleted_.find(key);
@@ -111,6 +112,7 @@ void SettingsStore::Set(std::string_view key, const StoredValue& value) {
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
+    ++version_;
     Forget(key);
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
@@ -121,6 +123,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
 }
 
 void SettingsStore::DeleteAll() {
+    ++version_;
     reportedKinds_.clear();
     values_.clear();
     changed_.clear();

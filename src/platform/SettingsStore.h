@@ -76,6 +76,9 @@ public:
 
     // Sorted by key, for dumps.
     const StoredValues& Values() const { return values_; }
+    // Ticks at every write and delete: a reader that keeps what it read may use it for as long
+    // as this stays the same (a display reads its totals every frame, and they seldom change).
+    uint64_t Version() const { return version_; }
 
 private:
     void Set(std::string_view key, const StoredValue& value);
@@ -104,6 +107,7 @@ private:
     CommitWatcher watcher_;
     bool holding_ = false;
     bool asked_ = false;
+    uint64_t version_ = 1;
 };
 
 }  // namespace pt

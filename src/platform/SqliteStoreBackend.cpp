@@ -389,7 +389,7 @@ SqliteStoreBackend::FileState SqliteStoreBackend::ReadFile(const std::string& pa
 
 bool SqliteStoreBackend::Load(StoredValues& out, std::string& error) {
     saved_.clear();
-    if (!Open(out, error)) return false;
+    if (!Open(out, error, false)) return false;
     saved_ = out;
     return true;
 }
@@ -466,7 +466,7 @@ void SqliteStoreBackend::SayWhatTheLogLoses(bool writable) {
     }
 }
 
-bool SqliteStoreBackend::Open(StoredValues& out, std::string& error) {
+bool SqliteStoreBackend::Open(StoredValues& out, std::string& error, bool createNow) {
     Close();
     out.clear();
     keepNothing_ = false;
@@ -521,6 +521,11 @@ bool SqliteStoreBackend::Open(StoredValues& out, std::string& error) {
     } else if (Exists(dbPath_ + "-wal") || Exists(dbPath_ + "-journal")) {
         // SQLite would replay a leftover journal into the new file.
         if (!MoveAside("a journal without its database", error)) return false;
+    } else if (!createNow) {
+        // Nothing to read, and nothing yet to keep: the first commit makes the store. A new
+        // game's start then answers without opening SQLite at all (a database, its log, its
+        // shared memory and the schema's commit were most of that start).
+        return true;
     }
 
     std::string why;
@@ -668,7 +673,7 @@ bool SqliteStoreBackend::Commit(const StoredValues& changed, const StoredKeys& d
     const bool rewrite = rewritePending_;
     if (!db_) {
         StoredValues unread;
-        if (!Open(unread, error)) return false;
+        if (!Open(unread, error, true)) return false;
         // A valid store found only now is merged under this save, as the class says; after a
         // swap the game's own values replace whatever the new file holds.
         if (!rewrite) saved_.merge(unread);

@@ -51,7 +51,10 @@ class SqliteStoreBackend final : public StoreBackend {
 public:
     static constexpr const char* kFileName = "settings.db";
 
-    // Opens nothing yet: Load (or the first Commit) does.
+    // Opens nothing yet: Load (or the first Commit) does. Where there is no store yet, Load
+    // reads no values and makes nothing: the first Commit makes the file, with the same
+    // promise as every commit, and a file that cannot be made fails that commit (and each
+    // one after it, keeping the save) until it can.
     explicit SqliteStoreBackend(std::string dataDir);
     ~SqliteStoreBackend() override;
     SqliteStoreBackend(const SqliteStoreBackend&) = delete;
@@ -83,7 +86,8 @@ public:
     static std::string DefaultDataDir();
 
 private:
-    bool Open(StoredValues& out, std::string& error);
+    // `createNow` false leaves a missing store unmade until the first commit.
+    bool Open(StoredValues& out, std::string& error, bool createNow);
     // Moves aside what SQLite must not open (non-files, leftover journals). False when the
     // game has to play from memory.
     bool TidyFiles(bool writable);

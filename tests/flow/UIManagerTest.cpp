@@ -36,6 +36,15 @@ TEST(MainDisplay, ShowsTheWalletAndBothTotalsEveryFrame) {
         GoldManager::Instance().AddGold(12345);
         w.Frames(1);
         EXPECT_EQ(ui.TotalGoldText->text, Currency::ToFCurrency(GoldManager::Instance().CurrentGold()));
+        // The totals follow the store as it is written and emptied.
+        w.store->SetInt("TOTAL_BOOSTING", 1000);
+        w.Frames(1);
+        EXPECT_EQ(ui.TotalBoosting->text, "250s");
+        w.store->DeleteKey("TOTAL_BOOSTING");
+        w.store->SetInt("TOTAL_OFFLINE", 1000);
+        w.Frames(1);
+        EXPECT_EQ(ui.TotalBoosting->text, "8s");
+        EXPECT_EQ(ui.TotalOffline->text, "240/min");
     }
 }
 

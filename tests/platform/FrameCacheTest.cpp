@@ -1,5 +1,6 @@
 // What the frame loop keeps from one frame to the next must follow every change: the contact pass's list and boxes,
-// a tween's ends in its parent's space, the routines waiting by wake time, and what a tag finds.
+// a tween's ends in its parent's space, the routines waiting by wake time, what a tag finds, the behaviours the
+// per-frame pass calls and the targets references keep.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -272,6 +273,79 @@ TEST_F(FrameCacheTest, RoutinesDueTogetherRunInStartOrderWhateverTheyWaitedFor) 
     Frames(1);  // 0.5 s: a, c and d's second wake come in start order, with b among them
     EXPECT_EQ(order, "abcd");
     EXPECT_EQ(engine.RoutineCount(), 2u);
+}
+
+// The per-frame pass keeps the list of the active ones from frame to frame; a change of activity
+// before the pass or during it (by an earlier hook) reaches it in that same frame.
+TEST_F(FrameCacheTest, ThePerFramePassFollowsActivityAlsoInTheMiddleOfThePass) {
+    GameObject* objects[4] = {Make("A"), Make("B"), Make("C"), Make("D")};
+    RecordingBehaviour* first = Record(objects[0]);
+    RecordingBehaviour* second = Record(objects[1]);
+    for (GameObject* o : {objects[2], objects[3]}) Record(o);
+    Frames(2);
+    Take();
+    auto frame = [&] {
+        Frames(1);
+        Entries out;
+        for (const std::string& e : Take())
+            if (e.ends_with(":Update")) out.push_back(e.substr(0, e.find(':')));
+        return out;
+    };
+    objects[3]->SetActive(false);
+    EXPECT_EQ(frame(), (Entries{"A", "B", "C"}));
+    // A hides C and shows D again before either's turn.
+    first->Do("Update", [&] {
+        objects[2]->SetActive(false);
+        objects[3]->SetActive(true);
+        first->actions.clear();
+    });
+    EXPECT_EQ(frame(), (Entries{"A", "B", "D"}));
+    EXPECT_EQ(frame(), (Entries{"A", "B", "D"}));
+    objects[2]->SetActive(true);
+    EXPECT_EQ(frame(), (Entries{"A", "B", "C", "D"}));
+    // B destroys D; A hides B's object for the next frame only.
+    second->Do("Update", [&] {
+        engine.Destroy(objects[3]);
+        second->actions.clear();
+    });
+    EXPECT_EQ(frame(), (Entries{"A", "B", "C"}));
+    objects[1]->SetActive(false);
+    EXPECT_EQ(frame(), (Entries{"A", "C"}));
+    objects[1]->SetActive(true);
+    EXPECT_EQ(frame(), (Entries{"A", "B", "C"}));
+}
+
+// A reference answers with the target it read last only while no anchor anywhere lost its
+// target: once its own goes (at the destroy, or when freed) it reads empty, and so do its copies.
+TEST_F(FrameCacheTest, AReferenceReadBeforeItsTargetWentReadsEmpty) {
+    GameObject* object = Make("Object");
+    RecordingBehaviour* behaviour = Record(Make("Holder"));
+    Ref<GameObject> toObject(object);
+    Ref<RecordingBehaviour> toBehaviour(behaviour);
+    ASSERT_EQ(toObject.Get(), object);
+    ASSERT_EQ(toBehaviour.Get(), behaviour);
+    const Ref<GameObject> copy = toObject;
+    engine.Destroy(object);
+    EXPECT_EQ(toObject.Get(), nullptr);
+    EXPECT_EQ(copy.Get(), nullptr);
+    EXPECT_EQ(toBehaviour.Get(), behaviour);
+    engine.Destroy(&behaviour->Object());
+    EXPECT_EQ(toBehaviour.Get(), nullptr);
+    Frames(1);
+    EXPECT_FALSE(toObject);
+    EXPECT_FALSE(toBehaviour);
+
+    // Moved from, a reference is empty, whatever it had read.
+    GameObject* other = Make("Other");
+    Ref<GameObject> moved(other);
+    ASSERT_EQ(moved.Get(), other);
+    Ref<GameObject> taken(std::move(moved));
+    EXPECT_EQ(moved.Get(), nullptr);  // NOLINT(bugprone-use-after-move): what is checked
+    EXPECT_EQ(taken.Get(), other);
+    Ref<GameObject> assigned;
+    assigned = std::move(taken);
+    EXPECT_EQ(taken.Get(), nullptr);  // NOLINT(bugprone-use-after-move): what is checked
+    EXPECT_EQ(assigned.Get(), other);
 }
 
 }  // namespace

@@ -459,6 +459,60 @@ TEST_F(SqliteStoreTest, ReturnedSaveSurvivesAKillRightAfterIt) {
     EXPECT_EQ(IntegrityCheck(dbPath), "ok");
 }
 
+// A new game reads defaults without making a store; the first save makes it, and that save
+// survives a kill right after it returns like any other.
+TEST_F(SqliteStoreTest, EmptyDataDirGetsItsStoreAtTheFirstSave) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SettingsStore store(std::make_unique<SqliteStoreBackend>(dataDir));
+        // Nothing may lie in the directory before there is something to keep.
+        std::error_code ec;
+        if (!fs::is_empty(dataDir, ec) || ec) _exit(4);
+        if (store.GetFloat("Gold", 7.5f) != 7.5f || !store.Save()) _exit(5);
+        if (!fs::is_empty(dataDir, ec)) _exit(6);
+        store.SetFloat("Gold", 123.25f);
+        store.SetString("START_FIRST_TIME", "1");
+        if (!store.Save()) _exit(2);
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+
+    EXPECT_EQ(Open()->Values(),
+              (StoredValues{{"Gold", StoredValue::Float(123.25f)}, {"START_FIRST_TIME", StoredValue::Text("1")}}));
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(IntegrityCheck(dbPath), "ok");
+}
+
+// The store is made at the first save, so that is where a directory that cannot hold it
+// shows: the save fails with one line, and keeps its values for the save that works.
+TEST_F(SqliteStoreTest, StoreThatCannotBeMadeAtTheFirstSaveFailsItAndKeepsTheValues) {
+    auto store = Open();
+    ASSERT_TRUE(lines.empty());
+    // A file where the data directory was: binds root as well as any user.
+    fs::remove_all(dataDir);
+    const std::string blocker = fs::path(dataDir).parent_path().string();
+    WriteBytes(blocker, "a file where the data directory should be");
+    store->SetFloat("Gold", 250.0f);
+    EXPECT_FALSE(store->Save());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("store: save failed, 1 pending change(s) kept", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("cannot create the data directory"), std::string::npos) << lines[0];
+
+    fs::remove(blocker);
+    store->SetInt("SHAFTS_COUNT", 2);
+    ASSERT_TRUE(store->Save());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].rfind("store: saves work again", 0), 0u) << lines[1];
+    store.reset();
+    EXPECT_EQ(Open()->Values(),
+              (StoredValues{{"Gold", StoredValue::Float(250.0f)}, {"SHAFTS_COUNT", StoredValue::Int(2)}}));
+    EXPECT_EQ(IntegrityCheck(dbPath), "ok");
+}
+
 // The child saves a counter and three values derived from it in each save, and reports
 // each save that returned through a pipe; the parent kills it at a random moment.
 TEST_F(SqliteStoreTest, KillAtAnyMomentKeepsTheLastReturnedSaveOrTheOneInFlight) {
