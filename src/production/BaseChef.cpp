@@ -6,7 +6,8 @@
 void BaseChef::Reflect(pt::Fields& f) {
     f.Scene("miningLocation", miningLocation)
         .Scene("depositLocation", depositLocation)
-        .Scene("moveSpeed", moveSpeed)
+        .Property(
+            "moveSpeed", pt::FieldRole::Scene, [this] { return moveSpeed_; }, [this](float v) { SetWalkSeconds(v); })
         .Scene("FloorDeposit", FloorDeposit)
         .Code("anim", anim)
         .Scene("Arrow", Arrow)
@@ -14,10 +15,10 @@ void BaseChef::Reflect(pt::Fields& f) {
             "CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; }, [this](float v) { SetCurrentGold(v); })
         .Property(
             "CollectCapacity", pt::FieldRole::Code, [this] { return collectCapacity_; },
-            [this](float v) { collectCapacity_ = v; })
+            [this](float v) { SetCollectCapacity(v); })
         .Property(
             "CollectPerSecond", pt::FieldRole::Code, [this] { return collectPerSecond_; },
-            [this](float v) { collectPerSecond_ = v; })
+            [this](float v) { SetCollectPerSecond(v); })
         .Property(
             "IsTimeToCollect", pt::FieldRole::Code, [this] { return isTimeToCollect_; },
             [this](bool v) { isTimeToCollect_ = v; });
@@ -35,7 +36,7 @@ void BaseChef::OnLoad() {
 }
 
 void BaseChef::MoveMiner(float x, float y, float z) {
-    GetEngine().MoveTo(Object(), {x, y, z}, pt::GameSeconds(moveSpeed), [this] {
+    GetEngine().MoveTo(Object(), {x, y, z}, pt::GameSeconds(moveSpeed_), [this] {
         if (isTimeToCollect_)
             CollectGold();
         else

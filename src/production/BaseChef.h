@@ -1,9 +1,12 @@
 // A walking worker: walks between two marked places, works at one end and hands over at the other.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Animator.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
+#include "platform/SameBits.h"
 
 class Deposit;
 
@@ -19,9 +22,12 @@ public:
     // Also tells the animator whether the worker is drawn carrying.
     void SetCurrentGold(float v);
     float CollectCapacity() const { return collectCapacity_; }
-    void SetCollectCapacity(float v) { collectCapacity_ = v; }
+    void SetCollectCapacity(float v) { Change(collectCapacity_, v); }
     float CollectPerSecond() const { return collectPerSecond_; }
-    void SetCollectPerSecond(float v) { collectPerSecond_ = v; }
+    void SetCollectPerSecond(float v) { Change(collectPerSecond_, v); }
+    // Ticks whenever a load, a rate or a walk time of any worker changes: a floor that made its
+    // cooks alike at one tick knows they still are while it stays the same.
+    static uint64_t FiguresClock() { return figuresClock_; }
     bool IsTimeToCollect() const { return isTimeToCollect_; }
     void SetIsTimeToCollect(bool v) { isTimeToCollect_ = v; }
 
@@ -31,6 +37,8 @@ public:
 protected:
     virtual void OnClick() {}
     // Every walk lasts `moveSpeed` seconds of game time, whatever its length.
+    float WalkSeconds() const { return moveSpeed_; }
+    void SetWalkSeconds(float v) { Change(moveSpeed_, v); }
     virtual void MoveMiner(float x, float y, float z);
     virtual void CollectGold() {}
     virtual pt::Routine IECollect(float gold);
@@ -41,9 +49,14 @@ protected:
     // The walk target of the cycle: the marker's x on the worker's own height, depth 0.
     void WalkTo(const pt::Ref<pt::GameObject>& marker);
 
-    float moveSpeed = 2;  // seconds per walk (larger is slower)
-
 private:
+    static void Change(float& figure, float v) {
+        if (pt::SameBits(figure, v)) return;
+        figure = v;
+        ++figuresClock_;
+    }
+    static inline uint64_t figuresClock_ = 1;
+    float moveSpeed_ = 2;  // seconds per walk (larger is slower)
     float currentGold_ = 0;
     float collectCapacity_ = 0;
     float collectPerSecond_ = 0;

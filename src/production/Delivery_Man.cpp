@@ -12,7 +12,7 @@ void Delivery_Man::Reflect(pt::Fields& f) {
         .Scene("BrickDeposit", BrickDeposit)
         .Property(
             "IsClicked", pt::FieldRole::Code, [this] { return isClicked_; }, [this](bool v) { isClicked_ = v; })
-        .ReadOnly("MoveSpeed", [this] { return moveSpeed; })
+        .ReadOnly("MoveSpeed", [this] { return WalkSeconds(); })
         .Method("SetSpeed", this, &Delivery_Man::SetSpeed);
 }
 

@@ -12,8 +12,8 @@ class Delivery_Man : public BaseChef {
 
     bool IsClicked() const { return isClicked_; }
     void SetIsClicked(bool v) { isClicked_ = v; }
-    float MoveSpeed() const { return moveSpeed; }
-    void SetSpeed(float amount) { moveSpeed = amount; }
+    float MoveSpeed() const { return WalkSeconds(); }
+    void SetSpeed(float amount) { SetWalkSeconds(amount); }
 
     void FirstFrame() override;
     void OnTap() override;

@@ -46,18 +46,27 @@ void Shaft::FirstFrame() { depositPrefab->SetId(shaftId_); }
 
 void Shaft::Update() {
     if (_chefs.empty()) return;
+    const ShaftChef* const head = _chefs.front().Get();
+    ShaftChef* const others[2] = {chefPrefab2.Get(), chefPrefab3.Get()};
+    // The last pass left every cook with the first one's figures: while no worker's figure
+    // changed and the cooks are the same ones, they still are alike, and the pass would read
+    // three cooks a floor each frame to write nothing.
+    if (head && alike_.figures == BaseChef::FiguresClock() && alike_.losses == pt::Anchor::losses &&
+        alike_.head == head && alike_.others[0] == others[0] && alike_.others[1] == others[1])
+        return;
     const ShaftChef& first = *_chefs.front();
     const float capacity = first.CollectCapacity();
     const float rate = first.CollectPerSecond();
     const float speed = first.MoveSpeed();
     // Written only where they differ: most frames nothing changed, and a write of the same
     // figure still dirtied the other cooks' memory on every floor each frame.
-    for (ShaftChef* other : {chefPrefab2.Get(), chefPrefab3.Get()}) {
+    for (ShaftChef* other : others) {
         if (!other) continue;
         if (!pt::SameBits(other->CollectCapacity(), capacity)) other->SetCollectCapacity(capacity);
         if (!pt::SameBits(other->CollectPerSecond(), rate)) other->SetCollectPerSecond(rate);
         if (!pt::SameBits(other->MoveSpeed(), speed)) other->setSpeed(speed);
     }
+    alike_ = {BaseChef::FiguresClock(), pt::Anchor::losses, &first, {others[0], others[1]}};
 }
 
 void Shaft::createChef() {

@@ -48,4 +48,14 @@ private:
     int64_t newFloorCost_ = 0;
     int64_t oldFloorCost_ = 0;
     std::vector<pt::Ref<ShaftChef>> _chefs;
+    // When the per-frame pass last made the cooks alike: the figures' and the anchors' ticks
+    // (while no anchor lost its target, no cook's memory went to another) and which cooks they
+    // were. Not state of the game.
+    struct Alike {
+        uint64_t figures = 0;
+        uint64_t losses = 0;
+        const ShaftChef* head = nullptr;
+        const ShaftChef* others[2] = {nullptr, nullptr};
+    };
+    Alike alike_;
 };

@@ -16,7 +16,7 @@ void ShaftChef::Reflect(pt::Fields& f) {
         .Code("cookingAnimation", cookingAnimation)
         .Property(
             "IsClicked", pt::FieldRole::Code, [this] { return isClicked_; }, [this](bool v) { isClicked_ = v; })
-        .ReadOnly("MoveSpeed", [this] { return moveSpeed; })
+        .ReadOnly("MoveSpeed", [this] { return WalkSeconds(); })
         .Method("setSpeed", this, &ShaftChef::setSpeed);
 }
 

@@ -11,8 +11,8 @@ class ShaftChef : public BaseChef {
 
     bool IsClicked() const { return isClicked_; }
     void SetIsClicked(bool v) { isClicked_ = v; }
-    float MoveSpeed() const { return moveSpeed; }
-    void setSpeed(float speed) { moveSpeed = speed; }
+    float MoveSpeed() const { return WalkSeconds(); }
+    void setSpeed(float speed) { SetWalkSeconds(speed); }
 
     void FirstFrame() override;
     void OnTap() override;
