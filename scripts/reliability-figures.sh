@@ -69,7 +69,9 @@ scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
   echo "before each commit and whether the commit returned (PT_COMMIT_LEDGER, src/app/CommitLedger.h), and the wallet"
   echo "and every counter as stored (a counter's stored stock includes the loads on their way from it) must be, bit for"
   echo "bit, what the tower held at the last commit that reached the file: the wallet, and each counter's stock plus its"
-  echo "loads as one float."
+  echo "loads as one float. Each commit is one frame's end state; the driver's \`frames\`, \`seconds\` and \`until\` run frames"
+  echo "back to back and commit at most once per 1/60 s of real time, and what they held before the command is answered"
+  echo "(src/platform/SettingsStore.h): a kill loses at most the frame in progress or the last 1/60 s of real time."
   echo
   echo "- Result: $kill_result"
   echo "- Figures: ${kill_line#kill test: }"

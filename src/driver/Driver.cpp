@@ -32,6 +32,20 @@ using Resolved = ExpressionResolver::Resolved;
 constexpr double kEarliestUtcSeconds = -62135596800.0;
 constexpr double kLatestUtcSeconds = 253402300799.0;
 
+// The frames of one command run back to back, far faster than real time: their saves are spaced
+// by real time, and whatever they held is committed before the command is answered and the
+// next one read.
+class BackToBack {
+public:
+    explicit BackToBack(pt::SettingsStore& store) : store_(store) { store_.SetBackToBack(true); }
+    ~BackToBack() { store_.SetBackToBack(false); }
+    BackToBack(const BackToBack&) = delete;
+    BackToBack& operator=(const BackToBack&) = delete;
+
+private:
+    pt::SettingsStore& store_;
+};
+
 bool Usage(std::string& error, const char* usage) {
     error = std::string("usage: ") + usage;
     return false;
@@ -119,6 +133,7 @@ void Driver::Print(std::string_view line) {
 }
 
 void Driver::RunFrames(uint64_t n) {
+    const BackToBack fast(session_.Store());
     for (uint64_t i = 0; i < n; ++i) engine_.RunFrame();
 }
 
@@ -226,6 +241,7 @@ bool Driver::Until(const Words& w, std::string& error) {
         return false;
     }
     // An expression that names nothing yet (a floor not bought yet) simply does not hold.
+    const BackToBack fast(session_.Store());
     std::string last;
     for (uint64_t frames = 0;; ++frames) {
         InstanceIndex index(engine_);

@@ -57,8 +57,9 @@ struct SafeArea {
 // 10. Saves: every save asked for during the frame (the wallet saves at each delivery, so a
 //     grown tower asks hundreds of times a second) becomes one commit here, after every hook,
 //     routine, tween and destroy of the frame, so a commit is always one whole frame's
-//     consistent state and a kill loses at most the frame in progress. Before the scene
-//     switch, whose scene end commits at once by itself (SettingsStore.h says what commits when).
+//     consistent state and a kill loses at most the frame in progress (frames their host runs
+//     back to back space these commits by real time). Before the scene switch, whose scene end
+//     commits at once by itself (SettingsStore.h says what commits when).
 // 11. Scene switch: a load the game asked for happens here, after every step of the frame has
 //     finished in the old scene.
 // 12. The one-frame input flags are cleared.

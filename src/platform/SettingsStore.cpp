@@ -132,15 +132,24 @@ void SettingsStore::DeleteAll() {
 }
 
 bool SettingsStore::Save() {
-    if (!holding_) return SaveNow();
+    // Between frames run back to back the game's state is as whole as at a frame's end, and
+    // the next save phase comes within the next frame.
+    if (!holding_ && !backToBack_) return SaveNow();
     asked_ = true;
     return true;
 }
 
 bool SettingsStore::CommitHeldSaves() {
     holding_ = false;
-    if (!std::exchange(asked_, false)) return true;
+    if (!asked_) return true;
+    // Still asked for: the next save phase that commits takes it along.
+    if (backToBack_ && clock_() - lastCommit_ < kBackToBackSeconds) return true;
     return SaveNow();
+}
+
+void SettingsStore::SetBackToBack(bool on) {
+    backToBack_ = on;
+    if (!on && asked_) SaveNow();
 }
 
 bool SettingsStore::SaveNow() {
@@ -151,8 +160,9 @@ bool SettingsStore::SaveNow() {
     if (watcher_) watcher_(false, false);
     const bool ok = backend_->Commit(changed_, deleted_, deletedAll_, error);
     if (watcher_) watcher_(true, ok);
+    const double now = clock_();
+    lastCommit_ = now;
     if (!ok) {
-        const double now = clock_();
         ++failures_;
         if (failing_ && now - lastFailureLine_ < kFailureLineSeconds) {
             ++failuresUnsaid_;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,10 +24,22 @@ namespace pt {
 // Inside a frame (the engine holds saves from the frame's start to its save phase, see
 // Engine.h) it only asks, and the save phase commits once for every save asked in the
 // frame, after all of the frame's hooks, routines and tweens have run: so every commit is
-// one consistent state of the game as a whole frame left it, a kill loses at most the
-// frame in progress and never a committed one, and a tower that pays hundreds of times a
-// second writes once a frame. SaveNow() commits at once whatever the frame: the driver's
-// `store save`, the end of a scene, the app's close, a backup about to copy the file.
+// one consistent state of the game as a whole frame left it, never a committed one is lost,
+// and a tower that pays hundreds of times a second writes once a frame. SaveNow() commits
+// at once whatever the frame: the driver's `store save`, the end of a scene, the app's
+// close and pause, a backup about to copy the file.
+//
+// Frames at real speed (the window, any host that waits between frames) commit at every
+// save phase that has saves to commit, so a kill loses at most the frame in progress.
+// Frames run back to back faster than real time (the driver's `frames`, `seconds` and
+// `until`, a simulation) are marked so by their host with SetBackToBack: their save phase
+// then commits at most once per kBackToBackSeconds of the clock, and the saves of the
+// frames in between wait for the next save phase that commits, which still commits one
+// whole frame's end state; a save asked for between two such frames waits with them. The
+// host turns it off, which commits whatever waits, before it
+// waits for anything (the next command, the display); a pause, a scene end and the close
+// commit at once anyway. A kill then loses at most the frame in progress or the last
+// kBackToBackSeconds of real time: what one frame at 60 frames a second would lose.
 class SettingsStore {
 public:
     // Seconds on a clock that never goes back; the failure lines of saves are spaced by it.
@@ -56,17 +69,22 @@ public:
     void DeleteAll();
 
     // The game's save (see the class comment). True when everything written so far is
-    // durable (also when there was nothing to save) or, inside a frame, once the frame's
-    // end will commit it. On false the changes stay pending and one log line says why, at
+    // durable (also when there was nothing to save) or, inside a frame, once a save phase
+    // will commit it. On false the changes stay pending and one log line says why, at
     // most one a minute while the commits keep failing (a full disk fails every one: without
     // the limit, over a thousand lines an hour); the first that works again says so in one line.
     bool Save();
     // Commits now, also inside a frame.
     bool SaveNow();
     // The engine's frame: from HoldSaves to CommitHeldSaves a Save() only asks; the latter
-    // commits once if any save was asked for in between (and is true when nothing failed).
+    // commits once if any save was asked for since the last commit (and is true when nothing
+    // failed), unless frames run back to back and the last commit is too recent.
     void HoldSaves() { holding_ = true; }
     bool CommitHeldSaves();
+    // Frames run back to back from SetBackToBack(true) to SetBackToBack(false); the latter
+    // commits what the save phases held (see the class comment).
+    void SetBackToBack(bool on);
+    static constexpr double kBackToBackSeconds = 1.0 / 60;
 
     // Told before each commit that has changes to hand over (`done` false) and after it, with
     // its result: for an outside record of what each commit held. Null removes it.
@@ -106,7 +124,9 @@ private:
     mutable StoredKeys reportedKinds_;
     CommitWatcher watcher_;
     bool holding_ = false;
-    bool asked_ = false;
+    bool asked_ = false;  // a save asked for and not committed yet
+    bool backToBack_ = false;
+    double lastCommit_ = -std::numeric_limits<double>::infinity();  // on the clock
     uint64_t version_ = 1;
 };
 

@@ -671,6 +671,9 @@ bool SqliteStoreBackend::Commit(const StoredValues& changed, const StoredKeys& d
         rewritePending_ = true;
     }
     const bool rewrite = rewritePending_;
+    // `saved_` is what the file holds only while it stays open: a store found by this commit's
+    // open is merged under the game's values, so its rows may differ from them.
+    const bool known = db_ && !rewrite;
     if (!db_) {
         StoredValues unread;
         if (!Open(unread, error, true)) return false;
@@ -693,6 +696,18 @@ bool SqliteStoreBackend::Commit(const StoredValues& changed, const StoredKeys& d
         apply(whole);
     }
 
+    // A key set again to the value it had is not written again, and a save that changes no row
+    // costs no transaction: its locks and its WAL frame are most of what a commit costs.
+    // Deletes always run: a row the game could not read may sit under the key.
+    const auto same = [&](const std::string& key, const StoredValue& value) {
+        if (!known || deletedAll) return false;
+        const auto it = saved_.find(key);
+        return it != saved_.end() && it->second == value;
+    };
+    bool anything = deletedAll || rewrite || !deleted.empty();
+    for (auto it = changed.begin(); !anything && it != changed.end(); ++it) anything = !same(it->first, it->second);
+    if (!anything) return true;
+
     bool ok = Run(begin_, error);
     if (ok && (deletedAll || rewrite)) ok = Run(deleteAll_, error);
     for (auto it = deleted.begin(); ok && !rewrite && it != deleted.end(); ++it) {
@@ -700,6 +715,7 @@ bool SqliteStoreBackend::Commit(const StoredValues& changed, const StoredKeys& d
     }
     const StoredValues& written = rewrite ? whole : changed;
     for (auto it = written.begin(); ok && it != written.end(); ++it) {
+        if (same(it->first, it->second)) continue;
         ok = Bound(upsert_, BindValue(upsert_, it->first, it->second), error) && Run(upsert_, error);
     }
     if (ok) ok = Run(commit_, error);

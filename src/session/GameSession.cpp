@@ -13,12 +13,12 @@ std::unique_ptr<GameSession> GameSession::Open(Options options) {
 GameSession::GameSession(Options& options)
     : storage_(std::move(options.storage)), ads_(options.ads, std::move(options.makeAds)) {
     if (storage_) {
-        store_ = std::make_unique<pt::SettingsStore>(storage_->MakeBackend());
+        store_ = std::make_unique<pt::SettingsStore>(storage_->MakeBackend(), std::move(options.storeClock));
         storage_->Opened(*store_);
     } else {
         auto backend = std::make_unique<pt::MemoryStoreBackend>(std::move(options.memoryValues));
         memoryBackend_ = backend.get();
-        store_ = std::make_unique<pt::SettingsStore>(std::move(backend));
+        store_ = std::make_unique<pt::SettingsStore>(std::move(backend), std::move(options.storeClock));
     }
     if (options.simulatedStartUtcMicros)
         innerClock_ = std::make_unique<pt::SimulatedClock>(*options.simulatedStartUtcMicros);

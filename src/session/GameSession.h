@@ -55,6 +55,9 @@ public:
         std::optional<pt::Vec2> screen;
         std::optional<pt::SafeArea> safeArea;
         bool devKeys = false;
+        // The store's real-time clock (it spaces the saves of frames run back to back); unset
+        // is the steady clock.
+        pt::SettingsStore::SecondsClock storeClock;
         // The game's three scenes; engine tests register scenes of their own.
         bool registerScenes = true;
     };

@@ -100,6 +100,9 @@ struct Game {
             return counted;
         };
         session = GameSession::Open(std::move(options));
+        // Nothing waits between the frames of a simulation: its saves are spaced by real time,
+        // and every close commits what they held.
+        session->Store().SetBackToBack(true);
         session->Start();
         return true;
     }

@@ -242,6 +242,70 @@ TEST_F(SettingsStoreTest, FailedSaveKeepsEverythingForTheNextSave) {
     EXPECT_EQ(lines.size(), 3u);
 }
 
+// Frames run back to back commit at most once per 1/60 s of the store's clock, and each commit
+// is the end state of the frame that makes it; what waits goes with the next save phase that
+// commits, or when the host stops running frames back to back.
+TEST_F(SettingsStoreTest, BackToBackFramesCommitOncePerSixtiethOfTheClock) {
+    SettingsStore store = MakeStore();
+    // One frame: two keys written with a save after each, as the wallet and a counter are.
+    const auto frame = [&](int n, bool saves) {
+        store.HoldSaves();
+        if (saves) {
+            store.SetInt("frame", n);
+            store.Save();
+            store.SetInt("again", n);
+            store.Save();
+        }
+        now += 1.0 / 256;  // exact in binary: the fifth frame after a commit is the first 1/60 s on
+        EXPECT_TRUE(store.CommitHeldSaves());
+    };
+    const auto committed = [&](int n) {
+        return StoredValues{{"again", StoredValue::Int(n)}, {"frame", StoredValue::Int(n)}};
+    };
+    store.SetBackToBack(true);
+    std::vector<int> commitFrames;
+    for (int n = 1; n <= 12; ++n) {
+        const int before = backend->Commits();
+        frame(n, true);
+        if (backend->Commits() == before) continue;
+        commitFrames.push_back(n);
+        EXPECT_EQ(backend->Saved(), committed(n)) << "the commit holds the end of frame " << n;
+    }
+    EXPECT_EQ(commitFrames, (std::vector<int>{1, 6, 11}));
+
+    // A save between two such frames waits with them; frames that ask for nothing still commit
+    // what waits once the time has come.
+    store.SetInt("between", 1);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(backend->Commits(), 3);
+    for (int n = 0; n < 3; ++n) frame(0, false);
+    EXPECT_EQ(backend->Commits(), 3);
+    frame(0, false);  // the fifth frame after the commit of frame 11
+    EXPECT_EQ(backend->Commits(), 4);
+    EXPECT_EQ(backend->Saved().at("frame"), StoredValue::Int(12));
+    EXPECT_EQ(backend->Saved().at("between"), StoredValue::Int(1));
+
+    // SaveNow commits at once; stopping commits what waits, and nothing when nothing does.
+    frame(13, true);
+    store.SetInt("now", 1);
+    EXPECT_TRUE(store.SaveNow());
+    EXPECT_EQ(backend->Commits(), 5);
+    frame(14, true);
+    EXPECT_EQ(backend->Commits(), 5);
+    store.SetBackToBack(false);
+    EXPECT_EQ(backend->Commits(), 6);
+    EXPECT_EQ(backend->Saved().at("frame"), StoredValue::Int(14));
+    store.SetBackToBack(true);
+    store.SetBackToBack(false);
+    EXPECT_EQ(backend->Commits(), 6);
+
+    // At real speed every frame that saves commits, however little time passed.
+    frame(15, true);
+    frame(16, true);
+    EXPECT_EQ(backend->Commits(), 8);
+    EXPECT_EQ(backend->Saved().at("again"), StoredValue::Int(16));
+}
+
 TEST_F(SettingsStoreTest, UnreadableBackendGivesOneLineAndAWorkingEmptyStore) {
     auto owned = std::make_unique<MemoryStoreBackend>(StoredValues{{"Gold", StoredValue::Float(9.0f)}});
     MemoryStoreBackend& failing = *owned;

@@ -205,6 +205,27 @@ TEST_F(SqliteStoreTest, DeletesAndDeleteAllPersistAcrossReopen) {
     EXPECT_TRUE(lines.empty());
 }
 
+// A save that only sets keys to what the file holds writes nothing (no WAL frame); a changed
+// key is written, also when it changes only in its bits (-0 after +0).
+TEST_F(SqliteStoreTest, KeysSetAgainToTheirValueAreNotWrittenAgain) {
+    auto store = Open();
+    const auto save = [&](float gold) {
+        store->SetInt("a", 1);
+        store->SetFloat("Gold", gold);
+        EXPECT_TRUE(store->Save());
+        return fs::file_size(dbPath + "-wal");
+    };
+    const auto first = save(0.0f);
+    EXPECT_EQ(save(0.0f), first) << "an unchanged save wrote to the log";
+    const auto changed = save(-0.0f);
+    EXPECT_GT(changed, first);
+    StoredValues onDisk;
+    std::string detail;
+    ASSERT_EQ(SqliteStoreBackend::ReadFile(dbPath, onDisk, detail), SqliteStoreBackend::FileState::Valid) << detail;
+    EXPECT_EQ(onDisk, (StoredValues{{"Gold", StoredValue::Float(-0.0f)}, {"a", StoredValue::Int(1)}}));
+    EXPECT_TRUE(lines.empty());
+}
+
 // Ways a data directory can refuse writes. Root ignores permission bits, so the chmod
 // cases only run for other users; a file in the way of the directory works for root too.
 struct UnwritableCase {
