@@ -209,4 +209,38 @@ TEST_F(FullDiskTest, FullAtStartKeepsThePlayersFile) {
     EXPECT_EQ(after.Float("Gold"), gold);
 }
 
+// A new player on a disk already full: the store is made at the first save, so that save is
+// where it shows. It fails with the store's one line (never a silent loss), play goes on, and
+// once space is back the next save holds everything the game kept meanwhile.
+TEST_F(FullDiskTest, FullAtAFirstStartFailsTheFirstSaveAndLosesNothing) {
+    fs::remove_all(data);
+    ChildProcess game({"--headless", "--data-dir", data, "--seed", "1", "--clock", "2024-03-02T12:00:00"}, out, err,
+                      fifo, {.fileSize = 3000, .user = std::nullopt});
+    std::ofstream commands(fifo);
+    ASSERT_TRUE(commands.is_open());
+    commands << "until GameDataManager.GameIsStarted == true max 30\ncall GoldManager.AddGold 25\nstore save\n"
+             << "get GoldManager.CurrentGold\n"
+             << std::flush;
+    ASSERT_TRUE(WaitForLines(2)) << ProcessRunner::ReadFile(err);
+    const std::string errWhileFull = ProcessRunner::ReadFile(err);
+    EXPECT_NE(errWhileFull.find("store: save failed"), std::string::npos) << errWhileFull;
+    const float held = std::strtof(OutLines()[1].c_str(), nullptr);
+    ASSERT_GT(held, 0);
+    EXPECT_NE(ReadStoreFile(db).Float("Gold"), held) << "the save did not fail";
+
+    rlimit unlimited{};
+    ASSERT_EQ(prlimit(game.Pid(), RLIMIT_FSIZE, nullptr, &unlimited), 0);
+    unlimited.rlim_cur = unlimited.rlim_max;
+    ASSERT_EQ(prlimit(game.Pid(), RLIMIT_FSIZE, &unlimited, nullptr), 0) << std::strerror(errno);
+    commands << "store save\nquit\n" << std::flush;
+    commands.close();
+    ASSERT_EQ(game.Wait(), 0) << ProcessRunner::ReadFile(err);
+    const std::string errAll = ProcessRunner::ReadFile(err);
+    EXPECT_NE(errAll.find("store: saves work again"), std::string::npos) << errAll;
+    const FileState after = ReadStoreFile(db);
+    EXPECT_EQ(after.integrity, "ok");
+    EXPECT_EQ(after.Float("Gold"), held);
+    EXPECT_TRUE(MovedAside().empty());
+}
+
 }  // namespace
