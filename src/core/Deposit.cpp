@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "core/FigureClock.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/SameBits.h"
 #include "platform/SettingsStore.h"
 
 void Deposit::Reflect(pt::Fields& f) {
@@ -12,7 +14,7 @@ void Deposit::Reflect(pt::Fields& f) {
         .Scene("isNotADeposit", isNotADeposit)
         .Scene("ID", ID)
         .Property(
-            "CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; }, [this](float v) { currentGold_ = v; })
+            "CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; }, [this](float v) { SetCurrentGold(v); })
         .Method("DepositGold", this, &Deposit::DepositGold)
         .Method("TakeGold", this, &Deposit::TakeGold)
         .Method("ResetGold", this, &Deposit::ResetGold);
@@ -24,24 +26,30 @@ void Deposit::FirstFrame() {
     // A damaged stock must not poison every figure that adds to it.
     if (!std::isfinite(stored) || stored < 0) {
         pt::Log::Warn("game", "stock under " + Key() + " is not a usable amount; starting from 0");
-        currentGold_ = 0;
+        SetCurrentGold(0);
         return;
     }
-    currentGold_ = stored;
+    SetCurrentGold(stored);
+}
+
+void Deposit::SetCurrentGold(float gold) {
+    if (pt::SameBits(currentGold_, gold)) return;
+    currentGold_ = gold;
+    FigureClock::Tick();
 }
 
 void Deposit::DepositGold(float amount) {
-    currentGold_ += amount;
+    SetCurrentGold(currentGold_ + amount);
     Store();
 }
 
 void Deposit::TakeGold(float amount) {
-    currentGold_ -= amount;
+    SetCurrentGold(currentGold_ - amount);
     Store();
 }
 
 void Deposit::ResetGold(float) {
-    currentGold_ = 0;
+    SetCurrentGold(0);
     Store();
 }
 
@@ -61,14 +69,14 @@ void Deposit::AddToTransit(float load) {
 }
 
 void Deposit::TakeIntoTransit(float amount) {
-    currentGold_ -= amount;
+    SetCurrentGold(currentGold_ - amount);
     Carrying(amount, 1);
     Store();
 }
 
 void Deposit::DepositFromTransit(float load) {
     Carrying(load, -1);
-    currentGold_ += load;
+    SetCurrentGold(currentGold_ + load);
     Store();
 }
 
@@ -84,7 +92,7 @@ void Deposit::SetOnBoard(float load) {
 
 void Deposit::UnloadOnBoard(float load) {
     onBoard_ = 0;
-    currentGold_ += load;
+    SetCurrentGold(currentGold_ + load);
     Store();
 }
 

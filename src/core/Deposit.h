@@ -25,7 +25,7 @@ class Deposit : public pt::Behaviour {
     int32_t Id() const { return id_; }
     void SetId(int32_t id) { id_ = id; }
     float CurrentGold() const { return currentGold_; }
-    void SetCurrentGold(float gold) { currentGold_ = gold; }  // memory only
+    void SetCurrentGold(float gold);  // memory only
 
     void DepositGold(float amount);
     void TakeGold(float amount);

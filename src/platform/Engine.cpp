@@ -351,14 +351,23 @@ std::vector<GameObject*> Engine::LiveObjects() const {
 }
 
 Camera* Engine::MainCamera() const {
+    // Its answer changes only where the lookup epoch ticks (a tag, an activity, a behaviour
+    // attached or destroyed), and several hooks and the drawing ask every frame.
+    if (mainCameraEpoch_ == lookupEpoch_) return mainCamera_;
     Camera* first = nullptr;
+    Camera* found = nullptr;
     for (Behaviour* b : behaviours_) {
         auto* c = dynamic_cast<Camera*>(b);
         if (!c || !c->IsActive()) continue;
-        if (c->Object().Tag() == "MainCamera") return c;
+        if (c->Object().Tag() == "MainCamera") {
+            found = c;
+            break;
+        }
         if (!first) first = c;
     }
-    return first;
+    mainCamera_ = found ? found : first;
+    mainCameraEpoch_ = lookupEpoch_;
+    return mainCamera_;
 }
 
 void Engine::RegisterCollider(Collider2D* c) { physics_->Register(c); }

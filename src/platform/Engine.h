@@ -225,6 +225,8 @@ private:
     bool anyDestroyed_ = false;
     uint64_t nextCreation_ = 1;
     uint64_t lookupEpoch_ = 1;
+    mutable Camera* mainCamera_ = nullptr;  // MainCamera's answer at the epoch beside it
+    mutable uint64_t mainCameraEpoch_ = 0;
 
     float unscaledDelta_ = 1.0f / 60.0f;
     float delta_ = 0;

@@ -17,10 +17,10 @@ void Shaft::Reflect(pt::Fields& f) {
         .Scene("newFloorCost", newFloorCost)
         .Scene("oldFloorCost", oldFloorCost)
         .Property(
-            "ShaftID", pt::FieldRole::Code, [this] { return shaftId_; }, [this](int32_t v) { shaftId_ = v; })
+            "ShaftID", pt::FieldRole::Code, [this] { return shaftId_; }, [this](int32_t v) { SetShaftID(v); })
         .Property(
             "NewFloorCost", pt::FieldRole::Code, [this] { return newFloorCost_; },
-            [this](int64_t v) { newFloorCost_ = v; })
+            [this](int64_t v) { SetNewFloorCost(v); })
         .Property(
             "OldFloorCost", pt::FieldRole::Code, [this] { return oldFloorCost_; },
             [this](int64_t v) { oldFloorCost_ = v; })
@@ -36,7 +36,7 @@ void Shaft::Reflect(pt::Fields& f) {
 Deposit& Shaft::ShaftDeposit() const { return *depositPrefab; }
 
 void Shaft::OnLoad() {
-    newFloorCost_ = newFloorCost;
+    SetNewFloorCost(newFloorCost);
     if (oldFloorCost_ <= 0) oldFloorCost_ = oldFloorCost;
     createChef();
     createDeposit();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/FigureClock.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
 #include "platform/SpriteRenderer.h"
@@ -25,9 +26,15 @@ class Shaft : public pt::Behaviour {
     pt::Ref<pt::SpriteRenderer> Kitchen;
 
     int32_t ShaftID() const { return shaftId_; }
-    void SetShaftID(int32_t id) { shaftId_ = id; }
+    void SetShaftID(int32_t id) {
+        if (id != shaftId_) FigureClock::Tick();
+        shaftId_ = id;
+    }
     int64_t NewFloorCost() const { return newFloorCost_; }
-    void SetNewFloorCost(int64_t v) { newFloorCost_ = v; }
+    void SetNewFloorCost(int64_t v) {
+        if (v != newFloorCost_) FigureClock::Tick();
+        newFloorCost_ = v;
+    }
     int64_t OldFloorCost() const { return oldFloorCost_; }
     void SetOldFloorCost(int64_t v) { oldFloorCost_ = v; }
     Deposit& ShaftDeposit() const;

@@ -17,9 +17,9 @@
 void BaseUpgrade::Reflect(pt::Fields& f) {
     f.Property(
          "CurrentLevel", pt::FieldRole::Code, [this] { return currentLevel_; },
-         [this](int32_t v) { currentLevel_ = v; })
+         [this](int32_t v) { SetCurrentLevel(v); })
         .Property(
-            "UpgradeCost", pt::FieldRole::Code, [this] { return upgradeCost_; }, [this](float v) { upgradeCost_ = v; })
+            "UpgradeCost", pt::FieldRole::Code, [this] { return upgradeCost_; }, [this](float v) { SetUpgradeCost(v); })
         .Property(
             "BoostingTime", pt::FieldRole::Code, [this] { return boostingTime_; },
             [this](float v) { boostingTime_ = v; })
@@ -38,7 +38,7 @@ void BaseUpgrade::FirstFrame() {
         const int64_t basis = shaft->OldFloorCost();
         if (shaft->ShaftID() != 0) {
             if (currentLevel_ != 0) return;  // already restored from its record
-            upgradeCost_ = UpgradeFormula::FloorStartCost(basis);
+            SetUpgradeCost(UpgradeFormula::FloorStartCost(basis));
             return;
         }
         // A damaged record counts as none here too, as it does for the floor widget, which
@@ -46,8 +46,8 @@ void BaseUpgrade::FirstFrame() {
         const std::string text = store.GetString("SHAFT0");
         if (!ShaftRecord::IsAbsent(text) && ShaftRecord::Parse(text)) return;
         pt::Log::Game(">>>>>>>>>>>");
-        currentLevel_ = 1;
-        upgradeCost_ = UpgradeFormula::FloorStartCost(basis);
+        SetCurrentLevel(1);
+        SetUpgradeCost(UpgradeFormula::FloorStartCost(basis));
         return;
     }
     const std::string text = store.GetString(kTagManager::Elevator_KEY);
@@ -58,8 +58,8 @@ void BaseUpgrade::FirstFrame() {
         pt::Log::Warn("game", std::string("record under ") + kTagManager::Elevator_KEY +
                                   " is damaged; the elevator starts from level 1");
     }
-    currentLevel_ = 1;
-    upgradeCost_ = UpgradeFormula::kElevatorStartCost;
+    SetCurrentLevel(1);
+    SetUpgradeCost(UpgradeFormula::kElevatorStartCost);
 }
 
 void BaseUpgrade::Upgrade() {
@@ -98,8 +98,8 @@ bool BaseUpgrade::UpgradeComplate() {
         pt::Log::Game("Level : " + std::to_string(reached));
         pt::Log::Game("Cost : " + std::to_string(UpgradeFormula::ElevatorCostStep(reached)));
     }
-    upgradeCost_ = CostAfterReaching(reached);
-    currentLevel_ = reached;
+    SetUpgradeCost(CostAfterReaching(reached));
+    SetCurrentLevel(reached);
     return true;
 }
 

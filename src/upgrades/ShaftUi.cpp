@@ -6,6 +6,7 @@
 #include "ads/AdsManager.h"
 #include "core/Currency.h"
 #include "core/Deposit.h"
+#include "core/FigureClock.h"
 #include "core/GoldManager.h"
 #include "core/ShaftRecord.h"
 #include "core/kTagManager.h"
@@ -109,10 +110,22 @@ void ShaftUi::RestoreRecord(const ShaftRecord& record, const std::string& key) {
 void ShaftUi::Update() {
     const Shaft& shaft = *_shaft;
     const ShaftUpgrade& upgrade = *_shaftUpgrade;
+    const Deposit& counter = shaft.ShaftDeposit();
+    // Every figure shown ticks the figure clock when it changes: while the clock, the anchors'
+    // losses (no target's memory went to another) and the objects read are those of the last
+    // pass, the texts already show what this pass would make them show.
+    if (shown_.any && shown_.figures == FigureClock::Now() && shown_.losses == pt::Anchor::losses &&
+        shown_.shaft == &shaft && shown_.upgrade == &upgrade && shown_.counter == &counter)
+        return;
     const bool all = !shown_.any;
     shown_.any = true;
+    shown_.figures = FigureClock::Now();
+    shown_.losses = pt::Anchor::losses;
+    shown_.shaft = &shaft;
+    shown_.upgrade = &upgrade;
+    shown_.counter = &counter;
 
-    const float deposit = shaft.ShaftDeposit().CurrentGold();
+    const float deposit = counter.CurrentGold();
     if (all || std::bit_cast<uint32_t>(deposit) != shown_.depositBits) {
         shown_.depositBits = std::bit_cast<uint32_t>(deposit);
         DepositText->text = Currency::ToFCurrency(deposit);

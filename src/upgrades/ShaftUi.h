@@ -13,6 +13,7 @@
 #include "platform/Text.h"
 #include "upgrades/UpgradeEvent.h"
 
+class Deposit;
 class Shaft;
 class ShaftUpgrade;
 struct ShaftRecord;
@@ -65,6 +66,12 @@ private:
         int32_t shaftId = 0;
         int32_t level = 0;
         int64_t newFloorCost = 0;
+        // The figure clock's and the anchors' ticks at that pass, and what it read.
+        uint64_t figures = 0;
+        uint64_t losses = 0;
+        const Shaft* shaft = nullptr;
+        const ShaftUpgrade* upgrade = nullptr;
+        const Deposit* counter = nullptr;
     };
     Shown shown_;
 };

@@ -137,19 +137,41 @@ TEST(ShaftUi, TextsFollowEveryChangeOfTheirNumbers) {
     struct Shown {
         std::string deposit, cost, level, next;
     };
+    // The driver writes fields through the behaviour's field list.
+    auto setField = [](pt::Behaviour& b, const std::string& name, pt::FieldValue value) {
+        for (pt::FieldHandle& f : b.FieldList())
+            if (f.name == name) return f.set(value);
+        return false;
+    };
     int deposits = 0;
     for (int frame = 0; frame < 60 * 40; ++frame) {
         if (frame % 97 == 0) t.FloorUpgrade(static_cast<size_t>(frame / 97) % 3).Upgrade();
         if (frame == 1500) t.Floor(1).ShaftDeposit().SetCurrentGold(-0.0f);
+        if (frame == 1600) {
+            ASSERT_TRUE(setField(t.Floor(2).ShaftDeposit(), "CurrentGold", 777.0f));
+        }
+        if (frame == 1700) {
+            ASSERT_TRUE(setField(t.FloorUpgrade(1), "UpgradeCost", 4242.0f));
+        }
+        if (frame == 1750) {
+            ASSERT_TRUE(setField(t.FloorUpgrade(0), "CurrentLevel", int32_t{7}));
+        }
         if (frame == 1800) t.Floor(2).SetNewFloorCost(123456789);
+        if (frame == 1850) {
+            ASSERT_TRUE(setField(t.Floor(1), "NewFloorCost", int64_t{987654}));
+        }
+        if (frame == 1900) {
+            ASSERT_TRUE(setField(t.Floor(1), "ShaftID", int32_t{8}));
+        }
+        if (frame == 2000) t.Floor(2).depositPrefab = &t.Floor(0).ShaftDeposit();  // another counter shown
         Shown expected[3];
         for (size_t i = 0; i < 3; ++i) {
             const Shaft& floor = t.Floor(i);
             const ShaftUpgrade& upgrade = t.FloorUpgrade(i);
-            expected[i] = {Currency::ToFCurrency(floor.ShaftDeposit().CurrentGold()),
-                           Currency::ToFCurrency(upgrade.UpgradeCost()),
-                           "Floor " + std::to_string(i + 1) + " - Level " + std::to_string(upgrade.CurrentLevel()),
-                           Currency::ToLCurrency(floor.NewFloorCost())};
+            expected[i] = {
+                Currency::ToFCurrency(floor.ShaftDeposit().CurrentGold()), Currency::ToFCurrency(upgrade.UpgradeCost()),
+                "Floor " + std::to_string(floor.ShaftID() + 1) + " - Level " + std::to_string(upgrade.CurrentLevel()),
+                Currency::ToLCurrency(floor.NewFloorCost())};
         }
         const float before = t.Floor(0).ShaftDeposit().CurrentGold();
         t.Frames(1);

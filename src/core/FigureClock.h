@@ -1,0 +1,16 @@
+// A tick for every change of a figure that the tower's floor displays show.
+#pragma once
+
+#include <cstdint>
+
+// Ticks whenever a counter's stock, an upgrade's level or price, or a floor's number or next
+// price changes (their setters tick it, and so do the driver's writes, which go through them).
+// A display that showed its figures at one tick knows they are the same while it stays the same.
+class FigureClock {
+public:
+    static uint64_t Now() { return now_; }
+    static void Tick() { ++now_; }
+
+private:
+    static inline uint64_t now_ = 1;
+};
