@@ -4,7 +4,9 @@
 // The module's geometry (src/render/DrawGeometry.h): 20-byte vertices (x, y in the target's
 // pixels from the top-left; straight RGBA bytes; u, v), batches of [texture, first, count]
 // (texture -1: the colour alone), released texture ids and texture changes of eight int32
-// each: [id, pixels, width, height, rowBegin, rowEnd, create, smooth], pixels premultiplied.
+// each: [id, pixels, width, height, rowBegin, rowEnd, create, smooth], pixels premultiplied;
+// create 2: the texture starts transparent (WebGL's textures made without data do) and only
+// rows [rowBegin, rowEnd) are sent.
 
 const VERTEX = `
 attribute vec2 position;
@@ -90,7 +92,8 @@ export class DeviceDrawing {
     for (let i = 0; i < changes.length; i += 8) {
       const [id, pixels, tw, th, rowBegin, rowEnd, create, smooth] = changes.subarray(i, i + 8);
       let texture = textures.get(id);
-      if (create || !texture) {
+      const fresh = create || !texture;
+      if (fresh) {
         if (texture) gl.deleteTexture(texture);
         texture = gl.createTexture();
         textures.set(id, texture);
@@ -101,8 +104,9 @@ export class DeviceDrawing {
         gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
         gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
         gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, tw, th, 0, gl.RGBA, gl.UNSIGNED_BYTE,
-          new Uint8Array(memory, pixels, tw * th * 4));
-      } else if (rowEnd > rowBegin) {
+          create === 2 ? null : new Uint8Array(memory, pixels, tw * th * 4));
+      }
+      if ((create === 2 || !fresh) && rowEnd > rowBegin) {
         gl.bindTexture(gl.TEXTURE_2D, texture);
         gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, rowBegin, tw, rowEnd - rowBegin, gl.RGBA, gl.UNSIGNED_BYTE,
           new Uint8Array(memory, pixels + rowBegin * tw * 4, (rowEnd - rowBegin) * tw * 4));

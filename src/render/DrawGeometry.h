@@ -34,6 +34,9 @@ struct TextureChange {
     int rowBegin = 0, rowEnd = 0;
     bool create = false;
     bool smooth = false;
+    // On create: every row from here down is transparent (-1 when not known), so a device
+    // whose new textures start transparent need send only the rows above it.
+    int blankFrom = -1;
 };
 
 struct DrawGeometry {

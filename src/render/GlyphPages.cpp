@@ -70,6 +70,8 @@ void GlyphPages::Flush(DrawGeometry& out) {
         change.create = !page.sent;
         change.rowBegin = page.sent ? page.dirtyBegin : 0;
         change.rowEnd = page.sent ? page.dirtyEnd : kPageSize;
+        // A new page holds only what was packed since it was made: from the top, shelf by shelf.
+        if (!page.sent) change.blankFrom = page.dirtyEnd;
         out.changes.push_back(change);
         page.sent = true;
         page.dirtyBegin = kPageSize;

@@ -8,12 +8,19 @@ let server;
 before(async () => { server = await serve(); });
 after(() => server.stop());
 
-test("WebGL draws the tower and both mini-games as the software rasterizer does", async () => {
+test("WebGL draws the loading screen, the tower and both mini-games as the software rasterizer does", async () => {
   const b = await launch(null, { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
   try {
     const { page, errors } = await open(b.context, `${server.url}?store=drawing&args=--seed%201`);
     assert.equal(await page.evaluate(() => window.pizzaTower.drawing), "webgl");
     const run = (t) => page.evaluate((text) => window.pizzaTower.run(text), t);
+    // The first screen, the loading screen: its texts are the first glyphs sent, on a new page
+    // that is sent by its painted rows only. A few hundred pixels of text missing show here.
+    await page.waitForFunction(() => window.pizzaTower.firstFrameMs() !== null);
+    assert.equal((await run("get GameDataManager.GameIsStarted")).trim(), "false");
+    const first = await page.evaluate(() => window.pizzaTower.compareDrawing());
+    assert.ok(first && first.width === 780, "the loading screen was not drawn 1:1");
+    assert.ok(first.mean < 0.03 && first.far < 0.00025, `the loading screen: mean ${first.mean}, far ${first.far}`);
     // A grown tower (texts, bars, the elevator's tiled shaft), then each mini-game.
     await run("until GameDataManager.GameIsStarted == true max 5\n" + "call ShaftManager.AddShaft\n".repeat(3) + "seconds 1");
     const scenes = [["the tower", "", "0"], ["Pizza Maker", "call UIManager.MakePizza\nseconds 1.5", "1"],

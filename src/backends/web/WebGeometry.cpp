@@ -44,10 +44,18 @@ void WebGeometry::Flatten(Part& part) {
     for (const GeometryBatch& b : part.geometry.batches)
         part.batches.insert(part.batches.end(), {b.texture, b.first, b.count});
     part.changes.clear();
-    for (const TextureChange& c : part.geometry.changes)
+    for (const TextureChange& c : part.geometry.changes) {
+        // Create 2: made transparent, then rows [rowBegin, rowEnd) sent (a glyph page's
+        // four megabytes are mostly empty at first).
+        const bool blank = c.create && c.blankFrom >= 0;
         part.changes.insert(part.changes.end(),
                             {c.id, Address(c.pixels->Pixels().data()), c.pixels->Width(), c.pixels->Height(),
-                             c.rowBegin, c.rowEnd, c.create ? 1 : 0, c.smooth ? 1 : 0});
+                             blank ? 0 : c.rowBegin, blank ? std::min(c.blankFrom, c.pixels->Height()) : c.rowEnd,
+                             blank      ? 2
+                             : c.create ? 1
+                                        : 0,
+                             c.smooth ? 1 : 0});
+    }
 }
 
 int32_t WebGeometry::Answer(int part, int field) const {

@@ -23,7 +23,9 @@ public:
         kBatchCount,
         kReleased,  // address of int32 texture ids to delete
         kReleasedCount,
-        kChanges,  // address of int32 records: id, pixels, width, height, rowBegin, rowEnd, create, smooth
+        // Address of int32 records: id, pixels, width, height, rowBegin, rowEnd, create, smooth;
+        // create 2: a transparent texture with only rows [rowBegin, rowEnd) sent.
+        kChanges,
         kChangeCount,
         kTargetWidth,  // the pixels the part is drawn at
         kTargetHeight,
