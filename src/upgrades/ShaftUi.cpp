@@ -108,15 +108,20 @@ void ShaftUi::RestoreRecord(const ShaftRecord& record, const std::string& key) {
 }
 
 void ShaftUi::Update() {
-    const Shaft& shaft = *_shaft;
-    const ShaftUpgrade& upgrade = *_shaftUpgrade;
-    const Deposit& counter = shaft.ShaftDeposit();
     // Every figure shown ticks the figure clock when it changes: while the clock, the anchors'
     // losses (no target's memory went to another) and the objects read are those of the last
     // pass, the texts already show what this pass would make them show.
     if (shown_.any && shown_.figures == FigureClock::Now() && shown_.losses == pt::Anchor::losses &&
-        shown_.shaft == &shaft && shown_.upgrade == &upgrade && shown_.counter == &counter)
+        _shaft.Get() == shown_.shaft && _shaftUpgrade.Get() == shown_.upgrade &&
+        shown_.shaft->depositPrefab.Get() == shown_.counter)
         return;
+    ShowFigures();
+}
+
+void ShaftUi::ShowFigures() {
+    const Shaft& shaft = *_shaft;
+    const ShaftUpgrade& upgrade = *_shaftUpgrade;
+    const Deposit& counter = shaft.ShaftDeposit();
     const bool all = !shown_.any;
     shown_.any = true;
     shown_.figures = FigureClock::Now();

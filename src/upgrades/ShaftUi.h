@@ -51,6 +51,9 @@ class ShaftUi : public pt::Behaviour {
     void Reflect(pt::Fields& f) override;
 
 private:
+    // The per-frame pass proper, once something it shows may have changed; out of line, so the
+    // frames that leave early pay none of its set-up.
+    [[gnu::noinline]] void ShowFigures();
     void StarsActivaiton(int lenght);
     void RestoreRecord(const ShaftRecord& record, const std::string& key);
 
