@@ -480,21 +480,27 @@ void Engine::RunUpdates() {
         activeUpdatesEpoch_ = lookupEpoch_;
         activeUpdatesSize_ = n;
     }
+    if (activeUpdates_.empty()) return;
     const uint64_t epoch = lookupEpoch_;
-    for (size_t k = 0; k < activeUpdates_.size(); ++k) {
+    // Nothing but this pass changes the list, and every hook leaves the running hook as it
+    // found it: one running hook for the pass, moved on from behaviour to behaviour.
+    const ActiveUpdate* const list = activeUpdates_.data();
+    const size_t count = activeUpdates_.size();
+    RunningHook hook(*list[0].behaviour, "Update");
+    for (size_t k = 0; k < count; ++k) {
         if (lookupEpoch_ != epoch) {
             // A hook changed what is active: the rest are asked one by one, as they stand now.
-            for (size_t i = activeUpdates_[k - 1].index + 1; i < n; ++i) {
+            for (size_t i = list[k - 1].index + 1; i < n; ++i) {
                 Behaviour* b = updateList_[i];
                 if (b->IsActive()) {
-                    RunningHook hook(*b, "Update");
+                    hook.MoveTo(*b);
                     b->Update();
                 }
             }
             return;
         }
-        Behaviour* b = activeUpdates_[k].behaviour;
-        RunningHook hook(*b, "Update");
+        Behaviour* b = list[k].behaviour;
+        hook.MoveTo(*b);
         b->Update();
     }
 }

@@ -147,6 +147,7 @@ void GameObject::AssignTransform(Vec3& part, Vec3 value) {
 
 void GameObject::WorldMoved() {
     changedAt_ = ++transformClock_;
+    if (tweenAbove_) tweenParentsChangedAt_ = changedAt_;
     MarkContactsMoved();
 }
 

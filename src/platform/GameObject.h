@@ -97,6 +97,9 @@ public:
             if (o->changedAt_ > since) return true;
         return false;
     }
+    // The tick of the last change of an object with a tweened object below it (see tweenAbove_):
+    // the parents of no tween have moved since any tick at or after it.
+    static uint64_t TweenParentsChangedAt() { return tweenParentsChangedAt_; }
 
 private:
     friend class Engine;
@@ -134,12 +137,17 @@ private:
     uint64_t creationIndex_ = 0;
     uint64_t changedAt_ = 0;  // the transform clock's tick at this object's last change
     static inline uint64_t transformClock_ = 0;
+    static inline uint64_t tweenParentsChangedAt_ = 0;
     uint32_t tweenSlot_ = 0;  // the running tween's place in the tween list, plus one; 0 for none
     // This object's colliders in the contact pass, linked through each collider: what a move
     // must tell. Pointer-only and inactive ones are not linked, so moving a worker touches none.
     Collider2D* contactColliders_ = nullptr;
     bool hasColliders_ = false;  // any registered collider, in the pass or not
     bool contactBelow_ = false;  // this object or one below has a collider in the pass (or had)
+    // An object below this one was placed by a tween (or was): its changes tick
+    // tweenParentsChangedAt_, so a tween step need not read the chain of parents to learn that
+    // none of them moved.
+    bool tweenAbove_ = false;
 };
 
 template <class T>

@@ -17,6 +17,8 @@ public:
         behaviour_ = outerBehaviour_;
         hook_ = outerHook_;
     }
+    // The same hook, now of another behaviour (a pass over many).
+    void MoveTo(const Behaviour& behaviour) { behaviour_ = &behaviour; }
     RunningHook(const RunningHook&) = delete;
     RunningHook& operator=(const RunningHook&) = delete;
 

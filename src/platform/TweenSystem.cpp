@@ -1,6 +1,7 @@
 #include "platform/TweenSystem.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <utility>
 
@@ -10,6 +11,10 @@ namespace pt {
 
 void TweenSystem::PlaceEnds(Tween& t, GameObject& object, bool fromWhereItStands) {
     GameObject* parent = object.Parent();
+    // From now on a change of any of these ticks the clock the steps look at first; a parent
+    // the chain gains later is marked when the ends are placed again, which the change of
+    // chain (a move of an object already marked) brings about.
+    for (GameObject* o = parent; o; o = o->parent_) o->tweenAbove_ = true;
     t.parent = parent;
     t.placedAt = GameObject::TransformClock();
     t.localFrom = fromWhereItStands ? object.LocalPosition() : parent ? parent->InverseTransformPoint(t.from) : t.from;
@@ -55,7 +60,10 @@ void TweenSystem::Advance(GameStep step, uint64_t frame) {
             // The parent moved (or the object changed parents) under the tween: the ends are
             // placed again in the parent's new space, so the way stays the one in the world.
             GameObject* parent = obj->Parent();
-            if (parent != t.parent || (parent && parent->MovedSince(t.placedAt))) PlaceEnds(t, *obj, false);
+            const bool parentsStill = GameObject::TweenParentsChangedAt() <= t.placedAt;
+            assert((!parentsStill || !parent || !parent->MovedSince(t.placedAt)) && "tweens: a parent moved unseen");
+            if (parent != t.parent || (parent && !parentsStill && parent->MovedSince(t.placedAt)))
+                PlaceEnds(t, *obj, false);
             const float f = static_cast<float>(progress);
             obj->SetLocalPosition(t.localFrom + (t.localTo - t.localFrom) * f);
         }

@@ -257,6 +257,50 @@ TEST_F(FrameCacheTest, ATweenUnderAMovingParentKeepsItsWayInTheWorld) {
     EXPECT_EQ(cook->Position(), floor->TransformPoint(floor->InverseTransformPoint({10, 0, 0})));
 }
 
+// A step looks at the chain of parents only after one of them changed: every change above the
+// walker, however far up and through whatever change of chain, still reaches it.
+TEST_F(FrameCacheTest, ATweenFollowsEveryChangeFarAboveIt) {
+    struct Case {
+        const char* name;
+        void (*change)(Engine& engine, GameObject& tower, GameObject& floor);
+    };
+    const Case cases[] = {
+        {"the grandparent moved",
+         [](Engine&, GameObject& tower, GameObject&) {
+             tower.SetLocalPosition({0, 7, 0});
+         }},
+        {"the grandparent scaled",
+         [](Engine&, GameObject& tower, GameObject&) {
+             tower.SetLocalScale({3, 3, 1});
+         }},
+        {"the parent put under a new one that moves later", [](Engine& e, GameObject&, GameObject& floor) {
+             GameObject* other = e.CreateObject("Other");
+             floor.SetParent(other);
+             other->SetLocalPosition({2, -5, 0});
+         }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* tower = Make("Tower");
+        tower->SetLocalPosition({1, 1, 0});
+        GameObject* floor = Make("Floor", tower);
+        floor->SetLocalScale({2, 2, 1});
+        GameObject* cook = Make("Cook", floor);
+        cook->SetPosition({0, 0, 0});
+        engine.MoveTo(*cook, {10, 0, 0}, pt::GameSeconds(1), nullptr);
+        Frames(30);
+        c.change(engine, *tower, *floor);
+        Frames(1);  // the change reaches the first step after it
+        EXPECT_NEAR(cook->Position().x, 31.0f / 6.0f, 1e-4f);
+        EXPECT_NEAR(cook->Position().y, 0.0f, 1e-4f);
+        Frames(30);
+        EXPECT_NEAR(cook->Position().x, 10.0f, 1e-4f);
+        EXPECT_NEAR(cook->Position().y, 0.0f, 1e-4f);
+        engine.Destroy(tower);
+        engine.Destroy(floor->Root());
+        Frames(1);
+    }
+}
+
 // Routines waiting for the next frame and routines waiting for a time are queued apart; those
 // due in one frame still run in the order they were started.
 TEST_F(FrameCacheTest, RoutinesDueTogetherRunInStartOrderWhateverTheyWaitedFor) {
