@@ -26,8 +26,9 @@ namespace pt {
 class GeometryBuilder {
 public:
     // The frame for a target of `width` × `height` pixels into `out` (cleared first). The
-    // texture changes point into this builder and into `images`; apply them before the next
-    // Build.
+    // texture changes point into this builder and into `images` (pictures sent as painted);
+    // apply them before the next Build and before the picture set grows (the next Compose
+    // may paint), or keep only the pixels' addresses, which a growing set does not move.
     void Build(const DrawList& list, std::span<const Bitmap> images, GlyphAtlas& glyphs, int width, int height,
                DrawGeometry& out);
     // The device lost its textures (a new renderer, a lost WebGL context): each is sent anew.
