@@ -9,6 +9,8 @@
 class FigureClock {
 public:
     static uint64_t Now() { return now_; }
+    // The counter itself, for a per-frame hook that idles until it moves.
+    static const uint64_t& Ticks() { return now_; }
     static void Tick() { ++now_; }
 
 private:

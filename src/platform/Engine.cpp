@@ -490,6 +490,7 @@ void Engine::RunUpdates() {
     for (size_t k = 0; k < count; ++k) {
         if (lookupEpoch_ != epoch) {
             // A hook changed what is active: the rest are asked one by one, as they stand now.
+            passAt_ = kNoPass;
             for (size_t i = list[k - 1].index + 1; i < n; ++i) {
                 Behaviour* b = updateList_[i];
                 if (b->IsActive()) {
@@ -499,10 +500,29 @@ void Engine::RunUpdates() {
             }
             return;
         }
-        Behaviour* b = list[k].behaviour;
-        hook.MoveTo(*b);
-        b->Update();
+        ActiveUpdate& entry = activeUpdates_[k];
+        if (entry.idleClock) {
+            if (*entry.idleClock == entry.idleSeen && entry.idleLosses == Anchor::losses &&
+                entry.idleRetargets == Anchor::retargets)
+                continue;
+            entry.idleClock = nullptr;
+        }
+        passAt_ = k;
+        hook.MoveTo(*entry.behaviour);
+        entry.behaviour->Update();
     }
+    passAt_ = kNoPass;
+}
+
+void Engine::IdleUntilTick(const Behaviour& self, const uint64_t& clock) {
+    // A hook that changed what is active ran on a list that is made again next frame.
+    if (passAt_ >= activeUpdates_.size() || activeUpdatesEpoch_ != lookupEpoch_) return;
+    ActiveUpdate& entry = activeUpdates_[passAt_];
+    if (entry.behaviour != &self) return;
+    entry.idleClock = &clock;
+    entry.idleSeen = clock;
+    entry.idleLosses = Anchor::losses;
+    entry.idleRetargets = Anchor::retargets;
 }
 
 // ---------------------------------------------------------------- pointer

@@ -23,6 +23,9 @@ struct Anchor {
     // as the tick stays the same, without reading the anchor (a separate allocation, and in a
     // grown tower's frame the commonest cache miss).
     static inline uint64_t losses = 1;
+    // Ticks at every assignment to an existing reference, so what was worked out from the
+    // targets some references held may be kept while this and `losses` stay the same.
+    static inline uint64_t retargets = 1;
     void LoseObject() {
         object = nullptr;
         ++losses;
@@ -51,7 +54,15 @@ public:
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>>>
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}  // NOLINT
     Ref(const Ref&) = default;
-    Ref& operator=(const Ref&) = default;
+    Ref& operator=(const Ref& other) {
+        if (this != &other) {
+            anchor_ = other.anchor_;
+            target_ = other.target_;
+            seen_ = other.seen_;
+        }
+        ++Anchor::retargets;
+        return *this;
+    }
     // A moved-from reference is empty, and must not answer with what it had kept.
     Ref(Ref&& other) noexcept
         : anchor_(std::move(other.anchor_)), target_(std::exchange(other.target_, nullptr)), seen_(other.seen_) {}
@@ -59,6 +70,7 @@ public:
         anchor_ = std::move(other.anchor_);
         target_ = std::exchange(other.target_, nullptr);
         seen_ = other.seen_;
+        ++Anchor::retargets;
         return *this;
     }
     ~Ref() = default;

@@ -113,9 +113,14 @@ void ShaftUi::Update() {
     // pass, the texts already show what this pass would make them show.
     if (shown_.any && shown_.figures == FigureClock::Now() && shown_.losses == pt::Anchor::losses &&
         _shaft.Get() == shown_.shaft && _shaftUpgrade.Get() == shown_.upgrade &&
-        shown_.shaft->depositPrefab.Get() == shown_.counter)
+        shown_.shaft->depositPrefab.Get() == shown_.counter) {
+        // Only a tick, a loss or an object named anew changes what this pass shows, and each of
+        // them wakes it: the engine need not call it until then.
+        GetEngine().IdleUntilTick(*this, FigureClock::Ticks());
         return;
+    }
     ShowFigures();
+    GetEngine().IdleUntilTick(*this, FigureClock::Ticks());
 }
 
 void ShaftUi::ShowFigures() {

@@ -2,6 +2,7 @@
 // by the store's clock while the frames run, each a whole frame's end state, and nothing left
 // waiting once the command is answered.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -54,7 +55,8 @@ private:
 
 class DriverSavesTest : public ::testing::Test {
 protected:
-    DriverSavesTest() : dir(std::filesystem::temp_directory_path() / "pt-driver-saves") {
+    // One directory per process: ctest runs this fixture's tests side by side.
+    DriverSavesTest() : dir(std::filesystem::temp_directory_path() / ("pt-driver-saves-" + std::to_string(getpid()))) {
         std::filesystem::remove_all(dir);
         GameSession::Options o;
         std::string error;

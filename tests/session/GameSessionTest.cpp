@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -42,7 +43,8 @@ TEST(GameSession, CloseEndsTheSceneOnceHoweverOftenItIsCalled) {
 }
 
 TEST(DataDirStore, RefusesAPathThatIsAFile) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "pt-session-not-a-dir";
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("pt-session-not-a-dir-" + std::to_string(getpid()));
     std::ofstream(file) << "x";
     std::string error;
     EXPECT_EQ(DataDirStore::Open(file.string(), false, error), nullptr);
@@ -51,7 +53,8 @@ TEST(DataDirStore, RefusesAPathThatIsAFile) {
 }
 
 TEST(DataDirStore, PlaysTheStoreInTheDirectoryAcrossSessions) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pt-session-store";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("pt-session-store-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     for (int run = 0; run < 2; ++run) {
         GameSession::Options o;
