@@ -114,6 +114,13 @@ protected:
         return std::make_unique<SettingsStore>(std::make_unique<SqliteStoreBackend>(dataDir));
     }
 
+    // Waits for a forked child that had to end by SIGKILL.
+    static void ExpectKilled(pid_t child) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+    }
+
     // Paths moved aside, each named once without its journal suffix.
     std::vector<std::string> DamagedFiles() const {
         std::set<std::string> found;
@@ -469,9 +476,7 @@ TEST_F(SqliteStoreTest, ReturnedSaveSurvivesAKillRightAfterIt) {
         raise(SIGKILL);
         _exit(3);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+    ASSERT_NO_FATAL_FAILURE(ExpectKilled(child));
 
     EXPECT_EQ(Open()->Values(), (StoredValues{{"Gold", StoredValue::Float(123.25f)},
                                               {"SHAFT0", StoredValue::Text("10_5_1_12_0_2_1_12_12")},
@@ -498,9 +503,7 @@ TEST_F(SqliteStoreTest, EmptyDataDirGetsItsStoreAtTheFirstSave) {
         raise(SIGKILL);
         _exit(3);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+    ASSERT_NO_FATAL_FAILURE(ExpectKilled(child));
 
     EXPECT_EQ(Open()->Values(),
               (StoredValues{{"Gold", StoredValue::Float(123.25f)}, {"START_FIRST_TIME", StoredValue::Text("1")}}));
@@ -573,9 +576,7 @@ TEST_F(SqliteStoreTest, KillAtAnyMomentKeepsTheLastReturnedSaveOrTheOneInFlight)
         kill(child, SIGKILL);
         while (ReadFull(fds[0], report)) last = report;
         close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+        ASSERT_NO_FATAL_FAILURE(ExpectKilled(child));
 
         auto store = Open();
         const int32_t n = store->GetInt("n");
