@@ -8,9 +8,8 @@
 // A display that showed its figures at one tick knows they are the same while it stays the same.
 class FigureClock {
 public:
-    static uint64_t Now() { return now_; }
-    // The counter itself, for a per-frame hook that idles until it moves.
-    static const uint64_t& Ticks() { return now_; }
+    // The counter itself: read for its tick, or handed to a per-frame hook's idle wait.
+    static const uint64_t& Now() { return now_; }
     static void Tick() { ++now_; }
 
 private:

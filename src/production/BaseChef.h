@@ -27,8 +27,7 @@ public:
     void SetCollectPerSecond(float v) { Change(collectPerSecond_, v); }
     // Ticks whenever a load, a rate or a walk time of any worker changes: a floor that made its
     // cooks alike at one tick knows they still are while it stays the same.
-    static uint64_t FiguresClock() { return figuresClock_; }
-    static const uint64_t& FiguresTicks() { return figuresClock_; }
+    static const uint64_t& FiguresClock() { return figuresClock_; }
     bool IsTimeToCollect() const { return isTimeToCollect_; }
     void SetIsTimeToCollect(bool v) { isTimeToCollect_ = v; }
 

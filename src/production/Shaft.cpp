@@ -52,13 +52,15 @@ void Shaft::Update() {
     // The last pass left every cook with the first one's figures: while no worker's figure
     // changed and the cooks are the same ones, they still are alike, and the pass would read
     // three cooks a floor each frame to write nothing.
-    if (head && alike_.figures == BaseChef::FiguresClock() && alike_.losses == pt::Anchor::losses &&
-        alike_.head == head && alike_.others[0] == others[0] && alike_.others[1] == others[1]) {
-        // Nothing above changes but by a figure's tick, an anchor's loss or a cook named anew,
-        // each of which wakes the pass: the engine need not call it until then.
-        GetEngine().IdleUntilTick(*this, BaseChef::FiguresTicks());
-        return;
-    }
+    const bool alike = head && alike_.figures == BaseChef::FiguresClock() && alike_.losses == pt::Anchor::losses &&
+                       alike_.head == head && alike_.others[0] == others[0] && alike_.others[1] == others[1];
+    if (!alike) MakeAlike(others);
+    // Nothing above changes but by a figure's tick, an anchor's loss or a cook named anew, each
+    // of which wakes the pass: the engine need not call it until then.
+    GetEngine().IdleUntilTick(*this, BaseChef::FiguresClock());
+}
+
+void Shaft::MakeAlike(ShaftChef* const (&others)[2]) {
     const ShaftChef& first = *_chefs.front();
     const float capacity = first.CollectCapacity();
     const float rate = first.CollectPerSecond();
@@ -72,7 +74,6 @@ void Shaft::Update() {
         if (!pt::SameBits(other->MoveSpeed(), speed)) other->setSpeed(speed);
     }
     alike_ = {BaseChef::FiguresClock(), pt::Anchor::losses, &first, {others[0], others[1]}};
-    GetEngine().IdleUntilTick(*this, BaseChef::FiguresTicks());
 }
 
 void Shaft::createChef() {

@@ -51,6 +51,8 @@ class Shaft : public pt::Behaviour {
     void Reflect(pt::Fields& f) override;
 
 private:
+    // Gives the other cooks the first one's load, rate and walk time where they differ.
+    void MakeAlike(ShaftChef* const (&others)[2]);
     int32_t shaftId_ = 0;
     int64_t newFloorCost_ = 0;
     int64_t oldFloorCost_ = 0;

@@ -111,16 +111,13 @@ void ShaftUi::Update() {
     // Every figure shown ticks the figure clock when it changes: while the clock, the anchors'
     // losses (no target's memory went to another) and the objects read are those of the last
     // pass, the texts already show what this pass would make them show.
-    if (shown_.any && shown_.figures == FigureClock::Now() && shown_.losses == pt::Anchor::losses &&
-        _shaft.Get() == shown_.shaft && _shaftUpgrade.Get() == shown_.upgrade &&
-        shown_.shaft->depositPrefab.Get() == shown_.counter) {
-        // Only a tick, a loss or an object named anew changes what this pass shows, and each of
-        // them wakes it: the engine need not call it until then.
-        GetEngine().IdleUntilTick(*this, FigureClock::Ticks());
-        return;
-    }
-    ShowFigures();
-    GetEngine().IdleUntilTick(*this, FigureClock::Ticks());
+    const bool same = shown_.any && shown_.figures == FigureClock::Now() && shown_.losses == pt::Anchor::losses &&
+                      _shaft.Get() == shown_.shaft && _shaftUpgrade.Get() == shown_.upgrade &&
+                      shown_.shaft->depositPrefab.Get() == shown_.counter;
+    if (!same) ShowFigures();
+    // Only a tick, a loss or an object named anew changes what this pass shows, and each of
+    // them wakes it: the engine need not call it until then.
+    GetEngine().IdleUntilTick(*this, FigureClock::Now());
 }
 
 void ShaftUi::ShowFigures() {
