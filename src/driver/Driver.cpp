@@ -7,6 +7,7 @@
 
 #include "core/Currency.h"
 #include "driver/ExpressionResolver.h"
+#include "driver/FieldWriter.h"
 #include "driver/InstanceIndex.h"
 #include "driver/JsonDump.h"
 #include "driver/ValueText.h"
@@ -279,38 +280,7 @@ bool Driver::Get(const Words& w, std::string& error) {
 
 bool Driver::Set(const Words& w, std::string& error) {
     if (w.size() != 3) return Usage(error, "set EXPR VALUE");
-    InstanceIndex index(engine_);
-    ExpressionResolver resolver(index);
-    Resolved r;
-    if (!resolver.Resolve(w[1].text, r, error)) return false;
-    if (!r.set) {
-        error = ShownText::Of(r.path) + " is read-only";
-        return false;
-    }
-    // The word as it reads first, then as a text, a vector and a reference, until the
-    // field takes one: a text field takes `12`, a reference field `Deposit[2]` or `null`.
-    const Tokenizer::Word& word = w[2];
-    std::vector<FieldValue> candidates;
-    FieldValue natural;
-    std::string rangeError;
-    const bool readable = WordParser::Value(word, natural, rangeError);
-    if (readable) candidates.push_back(natural);
-    if (!readable || !natural.As<std::string>()) candidates.emplace_back(word.text);
-    if (auto tuple = WordParser::Tuple(word.text)) candidates.push_back(*tuple);
-    if (word.text == "null") {
-        candidates.emplace_back(pt::ObjectLink{});
-    } else {
-        Resolved target;
-        std::string ignored;
-        if (resolver.Resolve(word.text, target, ignored) && target.value.As<pt::ObjectLink>())
-            candidates.push_back(target.value);
-    }
-    for (const FieldValue& c : candidates)
-        if (r.set(c)) return true;
-    error = readable ? "cannot write '" + ShownText::Of(word.text) + "' into " + ShownText::Of(r.path) + " (" +
-                           ValueText::KindName(r.value) + ")"
-                     : rangeError;
-    return false;
+    return FieldWriter::Write(engine_, w[1].text, w[2], error);
 }
 
 bool Driver::Call(const Words& w, std::string& error) {

@@ -149,10 +149,14 @@ void ShaftUi::ShowFigures() {
         shown_.shaftId = id;
         LevelText->text = "Floor " + std::to_string(int64_t{id} + 1) + " - Level " + std::to_string(level);
     }
+    // The last floor is judged from the live prices each time: a multiplier changed under a
+    // complete tower makes its top floor sell again, and the other way round.
     const int64_t next = shaft.NewFloorCost();
-    if (all || next != shown_.newFloorCost) {
+    const bool last = IsLastFloor();
+    if (all || next != shown_.newFloorCost || last != shown_.lastFloor) {
         shown_.newFloorCost = next;
-        newShaftCost->text = IsLastFloor() ? std::string(kTowerCompleteText) : Currency::ToLCurrency(next);
+        shown_.lastFloor = last;
+        newShaftCost->text = last ? std::string(kTowerCompleteText) : Currency::ToLCurrency(next);
     }
     // The band depends on the level alone and stars only ever light up, so it changes with the level.
     if (!levelChanged) return;

@@ -69,6 +69,7 @@ private:
         int32_t shaftId = 0;
         int32_t level = 0;
         int64_t newFloorCost = 0;
+        bool lastFloor = false;
         // The figure clock's and the anchors' ticks at that pass, and what it read.
         uint64_t figures = 0;
         uint64_t losses = 0;

@@ -8,6 +8,7 @@
 #include "ads/AdsManager.h"
 #include "core/Currency.h"
 #include "core/Deposit.h"
+#include "driver/FieldWriter.h"
 #include "flow/UIManager.h"
 #include "production/ShaftChef.h"
 #include "upgrades/UpgradeTower.h"
@@ -272,6 +273,33 @@ TEST(ShaftUi, TheLastFloorsSectionSaysTheTowerIsCompleteAndSellsNothing) {
     // Upgrades go on to the last level.
     t.FloorUpgrade(15).Upgrade();
     EXPECT_EQ(t.FloorUpgrade(15).CurrentLevel(), 1);
+}
+
+// The last floor is judged from the prices in force: a smaller multiplier written into a complete
+// tower (as the driver or the simulator writes it) makes its top floor sell again, up to the floor
+// whose next price leaves the 64-bit range under that multiplier.
+TEST(ShaftUi, TheLastFloorFollowsTheMultiplierInForce) {
+    UpgradeTower t;
+    for (int floor = 1; floor < 16; ++floor) t.BuyFloor();
+    t.Frames(1);
+    ASSERT_EQ(t.FloorUi(15).newShaftCost->text, "Tower complete");
+
+    std::string error;
+    ASSERT_TRUE(FieldWriter::Write(t.engine, "ShaftManager.newShaftCostMultiplayer", {"2", false}, error)) << error;
+    t.Frames(1);
+    EXPECT_EQ(t.FloorUi(15).newShaftCost->text, Currency::ToLCurrency(t.Floor(15).NewFloorCost()));
+    t.Wallet().SetCurrentGold(3e38f);
+    // 10^18 doubles three times within the range: the 19th floor is the last.
+    for (int floor = 16; floor < 22; ++floor) t.BuyFloor();
+    ASSERT_EQ(ShaftManager::Instance().Shafts().size(), 19u);
+    EXPECT_EQ(t.Floor(18).NewFloorCost(), 8'000'000'000'000'000'000);
+    EXPECT_EQ(t.FloorUi(18).newShaftCost->text, "Tower complete");
+
+    // And back: under a tenfold step the 17th floor's next price is out of range already.
+    ASSERT_TRUE(FieldWriter::Write(t.engine, "ShaftManager.newShaftCostMultiplayer", {"10", false}, error)) << error;
+    t.Frames(1);
+    EXPECT_EQ(t.FloorUi(18).newShaftCost->text, "Tower complete");
+    EXPECT_TRUE(ShaftManager::Instance().TowerComplete());
 }
 
 // Every floor starts on the first picture of the list, so reaching level 5 visibly changes it.
