@@ -121,8 +121,10 @@ int App::Main(int argc, char** argv) {
     Driver driver(*session, pt::RealSeconds(options.frameSeconds), stdout);
     driver.SetTranscript(options.transcript);
     std::string line;
-    for (size_t number = 1; !driver.QuitRequested() && std::getline(script, line); ++number) {
-        if (!driver.Run(line, error)) {
+    bool tooLong = false;
+    for (size_t number = 1; !driver.QuitRequested() && CommandLine::ReadScriptLine(script, line, tooLong); ++number) {
+        if (tooLong) error = "the line is longer than " + std::to_string(CommandLine::kMaxScriptLine) + " bytes";
+        if (tooLong || !driver.Run(line, error)) {
             // Every echoed word is escaped and cut already; this keeps the line one line whatever
             // else a message carries (a path built from a script's words).
             std::fprintf(stderr, "error: line %zu: %s\n", number, ShownText::Of(error, 4 * ShownText::kLimit).c_str());

@@ -8,17 +8,15 @@
 
 namespace {
 
-// Pixels: whole and positive, and small enough that products of two stay exact in a float.
-constexpr uint64_t kMaxScreenSide = 100000;
-
-bool ParseScreen(std::string_view text, pt::Vec2& out) {
+bool ParseScreen(std::string_view text, pt::Vec2& out, bool& tooLarge) {
     const size_t x = text.find('x');
     if (x == std::string_view::npos) return false;
     const auto w = WordParser::Unsigned(text.substr(0, x));
     const auto h = WordParser::Unsigned(text.substr(x + 1));
-    if (!w || !h || *w == 0 || *h == 0 || *w > kMaxScreenSide || *h > kMaxScreenSide) return false;
+    if (!w || !h || *w == 0 || *h == 0) return false;
+    tooLarge = *w > CommandLine::kMaxScreenSide || *h > CommandLine::kMaxScreenSide;
     out = {static_cast<float>(*w), static_cast<float>(*h)};
-    return true;
+    return !tooLarge;
 }
 
 bool ParseSafeArea(std::string_view text, pt::SafeArea& out) {
@@ -106,7 +104,13 @@ bool CommandLine::Parse(std::span<const std::string_view> args, Options& out, st
             else
                 return bad("fill or empty");
         } else if (option == "--screen") {
-            if (!ParseScreen(value, out.screen)) return bad("a screen size WxH in pixels, such as 1080x1920");
+            bool tooLarge = false;
+            if (!ParseScreen(value, out.screen, tooLarge)) {
+                if (!tooLarge) return bad("a screen size WxH in pixels, such as 1080x1920");
+                error = "--screen: '" + Shown(value) + "' is larger than " + std::to_string(kMaxScreenSide) +
+                        " pixels a side";
+                return false;
+            }
         } else {
             pt::SafeArea area;
             if (!ParseSafeArea(value, area)) return bad("a rectangle X,Y,W,H in pixels");
@@ -126,11 +130,29 @@ bool CommandLine::Parse(std::span<const std::string_view> args, Options& out, st
     return true;
 }
 
+bool CommandLine::ReadScriptLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buffer = in.rdbuf();
+    for (;;) {
+        const int c = buffer ? buffer->sbumpc() : std::char_traits<char>::eof();
+        if (c == std::char_traits<char>::eof()) return !line.empty();
+        if (c == '\n') return true;
+        if (line.size() == kMaxScriptLine) {
+            tooLong = true;
+            line.clear();
+            return true;
+        }
+        line += static_cast<char>(c);
+    }
+}
+
 std::string CommandLine::Shown(std::string_view text) { return ShownText::Of(text); }
 
 std::string CommandLine::Usage() {
     return R"(usage: pizza-tower [--headless] [options]
        pizza-tower simulate --hours H [...]    (see pizza-tower simulate --help)
+       pizza-tower sweep --hours H [...]       (see pizza-tower sweep --help)
        pizza-tower saves list|restore N|export FILE|import FILE    (see pizza-tower saves --help)
 
 Opens the game's window, or with --headless runs the game without one and reads
@@ -147,9 +169,10 @@ options:
                          only with simulated time; default: the current time
   --dev-keys             enable the developer keys (space, s) and the F1 inspector
   --ads fill|empty       every advertisement loads (default), or none does
-  --screen WxH           screen size in pixels; default 1080x1920
+  --screen WxH           screen size in pixels, at most 16384 a side; default 1080x1920
   --safe-area X,Y,W,H    safe area in pixels from the bottom-left; default the screen
-  --script FILE          read commands from FILE instead of standard input
+  --script FILE          read commands from FILE instead of standard input (lines of
+                         at most 1 MiB)
   --transcript           print each command, after "> ", before what it prints
   --help                 print this and exit
 

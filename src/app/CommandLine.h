@@ -1,7 +1,9 @@
 // The program's command line: options, their defaults, and one clear message for anything malformed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +15,15 @@
 
 class CommandLine {
 public:
+    // A frame this wide is a gigabyte of pixels (a screenshot of 100000x100000 ran out of memory).
+    static constexpr uint64_t kMaxScreenSide = 16384;
+    // The longest script line: a script of one endless line (/dev/zero) ends with an error
+    // rather than in all the memory there is.
+    static constexpr size_t kMaxScriptLine = 1 << 20;
+    // One line of a script into `line`, without its end: false at the end of the input, or
+    // with `tooLong` set for a line beyond kMaxScriptLine bytes (what was read of it is dropped).
+    static bool ReadScriptLine(std::istream& in, std::string& line, bool& tooLong);
+
     struct Options {
         bool help = false;
         bool headless = false;

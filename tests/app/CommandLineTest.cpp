@@ -105,8 +105,10 @@ TEST(CommandLine, RejectsMalformedArgumentsWithOneClearLine) {
         {{"--screen", "0x1920"}, "--screen: '0x1920' is not a screen size WxH in pixels, such as 1080x1920"},
         {{"--screen", "1080x-5"}, "--screen: '1080x-5' is not a screen size WxH in pixels, such as 1080x1920"},
         {{"--screen", "10x10x10"}, "--screen: '10x10x10' is not a screen size WxH in pixels, such as 1080x1920"},
-        {{"--screen", "99999999999x2"},
-         "--screen: '99999999999x2' is not a screen size WxH in pixels, such as 1080x1920"},
+        {{"--screen", "99999999999x2"}, "--screen: '99999999999x2' is larger than 16384 pixels a side"},
+        {{"--screen", "100000x100000"}, "--screen: '100000x100000' is larger than 16384 pixels a side"},
+        {{"--screen", "16385x1920"}, "--screen: '16385x1920' is larger than 16384 pixels a side"},
+        {{"--screen", "1080x16385"}, "--screen: '1080x16385' is larger than 16384 pixels a side"},
         {{"--safe-area", "0,0,100"}, "--safe-area: '0,0,100' is not a rectangle X,Y,W,H in pixels"},
         {{"--safe-area", "0,0,100,100,1"}, "--safe-area: '0,0,100,100,1' is not a rectangle X,Y,W,H in pixels"},
         {{"--safe-area", "0,0,nan,100"}, "--safe-area: '0,0,nan,100' is not a rectangle X,Y,W,H in pixels"},
@@ -121,6 +123,7 @@ TEST(CommandLine, RejectsMalformedArgumentsWithOneClearLine) {
     };
     for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.args), c.error) << c.args.front();
     EXPECT_EQ(ErrorOf({"--safe-area", "0,0,800,600", "--screen", "800x600"}), "(accepted)");
+    EXPECT_EQ(ErrorOf({"--screen", "16384x16384"}), "(accepted)");
 }
 
 }  // namespace

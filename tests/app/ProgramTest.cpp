@@ -90,6 +90,25 @@ TEST_F(ProgramTest, ACommandErrorShutsDownSavesAndExitsTwo) {
     EXPECT_EQ(second.out, "still here\n");
 }
 
+// A script line has a stated limit: an endless one (/dev/zero) is an error naming its line, not
+// all the memory there is, and the game shuts down as after any other error.
+TEST_F(ProgramTest, AScriptLineBeyondTheLimitIsAnErrorNamingItsLine) {
+    const ProcessResult zero = Headless("", {"--script", "/dev/zero"});
+    EXPECT_EQ(zero.exitCode, 2);
+    EXPECT_TRUE(ProcessRunner::HasLine(zero.err, "error: line 1: the line is longer than 1048576 bytes")) << zero.err;
+
+    const std::string script = home.Path() + "/long.txt";
+    std::ofstream(script) << "store set kept int 7\n"
+                          << std::string(1 << 20, '#') << "\n"
+                          << std::string((1 << 20) + 1, '#') << "\nscene\n";
+    const ProcessResult longLine = Headless("", {"--script", script});
+    EXPECT_EQ(longLine.exitCode, 2);
+    EXPECT_EQ(longLine.out, "");
+    EXPECT_TRUE(ProcessRunner::HasLine(longLine.err, "error: line 3: the line is longer than 1048576 bytes"))
+        << longLine.err;
+    EXPECT_EQ(Headless("store get kept\n").out, "7\n");
+}
+
 TEST_F(ProgramTest, TheEndOfTheScriptSavesTheStoreForTheNextRun) {
     std::ofstream(home.Path() + "/first.txt") << "store set n int 41\nstore set f float 0.25\n";
     ASSERT_EQ(Headless("", {"--script", home.Path() + "/first.txt"}).exitCode, 0);
