@@ -22,10 +22,12 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
+#include "platform/ShownText.h"
 #include "production/Elevetor.h"
 #include "production/Shaft.h"
 #include "production/ShaftChef.h"
 #include "production/ShaftManager.h"
+#include "scenes/TowerScene.h"
 #include "session/DataDirStore.h"
 #include "session/GameSession.h"
 #include "session/WordParser.h"
@@ -100,10 +102,26 @@ struct Game {
             return counted;
         };
         session = GameSession::Open(std::move(options));
+        if (!o.sets.empty()) {
+            // The tower is built as the scene says and then given the designer's values, before any
+            // of its on-load steps reads them (the rebuild of stored floors prices them with the
+            // multiplier in force). Only the first build can fail: later ones are the same scene.
+            session->Engine().RegisterScene(0, [this, sets = o.sets](pt::Engine& engine) {
+                TowerScene::Build(engine);
+                for (const SceneValue& set : sets) {
+                    std::string why;
+                    if (!set.Apply(engine, why) && setError.empty()) setError = why;
+                }
+            });
+        }
         // Nothing waits between the frames of a simulation: its saves are spaced by real time,
         // and every close commits what they held.
         session->Store().SetBackToBack(true);
         session->Start();
+        if (!setError.empty()) {
+            error = setError;
+            return false;
+        }
         return true;
     }
     pt::Engine& Engine() { return session->Engine(); }
@@ -114,6 +132,7 @@ struct Game {
 
     std::unique_ptr<GameSession> session;
     SimulationAdService* ads = nullptr;
+    std::string setError;  // the first `--set` the tower refused
 };
 
 // What the player does besides shopping, each second: starts the cooks of a first run with a
@@ -169,7 +188,7 @@ std::string SimulateCommand::Usage() {
     return "usage: pizza-tower simulate --hours H [--seed N] [--strategy cheapest|payback|none] [--boost] "
            "[--watch-ads] [--away MINUTES[/EVERY_HOURS]] [--minigames [MINUTES]] [--check] [--dt SECONDS] [--data-dir "
            "DIR] "
-           "[--csv FILE] [--plot FILE.svg]\n";
+           "[--csv FILE] [--plot FILE.svg] [--set EXPR=VALUE]...\n";
 }
 
 bool SimulateCommand::Parse(std::span<const std::string_view> args, Options& out, std::string& error) {
@@ -246,6 +265,11 @@ bool SimulateCommand::Parse(std::span<const std::string_view> args, Options& out
                 return false;
             }
             out.frameSeconds = *dt;
+        } else if (a == "--set") {
+            if (!value(v)) return false;
+            SceneValue set;
+            if (!SceneValue::Parse(v, set, error)) return false;
+            out.sets.push_back(std::move(set));
         } else if (a == "--data-dir" || a == "--csv" || a == "--plot") {
             if (!value(v)) return false;
             if (v.empty()) {
@@ -278,6 +302,7 @@ std::string SimulateCommand::Heading(const Options& o) {
         std::snprintf(buf, sizeof buf, ", away %g min every %g h", o.awayMinutes, o.awayEveryHours);
         s += buf;
     }
+    for (const SceneValue& set : o.sets) s += ", set " + ShownText::Of(set.Text());
     return s;
 }
 
@@ -287,6 +312,13 @@ SimulationReport RunGame(Game& g, const SimulateCommand::Options& o, std::FILE* 
                          SimulateCommand::CheckOutcome* check);
 
 }  // namespace
+
+bool SimulateCommand::TrySets(const std::vector<SceneValue>& sets, std::string& error) {
+    Options o;
+    o.sets = sets;
+    Game g;
+    return g.Open(o, error);
+}
 
 SimulationReport SimulateCommand::Run(const Options& o, std::FILE* progress, CheckOutcome* check) {
     Game g;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "simulate/SceneValue.h"
 #include "simulate/SimulationPlayer.h"
 #include "simulate/SimulationReport.h"
 
@@ -28,6 +29,9 @@ public:
         std::string dataDir;  // empty: a store in memory, so a simulation never touches a real tower
         std::string csv;
         std::string plot;
+        // Written into the tower each time its scene is built, before its on-load steps, as if
+        // the scene said so: a return from time away or a mini-game keeps them.
+        std::vector<SceneValue> sets;
     };
 
     // `args` follow the word "simulate". 0 on success, 2 for bad arguments (one line on stderr).
@@ -46,4 +50,7 @@ public:
     // what the checks found.
     static SimulationReport Run(const Options& options, std::FILE* progress, CheckOutcome* check = nullptr);
     static std::string Heading(const Options& options);
+    // Opens a tower in memory with `sets` written into it, as a run would: false with the first
+    // one it refuses, in one line.
+    static bool TrySets(const std::vector<SceneValue>& sets, std::string& error);
 };

@@ -95,28 +95,50 @@ std::string SimulationReport::Table(const std::string& heading) const {
     return s;
 }
 
-bool SimulationReport::WriteCsv(const std::string& path, std::string& error) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    out << "minute,gold,floors,floor_levels,elevator_level,income_per_hour,open,boosting,cooks,offline,ads,"
-           "mini_games\n";
+std::string SimulationReport::CsvHeader() {
+    return "minute,gold,floors,floor_levels,elevator_level,income_per_hour,open,boosting,cooks,offline,ads,"
+           "mini_games,floor5_seconds,floor10_seconds,floor16_seconds";
+}
+
+std::vector<std::string> SimulationReport::CsvLines() const {
+    std::vector<std::string> lines;
+    lines.reserve(samples_.size());
     double before = 0;
     char line[512];
     for (const Sample& s : samples_) {
         const double income = (s.earned.Total() - before) * 60.0;
         before = s.earned.Total();
-        std::snprintf(line, sizeof line, "%lld,%.9g,%d,%d,%d,%.9g,%d,%d,%.9g,%.9g,%.9g,%.9g\n",
+        std::snprintf(line, sizeof line, "%lld,%.9g,%d,%d,%d,%.9g,%d,%d,%.9g,%.9g,%.9g,%.9g",
                       static_cast<long long>(s.minute), s.gold, s.floors, s.floorLevels, s.elevatorLevel, income,
                       s.present ? 1 : 0, s.boosting ? 1 : 0, s.earned.cooks, s.earned.offline, s.earned.ads,
                       s.earned.miniGames);
-        out << line;
+        std::string text = line;
+        // A milestone shows from the minute it was reached on; empty before.
+        for (int floors : kMilestones) {
+            text += ',';
+            const auto when = TimeToFloor(floors);
+            if (when && *when <= static_cast<double>(s.minute) * 60) text += Format("%.0f", *when);
+        }
+        lines.push_back(std::move(text));
     }
-    out.close();
+    return lines;
+}
+
+bool SimulationReport::WriteCsv(const std::string& path, std::string& error) const {
+    // Written aside and renamed into place: a run killed while writing leaves no file rather
+    // than a cut one that a sweep's merge would take for a finished run.
+    const std::string aside = path + ".part";
+    std::ofstream out(aside, std::ios::binary | std::ios::trunc);
     if (!out) {
         error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    out << CsvHeader() << '\n';
+    for (const std::string& line : CsvLines()) out << line << '\n';
+    out.close();
+    if (!out || std::rename(aside.c_str(), path.c_str()) != 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        std::remove(aside.c_str());
         return false;
     }
     return true;

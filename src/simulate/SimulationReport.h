@@ -36,6 +36,11 @@ public:
     // The closing table: gold per hour over time, floors, levels, milestones and earnings by
     // source. Only simulated figures, so the same run prints the same text.
     std::string Table(const std::string& heading) const;
+    // The floor counts whose first time the CSV carries, as floor5_seconds and so on.
+    static constexpr int kMilestones[] = {5, 10, 16};
+    // One line a simulated minute, without line ends, under the header's names.
+    static std::string CsvHeader();
+    std::vector<std::string> CsvLines() const;
     bool WriteCsv(const std::string& path, std::string& error) const;
     bool WritePlot(const std::string& path, const std::string& title, std::string& error) const;
 

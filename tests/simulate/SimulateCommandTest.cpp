@@ -85,6 +85,32 @@ TEST(SimulateCommandParse, RefusesBadArgumentsWithOneLine) {
     }
 }
 
+TEST(SimulateCommandParse, SetsAreKeptInOrderAndMalformedOnesRefused) {
+    const auto o = Parsed({"--hours", "1", "--set", "ShaftManager.newShaftCostMultiplayer=8", "--set",
+                           "Shaft.chefPrefab1.CollectCapacity=\"12\"", "--set", "Elevetor.x=(1,2,3)"});
+    ASSERT_EQ(o.sets.size(), 3u);
+    EXPECT_EQ(o.sets[0].expression, "ShaftManager.newShaftCostMultiplayer");
+    EXPECT_EQ(o.sets[0].value, "8");
+    EXPECT_EQ(o.sets[1].value, "\"12\"");
+    EXPECT_EQ(o.sets[2].value, "(1,2,3)");
+    struct Case {
+        std::string_view set, error;
+    } const cases[] = {
+        {"ShaftManager.newShaftCostMultiplayer", "--set wants EXPR=VALUE, not 'ShaftManager.newShaftCostMultiplayer'"},
+        {"ShaftManager.=8", "--set ShaftManager.=8: missing field name after '.' in 'ShaftManager.'"},
+        {"=8", "--set =8: an expression starts with a class name: ''"},
+        {"boost.x=", "--set boost.x=: needs a value after '='"},
+        {"boost.x=1 2", "--set boost.x=1 2: '1 2' is more than one value (a text with blanks goes in double quotes)"},
+        {"boost.x=\"open", "--set boost.x=\"open: unterminated quote"},
+    };
+    for (const Case& c : cases) {
+        SimulateCommand::Options out;
+        std::string error;
+        EXPECT_FALSE(SimulateCommand::Parse(std::vector<std::string_view>{"--hours", "1", "--set", c.set}, out, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
 // Runs in-process with the game's own log lines kept out of the test output.
 class SimulateRun : public ::testing::Test {
 protected:
@@ -241,6 +267,74 @@ TEST_F(SimulateProgram, TheCheckAddsItsLineToTheSameTableAndTheTripsPayIntoIt) {
     EXPECT_GT(Field(line, "ads"), 0);
     // Both trips paid and the report says so.
     EXPECT_EQ(a.out.find("mini-games 0 "), std::string::npos) << a.out;
+}
+
+// A value written with --set is in force for the whole run, the table's heading names it, and a
+// return to the tower (from time away) keeps it: a cheaper step buys more floors in the same time.
+TEST_F(SimulateProgram, SetValuesAreNamedInTheHeadingAndHoldForTheWholeRun) {
+    const std::string tenfold = home.Path() + "/ten.csv", twofold = home.Path() + "/two.csv";
+    const std::vector<std::string> play = {"--hours", "0.5", "--away", "2/0.1"};
+    std::vector<std::string> cheaper = play;
+    cheaper.insert(cheaper.end(), {"--set", "ShaftManager.newShaftCostMultiplayer=2", "--set",
+                                   "ShaftManager.ElevetorScaleFactor=4.5", "--csv", twofold});
+    std::vector<std::string> plain = play;
+    plain.insert(plain.end(), {"--csv", tenfold});
+    const ProcessResult a = Run(plain), b = Run(cheaper);
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    ASSERT_EQ(b.exitCode, 0) << b.err;
+    EXPECT_EQ(a.out.substr(0, a.out.find('\n')),
+              "Simulated 0.5 h, strategy payback, seed 1, dt 0.0166667 s, away 2 min every 0.1 h");
+    EXPECT_EQ(b.out.substr(0, b.out.find('\n')),
+              "Simulated 0.5 h, strategy payback, seed 1, dt 0.0166667 s, away 2 min every 0.1 h, set "
+              "ShaftManager.newShaftCostMultiplayer=2, set ShaftManager.ElevetorScaleFactor=4.5");
+    auto floorsEachMinute = [](const std::string& path) {
+        std::ifstream in(path);
+        std::string line;
+        std::vector<int> floors;
+        std::getline(in, line);
+        while (std::getline(in, line)) {
+            const size_t comma = line.find(',', line.find(',') + 1);
+            floors.push_back(std::stoi(line.substr(comma + 1)));
+        }
+        return floors;
+    };
+    const std::vector<int> ten = floorsEachMinute(tenfold), two = floorsEachMinute(twofold);
+    ASSERT_EQ(ten.size(), 30u);
+    ASSERT_EQ(two.size(), 30u);
+    // After the last return (minute 26) the cheaper tower still grows faster than the tenfold one.
+    EXPECT_GT(two.back(), ten.back());
+    EXPECT_GT(two.back() - two[26], ten.back() - ten[26]);
+}
+
+TEST_F(SimulateProgram, ASetTheTowerRefusesExitsTwoWithOneLine) {
+    struct Case {
+        std::string set, error;
+    } const cases[] = {
+        {"Nobody.x=1", "pizza-tower simulate: --set Nobody.x=1: no live instance Nobody[0]\n"},
+        {"Shaft[3].newFloorCost=1",
+         "pizza-tower simulate: --set Shaft[3].newFloorCost=1: no live instance Shaft[3] "
+         "(there are 1)\n"},
+        {"ShaftManager.nothing=1",
+         "pizza-tower simulate: --set ShaftManager.nothing=1: ShaftManager has no field "
+         "'nothing'\n"},
+        {"ShaftManager.TowerComplete=true",
+         "pizza-tower simulate: --set ShaftManager.TowerComplete=true: ShaftManager[0].TowerComplete is read-only\n"},
+        {"ShaftManager.Shafts.Count=3",
+         "pizza-tower simulate: --set ShaftManager.Shafts.Count=3: ShaftManager[0].Shafts.Count is read-only\n"},
+        {"ShaftManager.newShaftCostMultiplayer=eight",
+         "pizza-tower simulate: --set ShaftManager.newShaftCostMultiplayer=eight: cannot write 'eight' into "
+         "ShaftManager[0].newShaftCostMultiplayer (int)\n"},
+        {"ShaftManager.newShaftCostMultiplayer=1.5",
+         "pizza-tower simulate: --set ShaftManager.newShaftCostMultiplayer=1.5: cannot write '1.5' into "
+         "ShaftManager[0].newShaftCostMultiplayer (int)\n"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult r =
+            Run({"--hours", "0.1", "--set", "ShaftManager.newShaftCostMultiplayer=8", "--set", c.set});
+        EXPECT_EQ(r.exitCode, 2) << c.set;
+        EXPECT_EQ(r.out, "") << c.set;
+        EXPECT_EQ(r.err, c.error);
+    }
 }
 
 TEST_F(SimulateProgram, BadArgumentsExitTwoWithOneLine) {
