@@ -10,7 +10,9 @@ packages=(build-essential cmake pkg-config libsqlite3-dev nlohmann-json3-dev lib
           clang-19 lld-19 libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 wasi-libc
           chromium ninja-build python3
           # A virtual display for timing the desktop window's own loop (BM_WindowLoopFrame).
-          xvfb xauth)
+          xvfb xauth
+          # The balance sweep's tests run its job list under GNU parallel (and script(1) for a terminal).
+          parallel bsdutils)
 
 missing=()
 for p in "${packages[@]}"; do

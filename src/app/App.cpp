@@ -27,6 +27,7 @@
 #include "session/DataDirStore.h"
 #include "session/GameSession.h"
 #include "simulate/SimulateCommand.h"
+#include "simulate/SweepCommand.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ int RunWindow(const CommandLine::Options& options) {
 int App::Main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "simulate") return SimulateCommand::Main(std::span(args).subspan(1));
+    if (!args.empty() && args[0] == "sweep") return SweepCommand::Main(std::span(args).subspan(1));
     if (!args.empty() && args[0] == "saves") return SavesCommand::Main(std::span(args).subspan(1));
     CommandLine::Options options;
     std::string error;

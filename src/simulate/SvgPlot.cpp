@@ -90,11 +90,12 @@ std::string SvgPlot::Render() const {
         const double bottom = top + kPanelHeight;
         double lo = std::numeric_limits<double>::infinity(), hi = -std::numeric_limits<double>::infinity();
         for (const Series& se : panel.series)
-            for (double v : se.y) {
-                if (!std::isfinite(v) || (panel.logScale && v <= 0)) continue;
-                lo = std::min(lo, v);
-                hi = std::max(hi, v);
-            }
+            for (const std::vector<double>* ys : {&se.y, &se.low, &se.high})
+                for (double v : *ys) {
+                    if (!std::isfinite(v) || (panel.logScale && v <= 0)) continue;
+                    lo = std::min(lo, v);
+                    hi = std::max(hi, v);
+                }
         if (!std::isfinite(lo)) lo = 0, hi = 1;
         std::vector<double> yTicks;
         if (panel.logScale) {
@@ -134,8 +135,22 @@ std::string SvgPlot::Render() const {
         }
         for (size_t k = 0; k < panel.series.size(); ++k) {
             const Series& se = panel.series[k];
-            std::string points;
             const size_t n = std::min(se.y.size(), x_.size());
+            if (se.low.size() >= n && se.high.size() >= n && n > 0) {
+                // Up along the highs and back along the lows; points a log panel cannot show are left out.
+                std::string band;
+                auto shows = [&](double v) { return std::isfinite(v) && !(panel.logScale && v <= 0); };
+                for (size_t i = 0; i < n; ++i)
+                    if (shows(se.low[i]) && shows(se.high[i]))
+                        band += Num(px(x_[i])) + "," + Num(py(std::clamp(se.high[i], lo, hi))) + " ";
+                for (size_t i = n; i-- > 0;)
+                    if (shows(se.low[i]) && shows(se.high[i]))
+                        band += Num(px(x_[i])) + "," + Num(py(std::clamp(se.low[i], lo, hi))) + " ";
+                if (!band.empty())
+                    s += "<polygon fill=\"" + se.color + "\" fill-opacity=\"0.18\" stroke=\"none\" points=\"" + band +
+                         "\"/>\n";
+            }
+            std::string points;
             auto flush = [&] {
                 if (!points.empty())
                     s += "<polyline fill=\"none\" stroke=\"" + se.color + "\" stroke-width=\"1.6\" points=\"" + points +

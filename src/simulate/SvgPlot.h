@@ -10,6 +10,9 @@ public:
         std::string name;
         std::string color;  // any SVG colour
         std::vector<double> y;
+        // A band drawn under the line, from `low` to `high` at each x (both empty: none).
+        std::vector<double> low = {};
+        std::vector<double> high = {};
     };
     struct Panel {
         std::string title;
