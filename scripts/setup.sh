@@ -11,8 +11,9 @@ packages=(build-essential cmake pkg-config libsqlite3-dev nlohmann-json3-dev lib
           chromium ninja-build python3
           # A virtual display for timing the desktop window's own loop (BM_WindowLoopFrame).
           xvfb xauth
-          # The balance sweep's tests run its job list under GNU parallel (and script(1) for a terminal).
-          parallel bsdutils)
+          # The balance sweep's tests run its job list under GNU parallel and a one-node Slurm of
+          # their own (and script(1) for a terminal).
+          parallel slurm-wlm bsdutils)
 
 missing=()
 for p in "${packages[@]}"; do

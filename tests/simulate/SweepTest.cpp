@@ -1,8 +1,12 @@
 // Tests of balance sweeps: the plan's options and order, rows against single runs, failed and killed runs, and the
 // job list run by GNU parallel, xargs and a Slurm array's arithmetic, merged into the local table.
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -326,6 +330,102 @@ TEST_F(SweepProgram, TheJobListRunByParallelXargsOrASlurmArrayMergesIntoTheLocal
     EXPECT_NE(Shell("SLURM_ARRAY_TASK_ID=9 sh s.sbatch"), 0);
     ASSERT_EQ(Run({"--merge", Path("s.results"), "--csv", Path("s.csv")}).exitCode, 0);
     EXPECT_EQ(Read(Path("s.csv")), table);
+}
+
+// A Slurm cluster of this one machine, in a directory of its own: a controller and a node daemon
+// on free ports, with no authentication (both on loopback, for the test's own user). Both go
+// with the object.
+class SingleNodeSlurm {
+public:
+    explicit SingleNodeSlurm(const std::string& dir) : dir_(dir) {
+        char host[256] = {};
+        gethostname(host, sizeof host - 1);
+        const std::string user = getpwuid(getuid()) ? getpwuid(getuid())->pw_name : "root";
+        std::filesystem::create_directories(dir + "/state");
+        std::filesystem::create_directories(dir + "/spool");
+        std::ofstream(Conf()) << "ClusterName=ptsweep\nSlurmctldHost=" << host << "(127.0.0.1)\n"
+                              << "AuthType=auth/none\nCredType=cred/none\nSlurmUser=" << user << "\nSlurmdUser=" << user
+                              << "\nSlurmctldPort=" << FreePort() << "\nSlurmdPort=" << FreePort()
+                              << "\nStateSaveLocation=" << dir << "/state\nSlurmdSpoolDir=" << dir
+                              << "/spool\nSlurmctldPidFile=" << dir << "/slurmctld.pid\nSlurmdPidFile=" << dir
+                              << "/slurmd.pid\n"
+                              << "ProctrackType=proctrack/linuxproc\nTaskPlugin=task/none\n"
+                              << "SchedulerType=sched/builtin\nSelectType=select/cons_tres\n"
+                              << "SelectTypeParameters=CR_Core\nReturnToService=2\nMpiDefault=none\n"
+                              << "JobCompType=jobcomp/none\nJobAcctGatherType=jobacct_gather/none\n"
+                              << "AccountingStorageType=accounting_storage/none\nSlurmctldLogFile=" << dir
+                              << "/slurmctld.log\nSlurmdLogFile=" << dir << "/slurmd.log\nNodeName=" << host
+                              << " NodeAddr=127.0.0.1 CPUs=4 State=UNKNOWN\n"
+                              << "PartitionName=sweep Nodes=ALL Default=YES MaxTime=INFINITE State=UP\n";
+        controller_ = Start("/usr/sbin/slurmctld");
+        node_ = Start("/usr/sbin/slurmd");
+    }
+    ~SingleNodeSlurm() {
+        for (pid_t p : {node_, controller_})
+            if (p > 0) {
+                kill(p, SIGTERM);
+                waitpid(p, nullptr, 0);
+            }
+    }
+    SingleNodeSlurm(const SingleNodeSlurm&) = delete;
+    SingleNodeSlurm& operator=(const SingleNodeSlurm&) = delete;
+
+    std::string Conf() const { return dir_ + "/slurm.conf"; }
+    // Whether the node is up and idle within a minute.
+    bool Ready() const {
+        for (int i = 0; i < 600; ++i) {
+            const std::string state = dir_ + "/sinfo.txt";
+            const std::string command = "SLURM_CONF='" + Conf() + "' sinfo -h -o %t > '" + state + "' 2>/dev/null";
+            if (std::system(command.c_str()) == 0 && ProcessRunner::ReadFile(state).starts_with("idle")) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+private:
+    static int FreePort() {
+        const int s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        int port = 0;
+        if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+            getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+            port = ntohs(a.sin_port);
+        close(s);
+        return port;
+    }
+    pid_t Start(const char* daemon) const {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int null = open("/dev/null", O_RDWR);
+            if (null < 0 || dup2(null, 0) < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0) _exit(126);
+            execl(daemon, daemon, "-D", "-f", Conf().c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return pid;
+    }
+    std::string dir_;
+    pid_t controller_ = -1, node_ = -1;
+};
+
+// The emitted script as Slurm runs it: a job array on a real (one-node) Slurm, merged into the
+// local sweep's table. It takes a few seconds, most of them the daemons' start.
+TEST_F(SweepProgram, TheSlurmScriptRunsAsAJobArrayAndMergesIntoTheLocalTable) {
+    const ProcessResult local = Run(With(kSweep, {"--csv", Path("local.csv")}));
+    ASSERT_EQ(local.exitCode, 0) << local.err;
+    ASSERT_EQ(Run(With(kSweep, {"--emit-jobs", Path("jobs.txt")})).exitCode, 0);
+    SingleNodeSlurm slurm(Path("slurm"));
+    ASSERT_TRUE(slurm.Ready()) << Read(Path("slurm/slurmctld.log")) << Read(Path("slurm/slurmd.log"));
+    ASSERT_EQ(Shell("SLURM_CONF='" + slurm.Conf() + "' sbatch --wait jobs.sbatch"), 0)
+        << Read(Path("slurm/slurmctld.log"));
+    const ProcessResult merged = Run({"--merge", Path("jobs.results"), "--csv", Path("merged.csv")});
+    ASSERT_EQ(merged.exitCode, 0) << merged.err;
+    EXPECT_EQ(Read(Path("merged.csv")), Read(Path("local.csv")));
+    // Each array task wrote its own log beside the results: the task numbers were 1 to 8.
+    for (int task = 1; task <= 8; ++task)
+        EXPECT_TRUE(std::filesystem::exists(Path("jobs.results/slurm-" + std::to_string(task) + ".out"))) << task;
 }
 
 TEST_F(SweepProgram, AMergeMarksARunWithoutItsResultAsFailed) {
