@@ -166,11 +166,12 @@ protected:
     ScratchDir home;
 };
 
-// Two seeds, both strategies and two floor-price steps: eight short runs.
+// Two seeds, both strategies and two floor-price steps, with boosts and gold ads: eight short runs.
 const std::vector<std::string> kSweep = {"--hours",      "0.1",
                                          "--seeds",      "1..2",
                                          "--strategies", "payback,cheapest",
-                                         "--set",        "ShaftManager.newShaftCostMultiplayer=8,10"};
+                                         "--set",        "ShaftManager.newShaftCostMultiplayer=8,10",
+                                         "--boost",      "--watch-ads"};
 
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
     args.insert(args.end(), more.begin(), more.end());
@@ -192,10 +193,10 @@ TEST_F(SweepProgram, EachRowIsTheLastLineOfTheSameConfigurationsSimulation) {
         const std::string seed = std::to_string(1 + i % 2), strategy = strategies[i / 4], step = steps[(i / 2) % 2];
         SCOPED_TRACE(rows[i + 1]);
         const std::string single = Path("single.csv");
-        const ProcessResult s =
-            ProcessRunner::Run({"simulate", "--hours", "0.1", "--seed", seed, "--strategy", strategy, "--set",
-                                "ShaftManager.newShaftCostMultiplayer=" + step, "--csv", single},
-                               "", home.Path());
+        const ProcessResult s = ProcessRunner::Run(
+            {"simulate", "--hours", "0.1", "--seed", seed, "--strategy", strategy, "--boost", "--watch-ads", "--set",
+             "ShaftManager.newShaftCostMultiplayer=" + step, "--csv", single},
+            "", home.Path());
         ASSERT_EQ(s.exitCode, 0) << s.err;
         const std::vector<std::string> lines = Lines(Read(single));
         EXPECT_EQ(rows[i + 1], seed + "," + strategy + "," + step + "," + lines.back() + ",ok,");
@@ -207,16 +208,18 @@ TEST_F(SweepProgram, EachRowIsTheLastLineOfTheSameConfigurationsSimulation) {
                                "cheapest, ShaftManager.newShaftCostMultiplayer=10: 2 of 2 runs finished"})
         EXPECT_TRUE(ProcessRunner::HasLine(r.out, config)) << r.out;
     EXPECT_TRUE(r.out.starts_with("Sweep of 8 runs, 0.1 h each, seeds 1..2: 8 finished, 0 failed\n")) << r.out;
-    // The first configuration's two seeds play alike here: median, lowest and highest are its wallet.
-    const std::string wallet = SimulationReport::Gold(std::stod(Fields(rows[1])[4]));
+    // The first configuration's wallet over its two seeds: median, lowest, highest, in that order.
+    const double one = std::stod(Fields(rows[1])[4]), two = std::stod(Fields(rows[2])[4]);
     const size_t first = r.out.find("payback, ShaftManager.newShaftCostMultiplayer=8:");
     const size_t at = r.out.find("\n  wallet ", first);
     ASSERT_NE(at, std::string::npos) << r.out;
     const std::string line = r.out.substr(at + 1, r.out.find('\n', at + 1) - at - 1);
-    EXPECT_EQ(Fields(rows[1])[4], Fields(rows[2])[4]);
-    size_t shown = 0;
-    for (size_t p = 0; (p = line.find(" " + wallet, p)) != std::string::npos; ++p) ++shown;
-    EXPECT_EQ(shown, 3u) << line;
+    size_t from = 0;
+    for (double v : {(one + two) / 2, std::min(one, two), std::max(one, two)}) {
+        from = line.find(" " + SimulationReport::Gold(v), from);
+        ASSERT_NE(from, std::string::npos) << line << " lacks " << v;
+        ++from;
+    }
 
     // One line and one band per configuration.
     const std::string svg = Read(Path("sweep.svg"));
@@ -266,7 +269,7 @@ TEST_F(SweepProgram, AKilledRunIsARowMarkedKilledNeverAMissingOne) {
         const int out = open(Path("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int null = open("/dev/null", O_WRONLY);
         if (out < 0 || null < 0 || dup2(out, 1) < 0 || dup2(null, 2) < 0) _exit(126);
-        execl(PT_BINARY, PT_BINARY, "sweep", "--hours", "48", "--seeds", "1..2", "--jobs", "2", "--csv", csv.c_str(),
+        execl(PT_BINARY, PT_BINARY, "sweep", "--hours", "48", "--seeds", "1..3", "--jobs", "2", "--csv", csv.c_str(),
               static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -277,19 +280,29 @@ TEST_F(SweepProgram, AKilledRunIsARowMarkedKilledNeverAMissingOne) {
         runs = Children(sweep);
     }
     ASSERT_EQ(runs.size(), 2u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Two workers: the third run waits for one of them.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(Children(sweep), runs);
     kill(runs[0], SIGKILL);
     kill(runs[1], SIGTERM);
+    std::vector<pid_t> third;
+    for (int i = 0; i < 600 && (third.empty() || third == runs); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        third = Children(sweep);
+    }
+    ASSERT_EQ(third.size(), 1u);
+    kill(third[0], SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(sweep, &status, 0), sweep);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     const std::vector<std::string> rows = Lines(Read(csv));
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 4u);
     // The children were started in run order.
     EXPECT_NE(rows[1].find(",failed: killed by signal 9,"), std::string::npos) << rows[1];
     EXPECT_NE(rows[2].find(",failed: killed by signal 15,"), std::string::npos) << rows[2];
-    EXPECT_TRUE(Read(Path("out.txt")).starts_with("Sweep of 2 runs, 48 h each, seeds 1..2: 0 finished, 2 failed\n"));
+    EXPECT_NE(rows[3].find(",failed: killed by signal 9,"), std::string::npos) << rows[3];
+    EXPECT_TRUE(Read(Path("out.txt")).starts_with("Sweep of 3 runs, 48 h each, seeds 1..3: 0 finished, 3 failed\n"));
 }
 
 TEST_F(SweepProgram, TheJobListRunByParallelXargsOrASlurmArrayMergesIntoTheLocalTable) {
