@@ -115,8 +115,9 @@ bool SweepPlan::Parse(std::span<const std::string_view> args, SweepPlan& out, st
         if (a == "--hours") {
             if (!value()) return false;
             const auto h = WordParser::Double(v);
-            if (!h || !(*h > 0) || *h > 24.0 * 365)
-                return Fail(error, "--hours wants a number of hours above 0 and at most a year, not '" +
+            // A run records whole minutes: one shorter than a minute would have no row to show.
+            if (!h || !(*h >= 1.0 / 60) || *h > 24.0 * 365)
+                return Fail(error, "--hours wants a number of hours from one minute (0.0167) to a year, not '" +
                                        ShownText::Of(v) + "'");
             out.hours = *h;
             haveHours = true;

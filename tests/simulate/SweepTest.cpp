@@ -122,6 +122,7 @@ TEST(SweepPlanParse, RefusesBadArgumentsWithOneLine) {
         {},
         {"--seeds", "1..2"},
         {"--hours", "0"},
+        {"--hours", "0.01"},  // less than a minute: no row to show
         {"--hours", "1", "--seeds", "5..2"},
         {"--hours", "1", "--seeds", "1..x"},
         {"--hours", "1", "--seeds", "0..100000"},
