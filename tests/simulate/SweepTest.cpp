@@ -307,7 +307,7 @@ TEST_F(SweepProgram, AKilledRunIsARowMarkedKilledNeverAMissingOne) {
 }
 
 TEST_F(SweepProgram, TheJobListRunByParallelXargsOrASlurmArrayMergesIntoTheLocalTable) {
-    const ProcessResult local = Run(With(kSweep, {"--csv", Path("local.csv")}));
+    const ProcessResult local = Run(With(kSweep, {"--csv", Path("local.csv"), "--plot", Path("local.svg")}));
     ASSERT_EQ(local.exitCode, 0) << local.err;
     const std::string table = Read(Path("local.csv"));
 
@@ -322,10 +322,12 @@ TEST_F(SweepProgram, TheJobListRunByParallelXargsOrASlurmArrayMergesIntoTheLocal
 
     // GNU parallel, as the list stands.
     ASSERT_EQ(Shell("parallel -j 4 < jobs.txt"), 0);
-    const ProcessResult merged = Run({"--merge", Path("jobs.results"), "--csv", Path("merged.csv")});
+    const ProcessResult merged =
+        Run({"--merge", Path("jobs.results"), "--csv", Path("merged.csv"), "--plot", Path("merged.svg")});
     ASSERT_EQ(merged.exitCode, 0) << merged.err;
     EXPECT_EQ(Read(Path("merged.csv")), table);
     EXPECT_EQ(merged.out, local.out);
+    EXPECT_EQ(Read(Path("merged.svg")), Read(Path("local.svg")));
 
     // xargs, into results of its own.
     ASSERT_EQ(Run(With(kSweep, {"--emit-jobs", Path("x.txt")})).exitCode, 0);
