@@ -16,7 +16,7 @@ ln -sfn /usr/include/stb "$obj/stb"
 sources=$( (ls src/platform/*.cpp src/backends/web/*.cpp src/backends/PointerRouter.cpp src/scenes/*.cpp src/render/*.cpp src/audio/*.cpp
             find src/core src/production src/upgrades src/flow src/ads src/minigames src/camera -name '*.cpp'
             echo src/app/CommandLine.cpp src/saves/SaveFile.cpp
-            for f in Driver ExpressionResolver InstanceIndex JsonDump ValueText; do echo "src/driver/$f.cpp"; done
+            for f in Driver ExpressionResolver FieldWriter InstanceIndex JsonDump ValueText; do echo "src/driver/$f.cpp"; done
             for f in GameSession ReopenableAdService RoundTripFloat Tokenizer WordParser; do echo "src/session/$f.cpp"; done
             echo web/WebMain.cpp) |
           grep -v -e 'src/platform/SqliteStoreBackend.cpp' | sort)
