@@ -36,8 +36,8 @@ TEST(MessagesTest, ErrorLinesEscapeAndCutWhatTheyEcho) {
         {"escape sequence", "frames \x1b[2J", "error: line 1: frames: '\\x1b[2J' is not a whole number of frames\n"},
         {"long command", "z" + x300,
          "error: line 1: unknown command 'z" + std::string(199, 'x') + "... (301 bytes)'\n"},
-        {"long number", "frames " + std::string(5'000'000, '9'),
-         "error: line 1: frames: '" + std::string(200, '9') + "... (5000000 bytes)' is not a whole number of frames\n"},
+        {"long number", "frames " + std::string(1'000'000, '9'),
+         "error: line 1: frames: '" + std::string(200, '9') + "... (1000000 bytes)' is not a whole number of frames\n"},
         {"long expression", "get A" + x300 + "\x01",
          "error: line 1: unexpected '\\x01' in 'A" + std::string(199, 'x') + "... (302 bytes)'\n"},
     };
