@@ -63,19 +63,19 @@ void ElevetorUI::Restore(const ElevatorRecord& record) {
     pt::Log::Game("Cost : " + std::to_string(UpgradeFormula::ElevatorCostStep(level)));
 
     // Rates and loads as the last upgrade set them: the record keeps none of them.
-    const float load = lift.InitialCapacity() * 0.5f;
+    const GoldAmount load = lift.InitialCapacity() * 0.5;
     lift.SetGoldPerSec(load);
     for (const pt::Ref<Delivery_Man>& man : lift.Chefs()) {
         man->SetCollectCapacity(load);
-        man->SetCollectPerSecond(load * 0.25f);
+        man->SetCollectPerSecond(load * 0.25);
     }
 }
 
 void ElevetorUI::Update() {
-    const float stock = deposit->CurrentGold();
-    if (shown_ && std::bit_cast<uint32_t>(stock) == shownBits_) return;
+    const GoldAmount stock = deposit->CurrentGold();
+    if (shown_ && std::bit_cast<uint64_t>(stock) == shownBits_) return;
     shown_ = true;
-    shownBits_ = std::bit_cast<uint32_t>(stock);
+    shownBits_ = std::bit_cast<uint64_t>(stock);
     currentGold->text = Currency::ToFCurrency(stock);
 }
 

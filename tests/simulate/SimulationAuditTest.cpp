@@ -133,7 +133,8 @@ TEST(SimulationAudit, EachKindOfFaultIsReported) {
         {"a closing leaves the store behind the counter",
          [](AuditedTower& t) {
              t.tower.engine.Shutdown();
-             t.tower.store.SetFloat(Floor(0).ShaftDeposit().Key(), Floor(0).ShaftDeposit().CurrentGold() + 9);
+             t.tower.store.SetFloat(Floor(0).ShaftDeposit().Key(),
+                                   static_cast<float>(Floor(0).ShaftDeposit().CurrentGold() + 9));
              t.audit.Closed();
              t.Open();
          },
