@@ -12,6 +12,7 @@ std::string ExactGold::KeyFor(std::string_view floatKey) { return std::string(fl
 
 float ExactGold::Rounded(GoldAmount amount) {
     constexpr double kMax = std::numeric_limits<float>::max();
+    if (!std::isfinite(amount)) return static_cast<float>(amount);  // NaN and the infinities as they are
     if (amount > kMax) return std::numeric_limits<float>::max();
     if (amount < -kMax) return -std::numeric_limits<float>::max();
     return static_cast<float>(amount);

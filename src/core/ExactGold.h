@@ -15,7 +15,7 @@ public:
     // The text key beside a float key: "Gold" -> "GoldExact", "Deposit3" -> "Deposit3Exact".
     static std::string KeyFor(std::string_view floatKey);
     // The float the float key holds for an amount: rounded to nearest, the largest float for
-    // anything beyond (an amount past the float range must not become infinity).
+    // a finite amount beyond (it must not become infinity); NaN and infinities stay as they are.
     static float Rounded(GoldAmount amount);
     // The shortest text that reads back to the same double ("12", "1e+20", "123.5").
     static std::string Text(GoldAmount amount);

@@ -13,7 +13,8 @@ namespace {
 
 bool UsableAmount(GoldAmount v) { return std::isfinite(v) && v >= 0; }
 
-std::string Shown(GoldAmount v) { return ExactGold::Text(v); }
+// Log lines keep the stored records' 7-digit text ("NaN", "1.5E+20").
+std::string Shown(GoldAmount v) { return NumberText::FormatFloat(ExactGold::Rounded(v)); }
 
 }  // namespace
 

@@ -23,7 +23,8 @@ using pt::StoredValue;
 pt::StoredValues TowerKeys(const pt::SettingsStore& store) {
     pt::StoredValues out;
     for (const auto& [key, value] : store.Values())
-        if (!key.starts_with("Deposit") && key != "MyGame_Earnings" && key != "HiLevel" && key != "Gold")
+        if (!key.starts_with("Deposit") && key != "MyGame_Earnings" && key != "HiLevel" && key != "Gold" &&
+            key != "GoldExact")
             out.emplace(key, value);
     return out;
 }
