@@ -15,7 +15,8 @@ void Deposit::Reflect(pt::Fields& f) {
         .Scene("isNotADeposit", isNotADeposit)
         .Scene("ID", ID)
         .Property(
-            "CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; }, [this](GoldAmount v) { SetCurrentGold(v); })
+            "CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; },
+            [this](GoldAmount v) { SetCurrentGold(v); })
         .Method("DepositGold", this, &Deposit::DepositGold)
         .Method("TakeGold", this, &Deposit::TakeGold)
         .Method("ResetGold", this, &Deposit::ResetGold);

@@ -60,9 +60,7 @@ std::optional<float> FloatOrNonFinite(std::string_view word) {
     return WordParser::Float(word);
 }
 
-bool IsNumeric(const FieldValue& v) {
-    return v.As<int32_t>() || v.As<int64_t>() || v.As<float>() || v.As<double>();
-}
+bool IsNumeric(const FieldValue& v) { return v.As<int32_t>() || v.As<int64_t>() || v.As<float>() || v.As<double>(); }
 
 // A comparison of `until`. Numbers compare as numbers at the precision of the live value
 // (a float field against 0.1 compares with 0.1f); anything else compares as printed text.

@@ -51,8 +51,8 @@ std::string ValueText::Print(const pt::FieldValue& value, const InstanceIndex& i
 }
 
 const char* ValueText::KindName(const pt::FieldValue& value) {
-    static constexpr const char* kNames[] = {"nothing", "bool",    "int",   "long",      "float", "double",
-                                             "text",    "vector2", "vector3", "color",     "reference", "list"};
+    static constexpr const char* kNames[] = {"nothing", "bool",    "int",     "long",  "float",     "double",
+                                             "text",    "vector2", "vector3", "color", "reference", "list"};
     static_assert(std::size(kNames) == std::variant_size_v<decltype(value.v)>);
     return kNames[value.v.index()];
 }

@@ -53,6 +53,6 @@ private:
     void SaveLastPlayTime();
     void Collect(float times);
 
-    GoldAmount _earnings = 0;    // due until collected; a collect pays it and clears it
-    bool counted_ = false;  // this start's time away has been measured: the stored moment is this session's
+    GoldAmount _earnings = 0;  // due until collected; a collect pays it and clears it
+    bool counted_ = false;     // this start's time away has been measured: the stored moment is this session's
 };

@@ -12,7 +12,8 @@ void BaseChef::Reflect(pt::Fields& f) {
         .Code("anim", anim)
         .Scene("Arrow", Arrow)
         .Property(
-            "CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; }, [this](GoldAmount v) { SetCurrentGold(v); })
+            "CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; },
+            [this](GoldAmount v) { SetCurrentGold(v); })
         .Property(
             "CollectCapacity", pt::FieldRole::Code, [this] { return collectCapacity_; },
             [this](GoldAmount v) { SetCollectCapacity(v); })

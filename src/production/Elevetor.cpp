@@ -54,9 +54,11 @@ void Elevetor::Reflect(pt::Fields& f) {
         .Property(
             "Capacity", pt::FieldRole::Code, [this] { return capacity_; }, [this](GoldAmount v) { capacity_ = v; })
         .Property(
-            "GoldPerSec", pt::FieldRole::Code, [this] { return goldPerSec_; }, [this](GoldAmount v) { goldPerSec_ = v; })
+            "GoldPerSec", pt::FieldRole::Code, [this] { return goldPerSec_; },
+            [this](GoldAmount v) { goldPerSec_ = v; })
         .Property(
-            "CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; }, [this](GoldAmount v) { currentGold_ = v; })
+            "CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; },
+            [this](GoldAmount v) { currentGold_ = v; })
         .Code("CanStart", CanStart)
         .ReadOnly("ElevatorSpeed", [this] { return speed; })
         .ReadOnly("ElevatorDeposit", [this] { return elevetorDeposit; })

@@ -31,9 +31,7 @@ const FieldHandle* FindField(std::vector<FieldHandle>& fields, const std::string
     return nullptr;
 }
 
-bool IsNumber(const FieldValue& v) {
-    return v.As<int32_t>() || v.As<int64_t>() || v.As<float>() || v.As<double>();
-}
+bool IsNumber(const FieldValue& v) { return v.As<int32_t>() || v.As<int64_t>() || v.As<float>() || v.As<double>(); }
 
 }  // namespace
 

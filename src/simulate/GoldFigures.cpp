@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/ExactGold.h"
 #include "core/Deposit.h"
+#include "core/ExactGold.h"
 #include "core/GoldManager.h"
 #include "flow/UIManager.h"
 #include "minigames/catcher/PlayerMove.h"

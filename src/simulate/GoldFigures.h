@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/GoldAmount.h"
-
 #include "platform/Ref.h"
 
 namespace pt {
@@ -22,8 +21,8 @@ class GoldFigures {
 public:
     struct Floor {
         GoldAmount counter = 0;
-        int32_t counterId = 0;         // the number its stock is stored under
-        bool numbered = false;         // the counter has taken its floor's number (after the floor's first frame)
+        int32_t counterId = 0;              // the number its stock is stored under
+        bool numbered = false;              // the counter has taken its floor's number (after the floor's first frame)
         std::array<GoldAmount, 3> cooks{};  // each cook's load; a floor has at most three
         uint8_t cookCount = 0;
         GoldAmount cookCapacity = 0;  // the largest load a cook of the floor takes on

@@ -19,7 +19,8 @@ void BaseUpgrade::Reflect(pt::Fields& f) {
          "CurrentLevel", pt::FieldRole::Code, [this] { return currentLevel_; },
          [this](int32_t v) { SetCurrentLevel(v); })
         .Property(
-            "UpgradeCost", pt::FieldRole::Code, [this] { return upgradeCost_; }, [this](GoldAmount v) { SetUpgradeCost(v); })
+            "UpgradeCost", pt::FieldRole::Code, [this] { return upgradeCost_; },
+            [this](GoldAmount v) { SetUpgradeCost(v); })
         .Property(
             "BoostingTime", pt::FieldRole::Code, [this] { return boostingTime_; },
             [this](float v) { boostingTime_ = v; })

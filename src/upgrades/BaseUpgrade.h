@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/ElevatorRecord.h"
-#include "core/GoldAmount.h"
 #include "core/FigureClock.h"
+#include "core/GoldAmount.h"
 #include "core/ShaftRecord.h"
 #include "platform/Behaviour.h"
 #include "platform/SameBits.h"

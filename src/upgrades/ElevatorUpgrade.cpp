@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-#include "core/ExactGold.h"
 #include "core/Deposit.h"
 #include "core/ElevatorRecord.h"
+#include "core/ExactGold.h"
 #include "core/kTagManager.h"
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "ads/AdsManager.h"
-#include "core/ExactGold.h"
 #include "core/Currency.h"
 #include "core/Deposit.h"
+#include "core/ExactGold.h"
 #include "core/FigureClock.h"
 #include "core/GoldManager.h"
 #include "core/ShaftRecord.h"

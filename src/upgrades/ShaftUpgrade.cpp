@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/ExactGold.h"
 #include "core/Deposit.h"
+#include "core/ExactGold.h"
 #include "core/ShaftRecord.h"
 #include "core/kTagManager.h"
 #include "platform/Engine.h"
@@ -41,7 +41,8 @@ void ShaftUpgrade::UpgradeExuate() {
     store.SetInt(kTagManager::TOTAL_BOOSTING_KEY, UpgradeFormula::AddToTotal(boosting, boost));
 
     const int32_t offline = store.GetInt(kTagManager::TOTAL_OFFLINE_KEY, 0);
-    const int64_t gain = UpgradeFormula::FloorOfflineStep(ExactGold::Rounded(shaft.Chefs().front()->CollectCapacity()), basis, level);
+    const int64_t gain =
+        UpgradeFormula::FloorOfflineStep(ExactGold::Rounded(shaft.Chefs().front()->CollectCapacity()), basis, level);
     if (level % 3 == 0) pt::Log::Game(std::to_string(offline));
     SetOffLineRevenue(OffLineRevenue() + static_cast<float>(gain));
     store.SetInt(kTagManager::TOTAL_OFFLINE_KEY, UpgradeFormula::AddToTotal(offline, gain));

@@ -14,9 +14,9 @@ public:
     static constexpr int32_t kMaxLevelsAtOnce = 1000;
 
     struct Plan {
-        int32_t levels = 0;   // bought by the tap
+        int32_t levels = 0;    // bought by the tap
         GoldAmount total = 0;  // their prices together
-        int32_t reached = 0;  // the level afterwards
+        int32_t reached = 0;   // the level afterwards
     };
 
     // The same steps as BaseUpgrade::UpgradeTimes, on the wallet's gold, without buying.

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "core/ExactGold.h"
 #include "core/Currency.h"
+#include "core/ExactGold.h"
 #include "core/GoldManager.h"
 #include "core/NumberText.h"
 #include "flow/UIManager.h"
@@ -185,8 +185,9 @@ void UpgradeManager::UpdateUpgradeCurrentValue(int index) {
         const float boostAfter = last ? boost : boost + static_cast<float>(UpgradeFormula::FloorBoostStep(reached));
         set(State1UpgradValues, 0, "+" + Currency::ToFCurrency(boostAfter - boost));
         set(State1Values, 1, Currency::ToFCurrency(offline) + " per hour");
-        const float offlineAfter =
-            last ? offline : offline + static_cast<float>(UpgradeFormula::FloorOfflineStep(ExactGold::Rounded(loadAfter), basis, reached));
+        const float offlineAfter = last ? offline
+                                        : offline + static_cast<float>(UpgradeFormula::FloorOfflineStep(
+                                                        ExactGold::Rounded(loadAfter), basis, reached));
         set(State1UpgradValues, 1, "+" + Currency::ToFCurrency(offlineAfter - offline));
         set(State2Values, 0, std::to_string(cooks));
         set(State2UpgradValues, 0, addsCook ? "+1" : "+0");

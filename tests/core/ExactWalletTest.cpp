@@ -123,49 +123,49 @@ TEST_P(StoredGold, IsReadFromTheExactTextOnlyWhenItAgreesWithTheFloatKey) {
     EXPECT_EQ(Bits(counter->CurrentGold()), Bits(c.stock));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StoredGold,
-    ::testing::Values(
-        StoredCase{"an older save: float keys only",
-                   {{"Gold", StoredValue::Float(1.5e20f)}, {"Deposit0", StoredValue::Float(1234567.875f)}},
-                   static_cast<double>(1.5e20f),
-                   1234567.875},
-        StoredCase{"exact texts that agree",
-                   {{"Gold", StoredValue::Float(static_cast<float>(1e20 + 16384))},
-                    {"GoldExact", StoredValue::Text("100000000000000016384")},
-                    {"Deposit0", StoredValue::Float(static_cast<float>(16777217.0))},
-                    {"Deposit0Exact", StoredValue::Text("16777217")}},
-                   1e20 + 16384,
-                   16777217},
-        StoredCase{"exact texts an older build left behind",
-                   {{"Gold", StoredValue::Float(5000.0f)},
-                    {"GoldExact", StoredValue::Text("123456789012345")},
-                    {"Deposit0", StoredValue::Float(7.0f)},
-                    {"Deposit0Exact", StoredValue::Text("7.5")}},
-                   5000,
-                   7},
-        StoredCase{"damaged exact texts",
-                   {{"Gold", StoredValue::Float(300.0f)},
-                    {"GoldExact", StoredValue::Text("300 gold")},
-                    {"Deposit0", StoredValue::Float(2.0f)},
-                    {"Deposit0Exact", StoredValue::Int(2)}},
-                   300,
-                   2},
-        StoredCase{"an exact text that is no amount",
-                   {{"Gold", StoredValue::Float(300.0f)},
-                    {"GoldExact", StoredValue::Text("inf")},
-                    {"Deposit0", StoredValue::Float(0.0f)},
-                    {"Deposit0Exact", StoredValue::Text("-0.1")}},
-                   300,
-                   0}));
+INSTANTIATE_TEST_SUITE_P(Cases, StoredGold,
+                         ::testing::Values(StoredCase{"an older save: float keys only",
+                                                      {{"Gold", StoredValue::Float(1.5e20f)},
+                                                       {"Deposit0", StoredValue::Float(1234567.875f)}},
+                                                      static_cast<double>(1.5e20f),
+                                                      1234567.875},
+                                           StoredCase{"exact texts that agree",
+                                                      {{"Gold", StoredValue::Float(static_cast<float>(1e20 + 16384))},
+                                                       {"GoldExact", StoredValue::Text("100000000000000016384")},
+                                                       {"Deposit0", StoredValue::Float(static_cast<float>(16777217.0))},
+                                                       {"Deposit0Exact", StoredValue::Text("16777217")}},
+                                                      1e20 + 16384,
+                                                      16777217},
+                                           StoredCase{"exact texts an older build left behind",
+                                                      {{"Gold", StoredValue::Float(5000.0f)},
+                                                       {"GoldExact", StoredValue::Text("123456789012345")},
+                                                       {"Deposit0", StoredValue::Float(7.0f)},
+                                                       {"Deposit0Exact", StoredValue::Text("7.5")}},
+                                                      5000,
+                                                      7},
+                                           StoredCase{"damaged exact texts",
+                                                      {{"Gold", StoredValue::Float(300.0f)},
+                                                       {"GoldExact", StoredValue::Text("300 gold")},
+                                                       {"Deposit0", StoredValue::Float(2.0f)},
+                                                       {"Deposit0Exact", StoredValue::Int(2)}},
+                                                      300,
+                                                      2},
+                                           StoredCase{"an exact text that is no amount",
+                                                      {{"Gold", StoredValue::Float(300.0f)},
+                                                       {"GoldExact", StoredValue::Text("inf")},
+                                                       {"Deposit0", StoredValue::Float(0.0f)},
+                                                       {"Deposit0Exact", StoredValue::Text("-0.1")}},
+                                                      300,
+                                                      0}));
 
 // The shown text of a double is the float's for every value a float holds.
 TEST(ExactWallet, TheShortFormatOfADoubleIsTheFloatsForEveryFloat) {
-    const float floats[] = {0.0f,     -0.0f,    0.5f,     1e-5f,      12.5f,    999.4f,   999.5f,    1000.0f,
-                            1234.0f,  1235.0f,  999999.0f, 1e6f,      2.5e9f,   16777216.0f, 16777218.0f,
-                            -100.0f,  -999.0f,  -99.0f,   1.5e20f,    3.0e22f,  3.4028235e38f, -3.4028235e38f,
-                            1e-45f,   123.456f, 9.99999e8f, 4.2949673e9f};
-    for (const float f : floats) EXPECT_EQ(Currency::ToFCurrency(static_cast<double>(f)), Currency::ToFCurrency(f)) << f;
+    const float floats[] = {0.0f,           -0.0f,   0.5f,     1e-5f,      12.5f,       999.4f,  999.5f,
+                            1000.0f,        1234.0f, 1235.0f,  999999.0f,  1e6f,        2.5e9f,  16777216.0f,
+                            16777218.0f,    -100.0f, -999.0f,  -99.0f,     1.5e20f,     3.0e22f, 3.4028235e38f,
+                            -3.4028235e38f, 1e-45f,  123.456f, 9.99999e8f, 4.2949673e9f};
+    for (const float f : floats)
+        EXPECT_EQ(Currency::ToFCurrency(static_cast<double>(f)), Currency::ToFCurrency(f)) << f;
     // Every 4099th float pattern across the finite range.
     for (uint64_t bits = 0; bits < 0x7f800000u; bits += 4099) {
         const float f = std::bit_cast<float>(static_cast<uint32_t>(bits));
@@ -180,9 +180,9 @@ TEST(ExactWallet, TheShortFormatOfADoubleBeyondAFloat) {
         const char* shown;
     };
     const Case cases[] = {
-        {1e12 - 16, "1T"},     {123456789.123, "123.46M"}, {999.4000001, "999.4"},    {1e20 + 16384, "100ab"},
-        {3.0e22 + 4e6, "30ac"}, {1e30 + 1e15, "1af"},       {1e40, "10000000000af"}, {-1e12 - 1, "-1T"},
-        {1.234567891e50, "1.234568E+50"},
+        {1e12 - 16, "1T"},       {123456789.123, "123.46M"}, {999.4000001, "999.4"},
+        {1e20 + 16384, "100ab"}, {3.0e22 + 4e6, "30ac"},     {1e30 + 1e15, "1af"},
+        {1e40, "10000000000af"}, {-1e12 - 1, "-1T"},         {1.234567891e50, "1.234568E+50"},
     };
     for (const Case& c : cases) EXPECT_EQ(Currency::ToFCurrency(c.value), c.shown) << c.value;
 }

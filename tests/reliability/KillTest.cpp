@@ -112,7 +112,7 @@ struct Commit {
         double stock = 0;
         double loads = 0;
     };
-    bool known = false;                 // the tower was running
+    bool known = false;                  // the tower was running
     std::map<std::string, Held> stored;  // what each key must hold: stock + loads
     bool returned = false;
 };
@@ -232,7 +232,8 @@ protected:
         int64_t purchases = p.floors - was.floors;
         int64_t recorded = 0;
         for (const auto& [key, record] : p.shafts)
-            if (!was.shafts.count(key) && key != "SHAFT0") spent += static_cast<double>(record.oldFloorCost), ++recorded;
+            if (!was.shafts.count(key) && key != "SHAFT0")
+                spent += static_cast<double>(record.oldFloorCost), ++recorded;
         if (p.floors - was.floors > recorded)
             spent += static_cast<double>(p.floors - was.floors - recorded) * 9223372036854775807.0;
         purchases += p.elevatorLevel - was.elevatorLevel;

@@ -134,7 +134,7 @@ TEST(SimulationAudit, EachKindOfFaultIsReported) {
          [](AuditedTower& t) {
              t.tower.engine.Shutdown();
              t.tower.store.SetFloat(Floor(0).ShaftDeposit().Key(),
-                                   static_cast<float>(Floor(0).ShaftDeposit().CurrentGold() + 9));
+                                    static_cast<float>(Floor(0).ShaftDeposit().CurrentGold() + 9));
              t.audit.Closed();
              t.Open();
          },

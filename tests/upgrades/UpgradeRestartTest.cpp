@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "core/ExactGold.h"
 #include "core/Deposit.h"
+#include "core/ExactGold.h"
 #include "core/NumberText.h"
 #include "flow/GameDataManager.h"
 #include "production/Delivery_Man.h"

@@ -2,11 +2,10 @@
 #pragma once
 
 #include <cstdint>
-
-#include "core/GoldAmount.h"
 #include <string>
 #include <vector>
 
+#include "core/GoldAmount.h"
 #include "core/Singleton.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
