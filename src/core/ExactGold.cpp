@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/NumberText.h"
 #include "platform/SameBits.h"
 #include "platform/SettingsStore.h"
 
@@ -47,5 +48,13 @@ GoldAmount ExactGold::Read(const pt::SettingsStore& store, std::string_view floa
     GoldAmount exact = 0;
     if (!store.HasKey(key) || !Parse(store.GetString(key), exact)) return floatValue;
     if (!pt::SameBits(Rounded(exact), floatValue)) return floatValue;
+    return exact;
+}
+
+GoldAmount ExactGold::ReadBeside(const pt::SettingsStore& store, const std::string& exactKey, float recordValue) {
+    GoldAmount exact = 0;
+    if (!store.HasKey(exactKey) || !Parse(store.GetString(exactKey), exact)) return recordValue;
+    // An older build rewrote the record without the text: the record wins.
+    if (NumberText::FormatFloat(Rounded(exact)) != NumberText::FormatFloat(recordValue)) return recordValue;
     return exact;
 }

@@ -28,4 +28,8 @@ public:
     // exact figure rounded); otherwise the float key, as an older build, which writes only the
     // float key, last left it. `floatValue` is the float key as the caller read it.
     static GoldAmount Read(const pt::SettingsStore& store, std::string_view floatKey, float floatValue);
+
+    // A figure a record keeps at 7 significant digits, with its exact text under `exactKey`: the
+    // exact figure when the record's text is what that figure writes, else the record's.
+    static GoldAmount ReadBeside(const pt::SettingsStore& store, const std::string& exactKey, float recordValue);
 };

@@ -73,5 +73,8 @@ void ElevatorUpgrade::WriteRecord() {
     record.depositGold = ExactGold::Rounded(elevator.ElevatorDeposit().CurrentGold());
     record.currentLevel = CurrentLevel();
     record.upgradeCost = ExactGold::Rounded(UpgradeCost());
-    GetEngine().Store().SetString(kTagManager::Elevator_KEY, record.Format());
+    auto& store = GetEngine().Store();
+    store.SetString(kTagManager::Elevator_KEY, record.Format());
+    // The record keeps 7 digits; the capacity beside it to the last bit, so a restart keeps it.
+    store.SetString(ElevatorRecord::CapacityKey(), ExactGold::Text(elevator.InitialCapacity()));
 }

@@ -7,6 +7,7 @@
 #include "core/Currency.h"
 #include "core/Deposit.h"
 #include "core/ElevatorRecord.h"
+#include "core/ExactGold.h"
 #include "core/kTagManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -51,7 +52,8 @@ void ElevetorUI::Restore(const ElevatorRecord& record) {
     }
     for (int32_t i = 1; i < men; ++i) lift.CreateDelivery();
     // The record holds the whole capacity, scene value included: assigned, not added.
-    lift.initialCapacity = record.initialCapacity;
+    lift.initialCapacity =
+        ExactGold::ReadBeside(GetEngine().Store(), ElevatorRecord::CapacityKey(), record.initialCapacity);
     lift.SetSpeed(record.speed);
     // The counter's stock is left to the counter's own key, which is kept current; the
     // record's copy is only as fresh as the last upgrade.

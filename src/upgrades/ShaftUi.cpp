@@ -99,9 +99,11 @@ void ShaftUi::RestoreRecord(const ShaftRecord& record, const std::string& key) {
     }
     for (int32_t i = 1; i < cooks; ++i) shaft.createChef();
     ShaftChef& first = *shaft.Chefs().front();
-    first.SetCollectCapacity(record.firstChefCapacity);
+    const GoldAmount load =
+        ExactGold::ReadBeside(GetEngine().Store(), ShaftRecord::CapacityKey(key), record.firstChefCapacity);
+    first.SetCollectCapacity(load);
     // The record keeps no rate; the upgrade always sets it to a quarter of the load.
-    first.SetCollectPerSecond(record.firstChefCapacity * 0.25f);
+    first.SetCollectPerSecond(load * 0.25);
     first.setSpeed(record.firstChefMoveSpeed);
     upgrade.SetCurrentLevel(record.currentLevel);
     shaft.SetOldFloorCost(record.oldFloorCost);

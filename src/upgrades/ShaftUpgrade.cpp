@@ -63,5 +63,9 @@ void ShaftUpgrade::WriteRecord() {
     record.currentLevel = CurrentLevel();
     record.oldFloorCost = shaft.OldFloorCost();
     record.upgradeCost = ExactGold::Rounded(UpgradeCost());
-    GetEngine().Store().SetString("SHAFT" + std::to_string(shaft.ShaftID()), record.Format());
+    const std::string key = "SHAFT" + std::to_string(shaft.ShaftID());
+    auto& store = GetEngine().Store();
+    store.SetString(key, record.Format());
+    // The record keeps 7 digits; the load beside it to the last bit, so a restart keeps it.
+    store.SetString(ShaftRecord::CapacityKey(key), ExactGold::Text(first.CollectCapacity()));
 }

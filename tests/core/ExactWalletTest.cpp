@@ -12,6 +12,8 @@
 #include "core/GoldManager.h"
 #include "core/StoreWorld.h"
 #include "platform/StoredValue.h"
+#include "production/Delivery_Man.h"
+#include "production/ShaftChef.h"
 #include "upgrades/UpgradeTower.h"
 
 namespace {
@@ -185,6 +187,38 @@ TEST(ExactWallet, TheShortFormatOfADoubleBeyondAFloat) {
         {1e40, "10000000000af"}, {-1e12 - 1, "-1T"},         {1.234567891e50, "1.234568E+50"},
     };
     for (const Case& c : cases) EXPECT_EQ(Currency::ToFCurrency(c.value), c.shown) << c.value;
+}
+
+}  // namespace
+
+namespace {
+
+// The records keep a cook's load and the elevator's capacity at 7 digits; both come back from
+// a restart to the last bit, and a record an older build rewrote without them is read as it is.
+TEST(ExactWallet, ARestartKeepsTheLoadsTheRecordsRound) {
+    UpgradeTower t;
+    for (int i = 0; i < 8; ++i) t.BuyFloor();
+    t.Wallet().SetCurrentGold(1e30);
+    t.FloorUi(8).OpenUpgrade();
+    for (int i = 0; i < 49; ++i) t.Panel().Upgrade();
+    t.LiftUi().OpenElevatorUpgrade();
+    for (int i = 0; i < 299; ++i) t.Panel().Upgrade();
+    const double load = t.Floor(8).Chefs().front()->CollectCapacity();
+    const double capacity = t.Lift().InitialCapacity();
+    // Beyond 7 digits, so the records alone would round them.
+    ASSERT_GT(load, 1e7);
+    ASSERT_GT(capacity, 1e7);
+    t.store.Save();
+    t.Restart();
+    EXPECT_EQ(Bits(t.Floor(8).Chefs().front()->CollectCapacity()), Bits(load));
+    EXPECT_EQ(Bits(t.Lift().InitialCapacity()), Bits(capacity));
+    EXPECT_EQ(Bits(t.Lift().Chefs().front()->CollectCapacity()), Bits(capacity * 0.5));
+
+    // An older build's upgrade rewrote the record with another load and left the text.
+    t.store.SetString("SHAFT0", "10_5_1_12_0_2_1_12_12");
+    t.store.Save();
+    t.Restart();
+    EXPECT_EQ(t.Floor(0).Chefs().front()->CollectCapacity(), 12);
 }
 
 }  // namespace
