@@ -9,7 +9,7 @@
 #include "platform/SameBits.h"
 #include "platform/SettingsStore.h"
 
-std::string ExactGold::KeyFor(std::string_view floatKey) { return std::string(floatKey) + "Exact"; }
+std::string ExactGold::KeyFor(std::string_view floatKey) { return "Exact" + std::string(floatKey); }
 
 float ExactGold::Rounded(GoldAmount amount) {
     constexpr double kMax = std::numeric_limits<float>::max();

@@ -12,7 +12,8 @@ class SettingsStore;
 
 class ExactGold {
 public:
-    // The text key beside a float key: "Gold" -> "GoldExact", "Deposit3" -> "Deposit3Exact".
+    // The text key beside a float key: "Gold" -> "ExactGold", "Deposit3" -> "ExactDeposit3". A
+    // prefix of its own, so no reader that takes every "Deposit..." or "SHAFT..." key meets it.
     static std::string KeyFor(std::string_view floatKey);
     // The float the float key holds for an amount: rounded to nearest, the largest float for
     // a finite amount beyond (it must not become infinity); NaN and infinities stay as they are.

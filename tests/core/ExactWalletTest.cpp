@@ -65,7 +65,7 @@ TEST(ExactWallet, SpendsAndGainsAMillionthOfTheWalletAtLateGameMagnitudes) {
     for (const double start : {1e18, 1e20, 1e22, 1e25, 1e30}) {
         SCOPED_TRACE(start);
         StoreWorld w({{"Gold", StoredValue::Float(static_cast<float>(start))},
-                      {"GoldExact", StoredValue::Text(ExactGold::Text(static_cast<float>(start)))}});
+                      {"ExactGold", StoredValue::Text(ExactGold::Text(static_cast<float>(start)))}});
         GoldManager* wallet = w.engine.CreateObject("GameManager")->AddComponent<GoldManager>();
         w.Frames(1);
         const double held = wallet->CurrentGold();
@@ -96,7 +96,7 @@ TEST(ExactWallet, ARestartKeepsTheWalletAndTheCountersToTheLastBit) {
 
     EXPECT_EQ(Bits(t.Wallet().CurrentGold()), Bits(gold + 0.25));
     EXPECT_EQ(t.store.GetFloat("Gold"), static_cast<float>(gold + 0.25));
-    EXPECT_EQ(t.store.GetString("GoldExact"), "1.2345678901234588e+14");
+    EXPECT_EQ(t.store.GetString("ExactGold"), "1.2345678901234588e+14");
     EXPECT_EQ(Bits(t.Floor(0).ShaftDeposit().CurrentGold()), Bits(stock + 0.125));
     EXPECT_EQ(t.store.GetFloat(key), static_cast<float>(stock + 0.125));
 }
@@ -133,30 +133,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoredGold,
                                                       1234567.875},
                                            StoredCase{"exact texts that agree",
                                                       {{"Gold", StoredValue::Float(static_cast<float>(1e20 + 16384))},
-                                                       {"GoldExact", StoredValue::Text("100000000000000016384")},
+                                                       {"ExactGold", StoredValue::Text("100000000000000016384")},
                                                        {"Deposit0", StoredValue::Float(static_cast<float>(16777217.0))},
-                                                       {"Deposit0Exact", StoredValue::Text("16777217")}},
+                                                       {"ExactDeposit0", StoredValue::Text("16777217")}},
                                                       1e20 + 16384,
                                                       16777217},
                                            StoredCase{"exact texts an older build left behind",
                                                       {{"Gold", StoredValue::Float(5000.0f)},
-                                                       {"GoldExact", StoredValue::Text("123456789012345")},
+                                                       {"ExactGold", StoredValue::Text("123456789012345")},
                                                        {"Deposit0", StoredValue::Float(7.0f)},
-                                                       {"Deposit0Exact", StoredValue::Text("7.5")}},
+                                                       {"ExactDeposit0", StoredValue::Text("7.5")}},
                                                       5000,
                                                       7},
                                            StoredCase{"damaged exact texts",
                                                       {{"Gold", StoredValue::Float(300.0f)},
-                                                       {"GoldExact", StoredValue::Text("300 gold")},
+                                                       {"ExactGold", StoredValue::Text("300 gold")},
                                                        {"Deposit0", StoredValue::Float(2.0f)},
-                                                       {"Deposit0Exact", StoredValue::Int(2)}},
+                                                       {"ExactDeposit0", StoredValue::Int(2)}},
                                                       300,
                                                       2},
                                            StoredCase{"an exact text that is no amount",
                                                       {{"Gold", StoredValue::Float(300.0f)},
-                                                       {"GoldExact", StoredValue::Text("inf")},
+                                                       {"ExactGold", StoredValue::Text("inf")},
                                                        {"Deposit0", StoredValue::Float(0.0f)},
-                                                       {"Deposit0Exact", StoredValue::Text("-0.1")}},
+                                                       {"ExactDeposit0", StoredValue::Text("-0.1")}},
                                                       300,
                                                       0}));
 

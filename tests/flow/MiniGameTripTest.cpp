@@ -24,7 +24,7 @@ pt::StoredValues TowerKeys(const pt::SettingsStore& store) {
     pt::StoredValues out;
     for (const auto& [key, value] : store.Values())
         if (!key.starts_with("Deposit") && key != "MyGame_Earnings" && key != "HiLevel" && key != "Gold" &&
-            key != "GoldExact")
+            key != "ExactGold")
             out.emplace(key, value);
     return out;
 }

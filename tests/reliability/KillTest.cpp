@@ -77,7 +77,7 @@ std::string PlayerScript() {
 // and the float key is that text rounded, else the float key.
 double Exact(const FileState& file, const std::string& key) {
     const float rounded = file.Float(key);
-    const auto text = file.Text(key + "Exact");
+    const auto text = file.Text("Exact" + key);
     if (!text) return rounded;
     char* end = nullptr;
     const double exact = std::strtod(text->c_str(), &end);
@@ -153,7 +153,7 @@ std::string Mismatch(const Commit& commit, const FileState& file) {
     for (const auto& [key, value] : commit.stored) {
         const double want = value.stock + value.loads;
         const double held = Exact(file, key);
-        const bool exactKey = file.Text(key + "Exact").has_value();
+        const bool exactKey = file.Text("Exact" + key).has_value();
         const double allowed = value.loads == 0 ? 0 : 2 * HalfUlp(std::max(std::fabs(want), std::fabs(value.stock)));
         if (!exactKey || std::fabs(held - want) > allowed || file.Float(key) != static_cast<float>(held)) {
             char text[160];
