@@ -161,6 +161,9 @@ Spread SpreadOf(const std::vector<std::optional<double>>& values) {
     return s;
 }
 
+// Wide enough for the largest figure written out in full (999,999,999,999,999) and a gap.
+constexpr size_t kColumn = 22;
+
 std::string Pad(const std::string& s, size_t width) {
     return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
 }
@@ -199,7 +202,7 @@ std::string SweepResults::Summary() const {
         for (size_t i = begin; i < end; ++i) finished += rows_[i].failure.empty() ? 1 : 0;
         s += "\n" + plan_.ConfigurationName(rows_[begin].run) + ": " + std::to_string(finished) + " of " +
              std::to_string(end - begin) + " runs finished\n";
-        s += Pad("", 16) + Pad("median", 20) + Pad("lowest", 20) + Pad("highest", 20) + "\n";
+        s += Pad("", 16) + Pad("median", kColumn) + Pad("lowest", kColumn) + Pad("highest", kColumn) + "\n";
         for (const Figure& f : figures) {
             std::vector<std::optional<double>> values;
             for (size_t i = begin; i < end; ++i) {
@@ -217,8 +220,9 @@ std::string SweepResults::Summary() const {
                 if (f.time) return SimulationReport::Duration(v);
                 return v ? SimulationReport::Gold(*v) : std::string("-");
             };
-            s += "  " + std::string(f.label) + std::string(14 - std::strlen(f.label), ' ') + Pad(shown(sp.median), 20) +
-                 Pad(shown(sp.lowest), 20) + Pad(shown(sp.highest), 20) + "\n";
+            s += "  " + std::string(f.label) + std::string(14 - std::strlen(f.label), ' ') +
+                 Pad(shown(sp.median), kColumn) + Pad(shown(sp.lowest), kColumn) + Pad(shown(sp.highest), kColumn) +
+                 "\n";
         }
         begin = end;
     }

@@ -1,12 +1,14 @@
 #include "simulate/SweepWorkers.h"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <map>
 
@@ -23,7 +25,12 @@ void DrawProgress(std::FILE* out, size_t done, size_t total, size_t running, siz
 }
 
 // In the child, between fork and exec: only calls safe there.
-[[noreturn]] void Exec(const std::string& program, const std::vector<char*>& argv, const std::string& errorFile) {
+[[noreturn]] void Exec(const std::string& program, const std::vector<char*>& argv, const std::string& errorFile,
+                       pid_t sweep) {
+    // A sweep stopped by a signal of its own (not the terminal's, which reaches every run) takes
+    // its runs with it rather than leaving them to play on unseen.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != sweep) _exit(128 + SIGTERM);
     const int null = open("/dev/null", O_RDWR);
     const int err = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (null >= 0) {
@@ -63,6 +70,7 @@ std::vector<SweepWorkers::Outcome> SweepWorkers::RunAll(const std::string& progr
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     std::fflush(nullptr);  // nothing buffered is written twice by a child
+    const pid_t self = getpid();
     while (done < jobs.size()) {
         while (next < jobs.size() && running.size() < workers) {
             const Job& job = jobs[next];
@@ -73,7 +81,7 @@ std::vector<SweepWorkers::Outcome> SweepWorkers::RunAll(const std::string& progr
             for (std::string& w : words) argv.push_back(w.data());
             argv.push_back(nullptr);
             const pid_t pid = fork();
-            if (pid == 0) Exec(program, argv, job.errorFile);
+            if (pid == 0) Exec(program, argv, job.errorFile, self);
             if (pid < 0) {
                 // No process to be had now: wait for one to end, or fail the run if none runs.
                 if (!running.empty()) break;

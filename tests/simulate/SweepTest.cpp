@@ -306,6 +306,40 @@ TEST_F(SweepProgram, AKilledRunIsARowMarkedKilledNeverAMissingOne) {
     EXPECT_TRUE(Read(Path("out.txt")).starts_with("Sweep of 3 runs, 48 h each, seeds 1..3: 0 finished, 3 failed\n"));
 }
 
+// A sweep killed on its own (not through the terminal, whose signal reaches every run) leaves no
+// run playing on unseen.
+TEST_F(SweepProgram, ASweepKilledAloneTakesItsRunsWithIt) {
+    const pid_t sweep = fork();
+    if (sweep == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        if (null < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0) _exit(126);
+        execl(PT_BINARY, PT_BINARY, "sweep", "--hours", "48", "--seeds", "1..2", "--jobs", "2", "--results",
+              Path("r").c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(sweep, 0);
+    std::vector<pid_t> runs;
+    for (int i = 0; i < 600 && runs.size() < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        runs = Children(sweep);
+    }
+    ASSERT_EQ(runs.size(), 2u);
+    kill(sweep, SIGKILL);
+    ASSERT_EQ(waitpid(sweep, nullptr, 0), sweep);
+    for (pid_t run : runs) {
+        bool gone = false;
+        // An orphan is the init process's to reap; gone means no longer running (or a zombie).
+        for (int i = 0; i < 200 && !gone; ++i) {
+            std::ifstream stat("/proc/" + std::to_string(run) + "/stat");
+            std::string pid, name, state;
+            gone = !(stat >> pid >> name >> state) || state == "Z" || state == "X";
+            if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(gone) << "run " << run << " still plays";
+        if (!gone) kill(run, SIGKILL);
+    }
+}
+
 TEST_F(SweepProgram, TheJobListRunByParallelXargsOrASlurmArrayMergesIntoTheLocalTable) {
     const ProcessResult local = Run(With(kSweep, {"--csv", Path("local.csv"), "--plot", Path("local.svg")}));
     ASSERT_EQ(local.exitCode, 0) << local.err;
