@@ -191,13 +191,13 @@ void UpgradeManager::UpdateUpgradeCurrentValue(int index) {
         set(State2Values, 1, Currency::ToFCurrency(load) + " per time");
         set(State2UpgradValues, 1, "+" + Currency::ToFCurrency(loadAfter - load));
         set(State2Values, 2, WholeNumber(walk * 15.0f));
-        const float walkAfter = last ? walk : walk + UpgradeFormula::FloorWalkStep(reached);
+        const float walkAfter = last ? walk : UpgradeFormula::FloorWalkAfter(reached, walk, load, loadAfter);
         set(State2UpgradValues, 2,
             Plus(static_cast<int64_t>(Rounded(walkAfter * 15.0f)) - static_cast<int64_t>(Rounded(walk * 15.0f))));
     } else if (index == kElevator) {
         const Elevetor& elevator = *_currentSelectedElevator;
         const float walk = elevator.Chefs().front()->MoveSpeed();
-        const float walkAfter = walk + UpgradeFormula::FirstManWalkStep(reached, walk);
+        const float walkAfter = UpgradeFormula::DeliveryWalkAfter(reached, walk);
         const float boost = upgrade.BoostingTime();
         const float capacity = elevator.InitialCapacity();
         const float offline = upgrade.OffLineRevenue();
