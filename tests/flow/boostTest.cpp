@@ -5,6 +5,9 @@
 #include "flow/GameDataManager.h"
 #include "flow/UIManager.h"
 #include "flow/boost.h"
+#include "upgrades/ElevetorUI.h"
+#include "upgrades/ShaftUi.h"
+#include "upgrades/UpgradeManager.h"
 
 namespace {
 
@@ -22,7 +25,7 @@ protected:
 };
 
 // What one ad buys: 8 game seconds, a quarter of the total from 36 up, never more than four
-// hours; the main display says so in the largest units.
+// hours; the main display and both upgrade panels' boost rows say so in the same words.
 TEST(SpeedBoostLength, AtMostFourHoursAndShownInTheLargestUnits) {
     struct Case {
         int32_t total;
@@ -49,6 +52,11 @@ TEST(SpeedBoostLength, AtMostFourHoursAndShownInTheLargestUnits) {
             {.saved = {{"START_FIRST_TIME", StoredValue::Text("1")}, {"TOTAL_BOOSTING", StoredValue::Int(c.total)}}});
         w.Seconds(2);
         EXPECT_EQ(w.Find<UIManager>()->TotalBoosting->text, c.text);
+        const UpgradeManager& panel = *w.Find<UpgradeManager>();
+        w.Find<ShaftUi>()->OpenUpgrade();
+        EXPECT_EQ(panel.State1Values.at(0)->text, c.text);
+        w.Find<ElevetorUI>()->OpenElevatorUpgrade();
+        EXPECT_EQ(panel.State2Values.at(0)->text, c.text);
         w.Find<boost>()->boosting();
         EXPECT_FLOAT_EQ(w.Find<boost>()->SecondsLeft(), c.seconds);
     }
