@@ -161,7 +161,7 @@ TEST(ShaftUpgrade, NoLevelMakesAFloorYieldLess) {
     EXPECT_GT(kept, 0);
 }
 
-// The second floor with its three cooks at level 35, as the issue measured it.
+// The second floor with its three cooks at level 35: a longer walk at 36 would lower its yield.
 TEST(ShaftUpgrade, TheSecondFloorKeepsItsWalkWhereALongerOneWouldCostMore) {
     UpgradeTower t;
     t.BuyFloor();
