@@ -58,7 +58,7 @@ void OfflineEarningManager::StartCalcuilate() {
 
 void OfflineEarningManager::CalulateOffline() {
     counted_ = true;
-    owedAtStart_ = static_cast<float>(OwedEarnings::Read(GetEngine().Store()));
+    owedAtStart_ = OwedEarnings::Read(GetEngine().Store());
     float seconds = 0;
     if (StoredTimeAway(seconds)) TotalSecond = seconds;
 }
@@ -94,7 +94,7 @@ void OfflineEarningManager::OnAppResume() {
     // overlap (the pause wrote the moment this one starts from).
     EarningsPerSecond = RateFor(GetEngine().Store().GetInt(kTagManager::TOTAL_OFFLINE_KEY, 24));
     TotalSecond += seconds;
-    _earnings += seconds * EarningsPerSecond;
+    _earnings += static_cast<GoldAmount>(seconds) * EarningsPerSecond;
     EarningsPanel->SetActive(true);
     EarningsTMP->text = Currency::ToFCurrency(_earnings);
     // From now on the stored moment is the return: a kill before the routine's next write must
@@ -105,7 +105,7 @@ void OfflineEarningManager::OnAppResume() {
 void OfflineEarningManager::CalculatEarnings() {
     // What an earlier start offered and nobody collected is still owed: the offer is the sum.
     if (TotalSecond > 0) {
-        _earnings = owedAtStart_ + TotalSecond * EarningsPerSecond;
+        _earnings = owedAtStart_ + static_cast<GoldAmount>(TotalSecond) * EarningsPerSecond;
         // The time away is counted into the owed amount now, so the stored moment moves on
         // with it: a kill before the routine's first write must not count it again.
         KeepOwed();
@@ -140,7 +140,7 @@ void OfflineEarningManager::Collect(float times) {
         if (EarningsPanel) EarningsPanel->SetActive(false);
         return;
     }
-    const float amount = _earnings * times;
+    const GoldAmount amount = _earnings * times;
     _earnings = 0;
     // The time away is paid up to now: the moment, and nothing left owed, are written before the
     // wallet's save, which makes all three durable together. A kill between two saves would

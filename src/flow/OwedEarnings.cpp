@@ -1,9 +1,9 @@
 #include "flow/OwedEarnings.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
+#include "core/ExactGold.h"
 #include "core/kTagManager.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
@@ -20,11 +20,7 @@ std::optional<double> OwedEarnings::Parse(std::string_view text) {
     return amount;
 }
 
-std::string OwedEarnings::Format(double amount) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, amount, std::chars_format::general);
-    return std::string(buffer, result.ptr);
-}
+std::string OwedEarnings::Format(double amount) { return ExactGold::Text(amount); }
 
 double OwedEarnings::Read(const pt::SettingsStore& store) {
     const char* key = kTagManager::OFFLINE_OWED_KEY;

@@ -4,6 +4,7 @@
 
 #include "core/Deposit.h"
 #include "core/ElevatorRecord.h"
+#include "core/ExactGold.h"
 #include "core/kTagManager.h"
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
@@ -39,14 +40,14 @@ void ElevatorUpgrade::UpgradeExuate() {
     }
     SetBoostingTime(BoostingTime() + UpgradeFormula::ElevatorBoostStep(level));
     SetOffLineRevenue(OffLineRevenue() + UpgradeFormula::ElevatorOfflineStep(level));
-    elevator.SetCapacity(static_cast<float>(UpgradeFormula::ElevatorCapacityStep(level)));
-    elevator.SetGoldPerSec(elevator.InitialCapacity() * 0.5f);
+    elevator.SetCapacity(static_cast<GoldAmount>(UpgradeFormula::ElevatorCapacityStep(level)));
+    elevator.SetGoldPerSec(elevator.InitialCapacity() * 0.5);
 
     for (const auto& each : elevator.Chefs()) {
         Delivery_Man& man = *each;
-        const float load = UpgradeFormula::DeliveryLoad(elevator.InitialCapacity());
+        const GoldAmount load = UpgradeFormula::DeliveryLoad(elevator.InitialCapacity());
         man.SetCollectCapacity(load);
-        man.SetCollectPerSecond(load * 0.25f);
+        man.SetCollectPerSecond(load * 0.25);
         // Every man walks faster alike, so men added later, copies of the first, keep pace with him.
         const float walk = man.MoveSpeed();
         if (const float after = UpgradeFormula::DeliveryWalkAfter(level, walk); after != walk) man.SetSpeed(after);
@@ -60,11 +61,14 @@ void ElevatorUpgrade::WriteRecord() {
     record.boostingTime = BoostingTime();
     record.offLineRevenue = OffLineRevenue();
     record.deliveryManCount = static_cast<int32_t>(elevator.Chefs().size());
-    record.initialCapacity = elevator.InitialCapacity();
+    record.initialCapacity = ExactGold::Rounded(elevator.InitialCapacity());
     record.speed = TravelSpeed(elevator);
     record.firstManMoveSpeed = elevator.Chefs().front()->MoveSpeed();
-    record.depositGold = elevator.ElevatorDeposit().CurrentGold();
+    record.depositGold = ExactGold::Rounded(elevator.ElevatorDeposit().CurrentGold());
     record.currentLevel = CurrentLevel();
-    record.upgradeCost = UpgradeCost();
-    GetEngine().Store().SetString(kTagManager::Elevator_KEY, record.Format());
+    record.upgradeCost = ExactGold::Rounded(UpgradeCost());
+    auto& store = GetEngine().Store();
+    store.SetString(kTagManager::Elevator_KEY, record.Format());
+    // The record keeps 7 digits; the capacity beside it to the last bit, so a restart keeps it.
+    store.SetString(ElevatorRecord::CapacityKey(), ExactGold::Text(elevator.InitialCapacity()));
 }

@@ -71,14 +71,14 @@ int64_t UpgradeFormula::FloorOfflineStep(float firstLoadAfter, int64_t oldFloorC
     return TruncateToInt64(level % 3 != 0 ? above / 25.0f : above / 10.0f);
 }
 
-float UpgradeFormula::FloorWalkAfter(int32_t level, float walk, float loadBefore, float loadAfter) {
+float UpgradeFormula::FloorWalkAfter(int32_t level, float walk, GoldAmount loadBefore, GoldAmount loadAfter) {
     if (level % 12 != 0) return walk;
     const float longer = walk + kFloorWalkStep;
     // loadAfter / (cook + 2 longer) >= loadBefore / (cook + 2 walk), cross-multiplied in double
     // so a last-bit rounding of either quotient cannot tip the choice.
     const double cook = ShaftChef::kCookSeconds;
-    const double before = static_cast<double>(loadBefore) * (cook + 2.0 * static_cast<double>(longer));
-    const double after = static_cast<double>(loadAfter) * (cook + 2.0 * static_cast<double>(walk));
+    const double before = loadBefore * (cook + 2.0 * static_cast<double>(longer));
+    const double after = loadAfter * (cook + 2.0 * static_cast<double>(walk));
     return after >= before ? longer : walk;
 }
 
@@ -91,7 +91,9 @@ float UpgradeFormula::DeliveryWalkAfter(int32_t level, float walk) {
     return std::max(walk - 0.2f, kQuickestDeliveryWalk);
 }
 
-float UpgradeFormula::DeliveryLoad(float capacity) { return std::max(capacity * 0.5f, Delivery_Man::kStartLoad); }
+GoldAmount UpgradeFormula::DeliveryLoad(GoldAmount capacity) {
+    return std::max(capacity * 0.5, GoldAmount{Delivery_Man::kStartLoad});
+}
 
 int32_t UpgradeFormula::CooksAtLevel(int32_t level) { return 1 + (level >= 10 ? 1 : 0) + (level >= 35 ? 1 : 0); }
 

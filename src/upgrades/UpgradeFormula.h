@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/GoldAmount.h"
+
 // Everything here is widened to 64 bits and saturates instead of overflowing: a price or an
 // increment computed in two places (an upgrade now, a restore after a restart) must come out
 // the same, and neither may leave the range at a high level.
@@ -39,7 +41,7 @@ public:
     // 12, unless that would make the floor yield less than before the upgrade. A cook yields
     // his load per cycle of cooking and two walks; no multiple of 12 adds a cook, so comparing
     // one cook's yield before and after is comparing the floor's.
-    static float FloorWalkAfter(int32_t level, float walk, float loadBefore, float loadAfter);
+    static float FloorWalkAfter(int32_t level, float walk, GoldAmount loadBefore, GoldAmount loadAfter);
     static constexpr float kFloorWalkStep = 0.2f;
     // What reaching `level` does to the elevator's figures.
     static float ElevatorBoostStep(int32_t level);    // 4 at multiples of 4, else 0.5
@@ -50,7 +52,7 @@ public:
     // What each delivery man takes per trip with the elevator at `capacity`: half of it, but
     // never less than a man carries before any upgrade, so the first levels (half of 404 at
     // level 2) do not make the men carry less than they did.
-    static float DeliveryLoad(float capacity);
+    static GoldAmount DeliveryLoad(GoldAmount capacity);
     static constexpr float kQuickestDeliveryWalk = 0.8f;
 
     // Cooks and delivery men a level can have produced: a damaged record asking for more is

@@ -8,6 +8,7 @@
 
 #include "core/Currency.h"
 #include "core/DurationText.h"
+#include "core/ExactGold.h"
 #include "core/GoldManager.h"
 #include "core/NumberText.h"
 #include "core/kTagManager.h"
@@ -203,8 +204,9 @@ void UpgradeManager::UpdateUpgradeCurrentValue(int index) {
         const Shaft& shaft = *_currentShaft;
         const ShaftChef& cook = *shaft.Chefs().front();
         const int64_t basis = shaft.OldFloorCost();
-        const float load = cook.CollectCapacity();
-        const float loadAfter = last ? load : load + static_cast<float>(UpgradeFormula::FloorLoadStep(basis, reached));
+        const GoldAmount load = cook.CollectCapacity();
+        const GoldAmount loadAfter =
+            last ? load : load + static_cast<GoldAmount>(UpgradeFormula::FloorLoadStep(basis, reached));
         const float offline = upgrade.OffLineRevenue();
         const float walk = cook.MoveSpeed();
         const size_t cooks = shaft.Chefs().size();
@@ -215,8 +217,9 @@ void UpgradeManager::UpdateUpgradeCurrentValue(int index) {
                  : boost::Duration(UpgradeFormula::AddToTotal(boosting, UpgradeFormula::FloorBoostStep(reached)));
         set(State1UpgradValues, 0, Lengthening(boostLengthAfter - boostLength));
         set(State1Values, 1, Currency::ToFCurrency(offline) + " per hour");
-        const float offlineAfter =
-            last ? offline : offline + static_cast<float>(UpgradeFormula::FloorOfflineStep(loadAfter, basis, reached));
+        const float offlineAfter = last ? offline
+                                        : offline + static_cast<float>(UpgradeFormula::FloorOfflineStep(
+                                                        ExactGold::Rounded(loadAfter), basis, reached));
         set(State1UpgradValues, 1, "+" + Currency::ToFCurrency(offlineAfter - offline));
         set(State2Values, 0, std::to_string(cooks));
         set(State2UpgradValues, 0, addsCook ? "+1" : "+0");
@@ -230,7 +233,7 @@ void UpgradeManager::UpdateUpgradeCurrentValue(int index) {
         const Elevetor& elevator = *_currentSelectedElevator;
         const float walk = elevator.Chefs().front()->MoveSpeed();
         const float walkAfter = last ? walk : UpgradeFormula::DeliveryWalkAfter(reached, walk);
-        const float capacity = elevator.InitialCapacity();
+        const GoldAmount capacity = elevator.InitialCapacity();
         const float offline = upgrade.OffLineRevenue();
         set(State1Values, 0, std::to_string(elevator.Chefs().size()));
         set(State1UpgradValues, 0, !last && UpgradeFormula::AddsDeliveryMan(reached) ? "+1" : "+0");
@@ -241,8 +244,8 @@ void UpgradeManager::UpdateUpgradeCurrentValue(int index) {
         set(State2Values, 0, DurationText::Units(boostLength));
         set(State2UpgradValues, 0, "+0");
         set(State2Values, 1, Currency::ToFCurrency(capacity));
-        const float capacityAfter =
-            last ? capacity : capacity + static_cast<float>(UpgradeFormula::ElevatorCapacityStep(reached));
+        const GoldAmount capacityAfter =
+            last ? capacity : capacity + static_cast<GoldAmount>(UpgradeFormula::ElevatorCapacityStep(reached));
         set(State2UpgradValues, 1, "+" + Currency::ToFCurrency(capacityAfter - capacity));
         set(State2Values, 2, NumberText::FormatFloat(offline));
         const float offlineAfter = last ? offline : offline + UpgradeFormula::ElevatorOfflineStep(reached);

@@ -31,7 +31,7 @@ protected:
         ASSERT_GT(w->RunUntil([this] { return w->Find<GameDataManager>()->GameIsStarted; }), 0);
     }
     OfflineEarningManager& Offline() { return *w->Find<OfflineEarningManager>(); }
-    float Wallet() { return GoldManager::Instance().CurrentGold(); }
+    double Wallet() { return GoldManager::Instance().CurrentGold(); }
     bool PanelShown() { return Offline().EarningsPanel->ActiveInHierarchy(); }
     int32_t CollectSounds() { return Sounds::Instance().OfflineMoneyClim->playCount; }
     // Stores a last-play time `seconds` before now and measures again, as the end of loading does.
@@ -167,7 +167,7 @@ TEST_F(OfflineEarnings, ADamagedStoredTimeIsNoTimeAwayWithOneLogLine) {
 
 TEST_F(OfflineEarnings, EachTimeAwayIsPaidOnce) {
     Start({{"TOTAL_OFFLINE", StoredValue::Int(12)}});
-    const float start = Wallet();
+    const double start = Wallet();
     AwayFor(300);
     Offline().CollectEarnings();
     Offline().CollectEarnings();    // a double tap
@@ -189,7 +189,7 @@ TEST_F(OfflineEarnings, ACollectMakesTheWalletAndTheMomentPaidUpToDurableTogethe
     w->Seconds(5);  // the routine has saved a last-play time
     ASSERT_TRUE(w->SavedText("MyGame_Earnings").has_value());
     AwayFor(300);
-    const float paid = Wallet() + 300;
+    const double paid = Wallet() + 300;
     const int commits = w->backend->Commits();
     Offline().CollectEarnings();
     EXPECT_EQ(w->backend->Commits(), commits + 1);  // one save for both
@@ -205,7 +205,7 @@ TEST_F(OfflineEarnings, ACollectMakesTheWalletAndTheMomentPaidUpToDurableTogethe
 
 TEST_F(OfflineEarnings, TheDoubleAdPaysTwiceTheAmountAndAClosedOneNothing) {
     Start({{"TOTAL_OFFLINE", StoredValue::Int(12)}});
-    const float start = Wallet();
+    const double start = Wallet();
     AwayFor(300);
     Offline().RequestEarnings2x();
     ASSERT_EQ(w->ads->State("reward2X"), "showing");
@@ -228,10 +228,10 @@ TEST_F(OfflineEarnings, TheDoubleAdPaysTwiceTheAmountAndAClosedOneNothing) {
 // lost: 300 owed and 60 s more away offered only 60.
 TEST_F(OfflineEarnings, WhatIsOwedStaysOwedUntilCollected) {
     Start({{"TOTAL_OFFLINE", StoredValue::Int(12)}});
-    const float start = Wallet();
+    const double start = Wallet();
     AwayFor(300);
     ASSERT_EQ(Offline().Earnings(), 300);
-    float owed = 300;
+    double owed = 300;
     auto started = [this] { return w->Find<GameDataManager>()->GameIsStarted; };
     auto back = [&](const char* how) {
         SCOPED_TRACE(how);
@@ -260,7 +260,7 @@ TEST_F(OfflineEarnings, WhatIsOwedStaysOwedUntilCollected) {
     EXPECT_GT(owed, 480);
 
     // Collected, doubled: the whole sum twice, and nothing owed any more.
-    const float wallet = Wallet();
+    const double wallet = Wallet();
     Offline().RequestEarnings2x();
     ASSERT_TRUE(w->ads->inner.FinishShowing(true));
     w->Frames(1);
@@ -282,7 +282,7 @@ TEST_F(OfflineEarnings, AKillRightAfterTheOfferNeitherLosesNorDoublesIt) {
         const int64_t then = 1'700'000'000'000'000 - 300 * kMicros;
         Start({{"TOTAL_OFFLINE", StoredValue::Int(12)},
                {"MyGame_Earnings", StoredValue::Text(LastPlayTime::ToText(then))}});
-        const float offered = Offline().Earnings();
+        const double offered = Offline().Earnings();
         ASSERT_GE(offered, 300);
         if (saved) w->store->Save();  // a delivery's save, before the routine's first one
         w->Kill(0);
@@ -297,10 +297,10 @@ TEST_F(OfflineEarnings, AKillRightAfterTheOfferNeitherLosesNorDoublesIt) {
 TEST_F(OfflineEarnings, AnOwedAmountAloneIsOfferedAndADamagedOneIgnored) {
     struct Case {
         const char* text;
-        float offered;
+        double offered;
         int logLines;
-    } const kCases[] = {{"250", 250, 0}, {"1.5e+20", 1.5e20f, 0}, {"lots", 0, 1}, {"-5", 0, 1},
-                        {"inf", 0, 1},   {"nan", 0, 1},           {" 250", 0, 1}, {"0x10", 0, 1}};
+    } const kCases[] = {{"250", 250, 0}, {"1.5e+20", 1.5e20, 0}, {"lots", 0, 1}, {"-5", 0, 1},
+                        {"inf", 0, 1},   {"nan", 0, 1},          {" 250", 0, 1}, {"0x10", 0, 1}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
         Start({{"TOTAL_OFFLINE", StoredValue::Int(12)}, {"MyGame_Earnings_Owed", StoredValue::Text(c.text)}});
@@ -313,7 +313,7 @@ TEST_F(OfflineEarnings, AnOwedAmountAloneIsOfferedAndADamagedOneIgnored) {
 
 TEST_F(OfflineEarnings, WithNoAdsTheDoubleControlDoesNothingAndTheSingleCollectStays) {
     Start({{"TOTAL_OFFLINE", StoredValue::Int(12)}}, pt::AdFill::Empty);
-    const float start = Wallet();
+    const double start = Wallet();
     AwayFor(300);
     Offline().RequestEarnings2x();
     w->Frames(3);
