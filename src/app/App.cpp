@@ -39,6 +39,15 @@ std::string DataDir(const CommandLine::Options& options) {
     return options.dataDir.empty() ? pt::SqliteStoreBackend::DefaultDataDir() : options.dataDir;
 }
 
+// The close's save failed (or the saved game could not be read, so nothing was saved): the
+// store's own line has said why; this one says it for the program, and the status tells a script.
+int Closed(GameSession& session, int status) {
+    if (!session.Store().Unsaved()) return status;
+    std::fprintf(stderr, "pizza-tower: progress since the last save that worked was not saved: %s\n",
+                 ShownText::Of(session.Store().Notice(), 4 * ShownText::kLimit).c_str());
+    return 2;
+}
+
 // About how long an ad network takes to answer a request.
 constexpr int kAdAnswerMilliseconds = 300;
 
@@ -72,7 +81,7 @@ int RunWindow(const CommandLine::Options& options) {
     // The window loads scene 0 itself once it knows its size, and ends the scene when it closes.
     const int exitCode = pt::SdlBackend::Run(session->Engine(), window);
     session->Finish();
-    return exitCode;
+    return Closed(*session, exitCode);
 }
 
 }  // namespace
@@ -127,9 +136,10 @@ int App::Main(int argc, char** argv) {
             // else a message carries (a path built from a script's words).
             std::fprintf(stderr, "error: line %zu: %s\n", number, ShownText::Of(error, 4 * ShownText::kLimit).c_str());
             session->Finish();
+            Closed(*session, 2);
             return 2;
         }
     }
     session->Finish();
-    return 0;
+    return Closed(*session, 0);
 }

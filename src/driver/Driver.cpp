@@ -127,6 +127,8 @@ bool Driver::FramesFor(pt::RealSeconds time, pt::RealSeconds frame, uint64_t& fr
 }
 
 void Driver::Print(std::string_view line) {
+    // What is answered is durable first: a kill after the answer loses none of it.
+    session_.Store().SaveAsked();
     std::fwrite(line.data(), 1, line.size(), out_);
     std::fputc('\n', out_);
     std::fflush(out_);
@@ -170,8 +172,14 @@ bool Driver::Run(std::string_view line, std::string& error) {
         {"format", &Driver::Format},
         {"screenshot", &Driver::Screenshot},
     };
-    for (const Entry& e : kCommands)
-        if (w[0].text == e.name) return (this->*e.handler)(w, error);
+    for (const Entry& e : kCommands) {
+        if (w[0].text != e.name) continue;
+        const bool ok = (this->*e.handler)(w, error);
+        // The driver now waits for its next command, for as long as the other side likes: what
+        // the command changed is durable before that, as at a frame's end at real speed.
+        session_.Store().SaveAsked();
+        return ok;
+    }
     error = "unknown command '" + ShownText::Of(w[0].text) + "'";
     return false;
 }

@@ -111,7 +111,7 @@ void Engine::Shutdown() {
             RunningHook hook(*b, "OnSceneEnd");
             b->OnSceneEnd();
         }
-    store_.SaveNow();
+    store_.SaveAtClose();
 }
 
 void Engine::SetSoundOn(bool on) {

@@ -66,6 +66,8 @@ public:
     // keeps the player's data, where starting over would drop it.
     bool Commit(const StoredValues& changed, const StoredKeys& deleted, bool deletedAll, std::string& error) override;
 
+    std::string LoadNotice() const override { return loadNotice_; }
+
     const std::string& DatabasePath() const { return dbPath_; }
 
     // What a store file at a path holds, read without changing it or anything beside it:
@@ -100,7 +102,8 @@ private:
     bool Writable(std::string& why);
     bool WriteEvery(const StoredValues& values, std::string& error);
     bool OpenForWriting(bool createSchema, std::string& error);
-    bool MoveAside(const std::string& reason, std::string& error);
+    bool OpenForWritingOnce(bool createSchema, std::string& error);
+    bool MoveAside(const std::string& reason, std::string& target, std::string& error);
     bool Run(sqlite3_stmt* statement, std::string& error);
     void Close();
     // True when the file at the path is no longer the one open (gone, or another inode).
@@ -125,6 +128,8 @@ private:
     bool rewritePending_ = false;
     // Read-only play, or play from memory: nothing reaches a file.
     bool keepNothing_ = false;
+    // For the screen: what Load did with a store it could not read, or found damaged.
+    std::string loadNotice_;
 };
 
 }  // namespace pt
