@@ -24,6 +24,8 @@ void Assign(StoredValues& map, std::string_view key, const StoredValue& value) {
 // A cause short enough for one line on a phone's screen, cut at a character's start.
 std::string ShortCause(const std::string& error) {
     if (error.empty()) return "unknown cause";
+    // What a player can act on, without the path and the codes around it.
+    if (error.find("the disk is full") != std::string::npos) return "the disk is full";
     if (error.size() <= SettingsStore::kNoticeCauseBytes) return error;
     size_t cut = SettingsStore::kNoticeCauseBytes;
     while (cut > 0 && (static_cast<unsigned char>(error[cut]) & 0xC0) == 0x80) --cut;
@@ -180,6 +182,9 @@ bool SettingsStore::Save() {
 
 bool SettingsStore::CommitHeldSaves() {
     holding_ = false;
+    // Saves that failed are tried again even when nothing new asks, so the notice goes as soon
+    // as the cause does; a second apart, as a full disk fails every try.
+    if (!asked_ && failing_ && clock_() - lastCommit_ >= kRetrySeconds) return SaveNow();
     if (!asked_) return true;
     // Still asked for: the next save phase that commits takes it along.
     if (backToBack_ && clock_() - lastCommit_ < kBackToBackSeconds) return true;
@@ -192,7 +197,7 @@ void SettingsStore::SetBackToBack(bool on) {
 }
 
 bool SettingsStore::SaveAsked() {
-    if (!asked_) return true;
+    if (!asked_ && !failing_) return true;
     return SaveNow();
 }
 

@@ -88,6 +88,9 @@ public:
     // commits what the save phases held (see the class comment).
     void SetBackToBack(bool on);
     static constexpr double kBackToBackSeconds = 1.0 / 60;
+    // While saves fail, a save phase with nothing new to commit tries the pending ones again
+    // this long after the last try.
+    static constexpr double kRetrySeconds = 1;
 
     // Told before each commit that has changes to hand over (`done` false) and after it, with
     // its result: for an outside record of what each commit held. Null removes it.
@@ -96,8 +99,9 @@ public:
     static constexpr double kFailureLineSeconds = 60;
 
     // Commits at once when a write since the last commit has not been committed yet (every
-    // write asks for a save: a figure kept in memory only would be lost to a kill). The driver
-    // calls it before it answers and before it waits for its next command. True when nothing failed.
+    // write asks for a save: a figure kept in memory only would be lost to a kill), or while
+    // saves fail. The driver calls it before it answers and before it waits for its next
+    // command. True when nothing failed.
     bool SaveAsked();
     // The close of the game: as SaveNow, but a failure is always said, however soon after the
     // last line about one.
@@ -108,6 +112,13 @@ public:
     // save that works); otherwise what the start found (the backend's LoadNotice, or the
     // saved game that could not be read). Empty when all is well.
     std::string Notice() const;
+    // The player has read what the start found: it is not shown again. A notice about failing
+    // saves stays for as long as they fail.
+    void DismissNotice() {
+        if (loadNotice_.empty()) return;
+        loadNotice_.clear();
+        ++noticeVersion_;
+    }
     // Ticks whenever Notice() may have changed, so a display compares one number a frame.
     uint64_t NoticeVersion() const { return noticeVersion_; }
     // True while writes are kept in memory only because saving them failed (or the saved game

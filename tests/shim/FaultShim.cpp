@@ -40,6 +40,8 @@ Rule rules[kMaxRules];
 int ruleCount = 0;
 bool loaded = false;
 timespec loadedTime{};
+ino_t loadedInode = 0;
+off_t loadedSize = -1;
 // A rule's own calls (reading the rules file, resolving a path) must not be faulted.
 thread_local bool inside = false;
 
@@ -100,8 +102,13 @@ void Load() {
             loaded = true;
             return;
         }
-        if (loaded && info.st_mtim.tv_sec == loadedTime.tv_sec && info.st_mtim.tv_nsec == loadedTime.tv_nsec) return;
+        // A file renamed into place is a new inode, however close in time the two writes came.
+        if (loaded && info.st_mtim.tv_sec == loadedTime.tv_sec && info.st_mtim.tv_nsec == loadedTime.tv_nsec &&
+            info.st_ino == loadedInode && info.st_size == loadedSize)
+            return;
         loadedTime = info.st_mtim;
+        loadedInode = info.st_ino;
+        loadedSize = info.st_size;
         char text[4096] = {};
         const int fd = open(file, O_RDONLY | O_CLOEXEC);
         if (fd >= 0) {
