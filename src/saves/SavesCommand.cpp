@@ -316,9 +316,18 @@ int SavesCommand::Main(std::span<const std::string_view> args) {
     return Import(dataDir, options.argument);
 }
 
+// A file that looks like a snapshot but is not named as the game names them hides nothing: one line each.
+static void SayIgnored(const std::vector<std::string>& ignored) {
+    for (const std::string& path : ignored)
+        std::fprintf(stderr, "pizza-tower: %s is not a name this game gives its snapshots; ignored\n",
+                     Shown(path).c_str());
+}
+
 int SavesCommand::List(const std::string& dataDir) {
     const StoreSnapshots snapshots(dataDir);
-    const std::vector<StoreSnapshots::Entry> entries = snapshots.List();
+    std::vector<std::string> ignored;
+    const std::vector<StoreSnapshots::Entry> entries = snapshots.List(&ignored);
+    SayIgnored(ignored);
     if (entries.empty()) {
         std::printf("no snapshots in %s yet\n", Shown(snapshots.Directory()).c_str());
         return 0;
