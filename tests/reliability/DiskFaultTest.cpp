@@ -160,6 +160,27 @@ TEST_F(DiskFaultTest, FailingSavesAreOnScreenAndAFailedCloseIsReported) {
     EXPECT_EQ(ReadStoreFile(db).Float("Gold"), 1010.0f);
 }
 
+// A new game on a full disk: no empty settings.db is left behind for the next start to take for
+// a store with no game in it, and the lines say the disk is full.
+TEST_F(DiskFaultTest, ANewGameOnAFullDiskLeavesNoEmptyStore) {
+    Rules("write ENOSPC -1 settings.db\n");
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        auto game = Start();
+        std::ofstream(fifo) << "seconds 1\ncall GoldManager.AddGold 5\nquit\n";
+        EXPECT_EQ(game->Wait(), 2) << ProcessRunner::ReadFile(err);
+        const std::string errors = ProcessRunner::ReadFile(err);
+        EXPECT_NE(errors.find("the disk is full"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("is empty (0 bytes)"), std::string::npos) << errors;
+        EXPECT_FALSE(fs::exists(db)) << errors;
+    }
+    Rules("");
+    auto game = Start();
+    std::ofstream(fifo) << "call GoldManager.AddGold 5\nquit\n";
+    EXPECT_EQ(game->Wait(), 0) << ProcessRunner::ReadFile(err);
+    EXPECT_EQ(ReadStoreFile(db).Float("Gold"), 205.0f);
+}
+
 // Where the directory cannot be locked, no writer can be sure it is alone: each is refused at
 // once with one line, and the store is as it was.
 TEST_F(DiskFaultTest, WithoutLocksEveryWriterIsRefused) {
