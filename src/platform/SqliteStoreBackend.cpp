@@ -253,14 +253,31 @@ void ReadBackwards(sqlite3* db, StoredValues& out, std::vector<std::string>& for
     sqlite3_finalize(statement);
 }
 
+// An SQL text literal.
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '\'') quoted += '\'';
+    }
+    return quoted + "'";
+}
+
 // The full check, not quick_check: a store is a few pages, and damage that only the full one
 // sees (rows out of key order, a key whose bytes changed) would otherwise be played and saved on.
-FileCheck ReadStore(sqlite3* db, StoredValues& out, std::string& detail, bool& recovered) {
+// With a `sink`, each row goes to it in key order instead of into `out`, and a damaged file is
+// only said to be damaged: nothing of it is handed on.
+FileCheck ReadStore(sqlite3* db, StoredValues& out, std::string& detail, bool& recovered,
+                    const SqliteStoreBackend::RowSink* sink) {
     recovered = false;
     std::string check;
     int rc = QueryText(db, "PRAGMA integrity_check", check);
     if (rc != SQLITE_OK) return Failure(db, rc, detail);
     const bool sound = check == "ok";
+    if (!sound && sink) {
+        detail = "integrity_check: " + check;
+        return FileCheck::Damaged;
+    }
     int64_t applicationId = 0;
     int64_t version = 0;
     rc = QueryInt(db, "PRAGMA application_id", applicationId);
@@ -295,12 +312,19 @@ FileCheck ReadStore(sqlite3* db, StoredValues& out, std::string& detail, bool& r
         return FileCheck::Damaged;
     }
 
-    rc = sqlite3_prepare_v2(db, "SELECT key, kind, text, num FROM kv", -1, &statement, nullptr);
+    rc = sqlite3_prepare_v2(db, "SELECT key, kind, text, num FROM kv ORDER BY key", -1, &statement, nullptr);
     std::vector<std::string> foreign;
+    StoredValues one;
     while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
         std::string key;
-        if (!ReadRow(statement, out, key)) foreign.push_back(std::move(key));
         rc = SQLITE_OK;
+        if (!ReadRow(statement, sink ? one : out, key)) {
+            foreign.push_back(std::move(key));
+            continue;
+        }
+        if (!sink) continue;
+        auto row = one.extract(one.begin());
+        (*sink)(row.key(), row.mapped());
     }
     sqlite3_finalize(statement);
     if (!sound) {
@@ -322,7 +346,7 @@ FileCheck ReadStore(sqlite3* db, StoredValues& out, std::string& detail, bool& r
 
 // `recovered`: the file is ours but damaged, and `out` holds every row that still reads.
 FileCheck CheckFileRecovering(const std::string& path, StoredValues& out, std::string& detail, bool& recovered,
-                              bool readOnlyDir) {
+                              bool readOnlyDir, const SqliteStoreBackend::RowSink* sink = nullptr) {
     recovered = false;
     sqlite3* db = nullptr;
     constexpr int kFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI;
@@ -334,7 +358,7 @@ FileCheck CheckFileRecovering(const std::string& path, StoredValues& out, std::s
         db = nullptr;
         rc = sqlite3_open_v2(FileUri(path, "immutable=1").c_str(), &db, kFlags, nullptr);
     }
-    const FileCheck result = rc == SQLITE_OK ? ReadStore(db, out, detail, recovered) : Failure(db, rc, detail);
+    const FileCheck result = rc == SQLITE_OK ? ReadStore(db, out, detail, recovered, sink) : Failure(db, rc, detail);
     sqlite3_close(db);
     return result;
 }
@@ -402,6 +426,17 @@ std::string SqliteStoreBackend::DefaultDataDir() {
 
 SqliteStoreBackend::FileState SqliteStoreBackend::ReadFile(const std::string& path, StoredValues& out,
                                                            std::string& detail) {
+    return Read(path, out, detail, nullptr);
+}
+
+SqliteStoreBackend::FileState SqliteStoreBackend::ForEach(const std::string& path, const RowSink& sink,
+                                                          std::string& detail) {
+    StoredValues none;
+    return Read(path, none, detail, &sink);
+}
+
+SqliteStoreBackend::FileState SqliteStoreBackend::Read(const std::string& path, StoredValues& out, std::string& detail,
+                                                       const RowSink* sink) {
     out.clear();
     const std::optional<struct stat> file = Look(path);
     if (!file) return FileState::Missing;
@@ -417,7 +452,8 @@ SqliteStoreBackend::FileState SqliteStoreBackend::ReadFile(const std::string& pa
             return FileState::Unavailable;
         }
     }
-    switch (CheckFile(path, out, detail)) {
+    bool recovered = false;
+    switch (CheckFileRecovering(path, out, detail, recovered, false, sink)) {
         case FileCheck::Valid:
             return FileState::Valid;
         case FileCheck::Empty:
@@ -557,13 +593,16 @@ bool SqliteStoreBackend::Open(StoredValues& out, std::string& error, bool create
     if (const std::optional<struct stat> file = Look(dbPath_)) {
         std::string detail;
         bool recovered = false;
-        FileCheck check = CheckFileRecovering(dbPath_, out, detail, recovered, false);
+        // A store about to be replaced whole is checked, not read into memory.
+        const RowSink skip = [](const std::string&, const StoredValue&) {};
+        const RowSink* sink = readValues_ ? nullptr : &skip;
+        FileCheck check = CheckFileRecovering(dbPath_, out, detail, recovered, false, sink);
         // An error of the moment (EIO once, a busy disk) is read again before anything is decided.
         for (const int millis : kRereadMillis) {
             if (check != FileCheck::Unavailable) break;
             usleep(static_cast<useconds_t>(millis) * 1000);
             out.clear();
-            check = CheckFileRecovering(dbPath_, out, detail, recovered, false);
+            check = CheckFileRecovering(dbPath_, out, detail, recovered, false, sink);
         }
         switch (check) {
             case FileCheck::Valid:
@@ -845,6 +884,38 @@ bool SqliteStoreBackend::Commit(const StoredValues& changed, const StoredKeys& d
         Run(rollback_, ignored);
     }
     return ok;
+}
+
+int SqliteStoreBackend::BindRow(sqlite3_stmt* statement, const std::string& key, const StoredValue& value) {
+    return BindValue(statement, key, value);
+}
+
+bool SqliteStoreBackend::ReplaceAllFrom(const std::string& stagingPath, std::string& error) {
+    readValues_ = false;
+    StoredValues none;
+    const bool opened = Open(none, error, true);
+    readValues_ = true;
+    if (!opened) return false;
+    if (keepNothing_ || !db_) {
+        error = "the store cannot be written";
+        return false;
+    }
+    // One transaction: the store is wholly the old game or wholly the new one.
+    const std::string attach = "ATTACH DATABASE " + Quote(stagingPath) + " AS staged";
+    int rc = sqlite3_exec(db_, attach.c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db_,
+                          "BEGIN IMMEDIATE; DELETE FROM main.kv; INSERT INTO main.kv(key, kind, text, num) "
+                          "SELECT key, kind, text, num FROM staged.kv; COMMIT",
+                          nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        error = "cannot write the store: " + Describe(db_, rc);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_exec(db_, "DETACH DATABASE staged", nullptr, nullptr, nullptr);
+    saved_.clear();
+    Close();
+    return rc == SQLITE_OK;
 }
 
 void SqliteStoreBackend::Close() {

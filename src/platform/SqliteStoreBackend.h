@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/StoreBackend.h"
@@ -82,12 +83,26 @@ public:
     // For copies of the store (snapshots) and for reading the store beside a running game:
     // the values all come from one read, so they are one consistent state of the file.
     static FileState ReadFile(const std::string& path, StoredValues& out, std::string& detail);
+    // The same checks, but each row goes to `sink` in key order as it is read, so a store of a
+    // million keys takes no more memory than one: for export, and for checking a store is whole.
+    // Rows the game does not know are left out; a damaged file hands over no row.
+    using RowSink = std::function<void(const std::string& key, const StoredValue& value)>;
+    static FileState ForEach(const std::string& path, const RowSink& sink, std::string& detail);
+
+    // Binds a row as the store keeps it (key, kind, text, num: ?1 to ?4), for a table of the
+    // store's own layout elsewhere (a staged import).
+    static int BindRow(sqlite3_stmt* statement, const std::string& key, const StoredValue& value);
+    // Replaces every row of the store (made if missing; a damaged one set aside first) with the
+    // rows of the table `kv` of the store's layout in the SQLite file at `stagingPath`, in one
+    // transaction, without reading either into memory. The backend is closed after it.
+    bool ReplaceAllFrom(const std::string& stagingPath, std::string& error);
 
     // $XDG_DATA_HOME/pizza-tower/ when that is set to an absolute path, else
     // $HOME/.local/share/pizza-tower/, else pizza-tower/ under the working directory.
     static std::string DefaultDataDir();
 
 private:
+    static FileState Read(const std::string& path, StoredValues& out, std::string& detail, const RowSink* sink);
     // `createNow` false leaves a missing store unmade until the first commit.
     bool Open(StoredValues& out, std::string& error, bool createNow);
     // Moves aside what SQLite must not open (non-files, leftover journals). False when the
@@ -130,6 +145,8 @@ private:
     bool keepNothing_ = false;
     // For the screen: what Load did with a store it could not read, or found damaged.
     std::string loadNotice_;
+    // False while a store about to be replaced whole is opened: checked, not read.
+    bool readValues_ = true;
 };
 
 }  // namespace pt

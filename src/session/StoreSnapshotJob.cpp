@@ -168,9 +168,10 @@ bool StoreSnapshotJob::Finish(std::string& error) {
     }
     if (!Sync(tempPath_, error)) return false;
     // Sound as a database is not yet a store: it must read back the way a restore reads it.
-    pt::StoredValues values;
+    // Row by row, so a store of any size is checked in a row's memory.
     std::string detail;
-    const auto state = pt::SqliteStoreBackend::ReadFile(tempPath_, values, detail);
+    const auto state = pt::SqliteStoreBackend::ForEach(
+        tempPath_, [](const std::string&, const pt::StoredValue&) {}, detail);
     if (state != pt::SqliteStoreBackend::FileState::Valid) {
         error = "the copy is not a readable store" + (detail.empty() ? std::string() : ": " + detail);
         return false;
