@@ -1,6 +1,7 @@
 #include "core/Deposit.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/FigureClock.h"
 #include "platform/Engine.h"
@@ -19,6 +20,20 @@ void Deposit::Reflect(pt::Fields& f) {
         .Method("TakeGold", this, &Deposit::TakeGold)
         .Method("ResetGold", this, &Deposit::ResetGold);
 }
+
+namespace {
+
+// The stock as the next start reads it back: a sum past the largest float stays the largest
+// float, as the wallet's does, and never becomes the infinity the reader refuses. A sum of two
+// floats taken in double and rounded once is the float sum itself wherever that is finite.
+float Saturated(double sum) {
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    if (sum > kLargest) return std::numeric_limits<float>::max();
+    if (sum < -kLargest) return -std::numeric_limits<float>::max();
+    return static_cast<float>(sum);
+}
+
+}  // namespace
 
 void Deposit::FirstFrame() {
     if (isNotADeposit) id_ = ID;
@@ -39,12 +54,12 @@ void Deposit::SetCurrentGold(float gold) {
 }
 
 void Deposit::DepositGold(float amount) {
-    SetCurrentGold(currentGold_ + amount);
+    SetCurrentGold(Saturated(static_cast<double>(currentGold_) + amount));
     Store();
 }
 
 void Deposit::TakeGold(float amount) {
-    SetCurrentGold(currentGold_ - amount);
+    SetCurrentGold(Saturated(static_cast<double>(currentGold_) - amount));
     Store();
 }
 
@@ -69,14 +84,14 @@ void Deposit::AddToTransit(float load) {
 }
 
 void Deposit::TakeIntoTransit(float amount) {
-    SetCurrentGold(currentGold_ - amount);
+    SetCurrentGold(Saturated(static_cast<double>(currentGold_) - amount));
     Carrying(amount, 1);
     Store();
 }
 
 void Deposit::DepositFromTransit(float load) {
     Carrying(load, -1);
-    SetCurrentGold(currentGold_ + load);
+    SetCurrentGold(Saturated(static_cast<double>(currentGold_) + load));
     Store();
 }
 
@@ -92,14 +107,14 @@ void Deposit::SetOnBoard(float load) {
 
 void Deposit::UnloadOnBoard(float load) {
     onBoard_ = 0;
-    SetCurrentGold(currentGold_ + load);
+    SetCurrentGold(Saturated(static_cast<double>(currentGold_) + load));
     Store();
 }
 
 float Deposit::StoredStock() const {
     // Nothing on its way: the stock itself, bit for bit.
     if (onBoard_ == 0.0f && carriers_ == 0) return currentGold_;
-    return static_cast<float>(static_cast<double>(currentGold_) + static_cast<double>(onBoard_) + carried_);
+    return Saturated(static_cast<double>(currentGold_) + static_cast<double>(onBoard_) + carried_);
 }
 
 void Deposit::Store() { GetEngine().Store().SetFloat(Key(), StoredStock()); }

@@ -96,3 +96,25 @@ TEST_F(DepositWrites, WritingTheStockDirectlyLeavesTheStoreUntilTheNextOperation
 }
 
 }  // namespace
+
+namespace {
+
+// Loads of 1e38 (a capacity the floor record accepts) pile past the largest float: the stock
+// and what is stored stay the largest float, which the next start reads back, never infinity.
+TEST_F(DepositWrites, AStockPastTheLargestFloatIsSavedAsOneTheNextStartReads) {
+    constexpr float kLoad = 1e38f;
+    for (int i = 0; i < 5; ++i) counter->DepositGold(kLoad);
+    counter->AddToTransit(kLoad);
+    EXPECT_EQ(counter->CurrentGold(), std::numeric_limits<float>::max());
+    EXPECT_EQ(w.StoreFloat("Deposit4"), std::numeric_limits<float>::max());
+    counter->DepositFromTransit(kLoad);
+    EXPECT_EQ(w.StoreFloat("Deposit4"), std::numeric_limits<float>::max());
+
+    StoreWorld next({{"Deposit4", StoredValue::Float(w.StoreFloat("Deposit4").value_or(0))}});
+    auto* again = next.engine.CreateObject("Counter")->AddComponent<Deposit>();
+    again->SetId(4);
+    next.Frames(1);
+    EXPECT_EQ(again->CurrentGold(), std::numeric_limits<float>::max());
+}
+
+}  // namespace
