@@ -30,9 +30,17 @@ namespace pt {
 // damage does that: a row the game does not know is left alone unread, a rollback journal
 // left beside a WAL store is moved aside unread, and a damaged -wal (SQLite drops its commits
 // from the first bad frame on) keeps the store; each says so in one line.
-// Problems that say nothing about the file (data dir not creatable or not writable, the
-// file locked by another process) are errors instead: nothing is renamed, and every
-// Commit retries opening, so the game's first save after the cause is gone succeeds.
+// A store of ours that fails the full integrity check (run at every start: the store is a
+// few pages) is set aside the same way, and what still reads of it (scanned from both ends,
+// past a page that cannot be read) goes on in a new store, with a notice for the screen.
+//
+// A store that is there but cannot be read just now (an I/O error, a full disk) is read twice
+// more within a tenth of a second; if it stays unreadable it is never written over: it is
+// renamed aside untouched as settings.db.unreadable-STAMP (with its journals), the notice
+// names it, and a fresh game is saved in a new settings.db. Where there is no store yet and
+// none can be made (data dir not creatable, not writable) Load starts empty, nothing is
+// renamed, and every Commit retries opening, so the game's first save after the cause is gone
+// succeeds. A new store that cannot be made leaves no empty file behind.
 //
 // The store stays in the data directory and never blocks: a link, FIFO, directory or device
 // at settings.db or one of its sidecars is renamed aside (the link itself, never its target)
