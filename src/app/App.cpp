@@ -17,6 +17,7 @@
 
 #include "app/CommandLine.h"
 #include "app/CommitLedger.h"
+#include "app/DesktopSaveTransfer.h"
 #include "backends/sdl/SdlBackend.h"
 #include "backends/sdl/ThreadedAdService.h"
 #include "driver/Driver.h"
@@ -75,11 +76,20 @@ int RunWindow(const CommandLine::Options& options) {
     };
     o.devKeys = options.devKeys;
     const std::unique_ptr<GameSession> session = GameSession::Open(std::move(o));
+    // The settings panel's Export and Import: a file beside the store, done between frames.
+    DesktopSaveTransfer transfer(*session, DataDir(options));
+    session->Engine().onExportSave = [&transfer] { transfer.AskExport(); };
+    session->Engine().onImportSave = [&transfer] { transfer.AskImport(); };
     pt::WindowOptions window;
+    window.betweenFrames = [&transfer] {
+        return transfer.Run(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
+    };
     window.simulateNotch = options.safeArea.has_value();
     window.adStandIn = [s = session.get()] { return s->Ads().StandIn(); };
     // The window loads scene 0 itself once it knows its size, and ends the scene when it closes.
     const int exitCode = pt::SdlBackend::Run(session->Engine(), window);
+    session->Engine().onExportSave = nullptr;
+    session->Engine().onImportSave = nullptr;
     session->Finish();
     return Closed(*session, exitCode);
 }
