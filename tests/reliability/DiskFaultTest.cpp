@@ -181,6 +181,23 @@ TEST_F(DiskFaultTest, ANewGameOnAFullDiskLeavesNoEmptyStore) {
     EXPECT_EQ(ReadStoreFile(db).Float("Gold"), 205.0f);
 }
 
+// The snapshot an import keeps first, on a full disk: the line says the disk is full, and
+// nothing is imported.
+TEST_F(DiskFaultTest, ASnapshotOnAFullDiskSaysTheDiskIsFull) {
+    SaveAGame(1000.0f);
+    const std::string bytes = ProcessRunner::ReadFile(db);
+    Rules("write ENOSPC -1 .snapshot-\nfsync ENOSPC -1 .snapshot-\n");
+    const std::string save = dir.Path() + "/import.txt";
+    std::ofstream(save) << "pizza-tower-save 1\nfloat \"Gold\" 5\nend 1\n";
+    ChildProcess import({"saves", "--data-dir", data, "import", save}, out, err, "/dev/null", ChildProcess::Limits{},
+                        ShimEnv());
+    EXPECT_EQ(import.Wait(), 2);
+    const std::string errors = ProcessRunner::ReadFile(err);
+    EXPECT_NE(errors.find("the disk is full"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("disk I/O error (SQLite code 10)\n"), std::string::npos) << errors;
+    EXPECT_EQ(ProcessRunner::ReadFile(db), bytes);
+}
+
 // Where the directory cannot be locked, no writer can be sure it is alone: each is refused at
 // once with one line, and the store is as it was.
 TEST_F(DiskFaultTest, WithoutLocksEveryWriterIsRefused) {
