@@ -1,9 +1,16 @@
 #include "session/ImportStaging.h"
 
+#include <signal.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 #include "platform/SqliteStoreBackend.h"
 
@@ -37,7 +44,26 @@ void ImportStaging::Close() {
     db_ = nullptr;
 }
 
+// Working files an import killed on the way left behind: their process is gone.
+void ImportStaging::RemoveAbandoned() const {
+    const std::string dir = path_.substr(0, path_.rfind('/') + 1);
+    std::error_code ec;
+    std::vector<std::filesystem::path> gone;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(".import-") || !name.ends_with(".db")) continue;
+        int pid = 0;
+        const char* digits = name.data() + std::strlen(".import-");
+        const auto [rest, parsed] = std::from_chars(digits, name.data() + name.size() - 3, pid);
+        if (parsed != std::errc() || rest != name.data() + name.size() - 3 || pid <= 0) continue;
+        if (kill(pid, 0) == 0 || errno != ESRCH) continue;
+        gone.push_back(it->path());
+    }
+    for (const auto& path : gone) std::filesystem::remove(path, ec);
+}
+
 bool ImportStaging::Open(std::string& error) {
+    RemoveAbandoned();
     unlink(path_.c_str());
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                              nullptr);

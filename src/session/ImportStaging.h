@@ -12,7 +12,8 @@ struct sqlite3_stmt;
 // A file of a million keys would take hundreds of megabytes as a map in memory; staged in a
 // table of the store's own layout it takes SQLite's page cache, and a repeated key is found by
 // the table's primary key. The file (<data dir>/.import-PID.db) is removed when this object
-// goes; nothing in it is durable, as nothing depends on it before the store's one transaction.
+// goes (one a killed import left is removed by the next import); nothing in it is durable, as
+// nothing depends on it before the store's one transaction.
 class ImportStaging {
 public:
     explicit ImportStaging(const std::string& dataDir);
@@ -32,6 +33,7 @@ public:
 
 private:
     void Close();
+    void RemoveAbandoned() const;
 
     std::string path_;
     sqlite3* db_ = nullptr;
