@@ -96,7 +96,7 @@ std::string DesktopSaveTransfer::Import(double now) {
         if (!SaveFile::Parse(text.str(), values, error, &lines) || !SaveFile::CheckForGame(values, lines, error))
             return "Import refused: " + error;
         std::string question = "Press Import again to replace this game (" + GoldAndFloors(store.Values()) +
-                                     ") with the file's (" + GoldAndFloors(values) + ")";
+                               ") with the file's (" + GoldAndFloors(values) + ")";
         pending_ = std::move(values);
         askedAt_ = now;
         return question;

@@ -1,6 +1,4 @@
 // Tests of an import's staging file: a repeated key named with its first line, and nothing left behind.
-#include "session/ImportStaging.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "common/ProcessRunner.h"
+#include "session/ImportStaging.h"
 
 namespace {
 
