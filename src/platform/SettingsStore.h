@@ -103,6 +103,10 @@ public:
     // saves fail. The driver calls it before it answers and before it waits for its next
     // command. True when nothing failed.
     bool SaveAsked();
+    // Whether a save is asked for and not committed yet, and a way to take a write's ask back:
+    // the driver's `store set` writes without a save, as its command language says.
+    bool SaveIsAsked() const { return asked_; }
+    void WithdrawAsk() { asked_ = false; }
     // The close of the game: as SaveNow, but a failure is always said, however soon after the
     // last line about one.
     bool SaveAtClose();
