@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/ExactGold.h"
 #include "core/FigureClock.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -15,7 +16,8 @@ void Deposit::Reflect(pt::Fields& f) {
         .Scene("isNotADeposit", isNotADeposit)
         .Scene("ID", ID)
         .Property(
-            "CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; }, [this](float v) { SetCurrentGold(v); })
+            "CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; },
+            [this](GoldAmount v) { SetCurrentGold(v); })
         .Method("DepositGold", this, &Deposit::DepositGold)
         .Method("TakeGold", this, &Deposit::TakeGold)
         .Method("ResetGold", this, &Deposit::ResetGold);
@@ -23,21 +25,22 @@ void Deposit::Reflect(pt::Fields& f) {
 
 namespace {
 
-// The stock as the next start reads it back: a sum past the largest float stays the largest
-// float, as the wallet's does, and never becomes the infinity the reader refuses. A sum of two
-// floats taken in double and rounded once is the float sum itself wherever that is finite.
-float Saturated(double sum) {
-    constexpr double kLargest = std::numeric_limits<float>::max();
-    if (sum > kLargest) return std::numeric_limits<float>::max();
-    if (sum < -kLargest) return -std::numeric_limits<float>::max();
-    return static_cast<float>(sum);
+// The stock as the next start reads it back: a sum past the largest amount stays the largest
+// amount and never becomes the infinity the reader refuses (the float key saturates the same
+// way when it is written).
+GoldAmount Saturated(GoldAmount sum) {
+    constexpr GoldAmount kLargest = std::numeric_limits<GoldAmount>::max();
+    if (sum > kLargest) return kLargest;
+    if (sum < -kLargest) return -kLargest;
+    return sum;
 }
 
 }  // namespace
 
 void Deposit::FirstFrame() {
     if (isNotADeposit) id_ = ID;
-    const float stored = GetEngine().Store().GetFloat(Key(), 0.0f);
+    const auto& store = GetEngine().Store();
+    const GoldAmount stored = ExactGold::Read(store, Key(), store.GetFloat(Key(), 0.0f));
     // A damaged stock must not poison every figure that adds to it.
     if (!std::isfinite(stored) || stored < 0) {
         pt::Log::Warn("game", "stock under " + Key() + " is not a usable amount; starting from 0");
@@ -47,74 +50,74 @@ void Deposit::FirstFrame() {
     SetCurrentGold(stored);
 }
 
-void Deposit::SetCurrentGold(float gold) {
+void Deposit::SetCurrentGold(GoldAmount gold) {
     if (pt::SameBits(currentGold_, gold)) return;
     currentGold_ = gold;
     FigureClock::Tick();
 }
 
-void Deposit::DepositGold(float amount) {
-    SetCurrentGold(Saturated(static_cast<double>(currentGold_) + amount));
+void Deposit::DepositGold(GoldAmount amount) {
+    SetCurrentGold(Saturated(currentGold_ + amount));
     Store();
 }
 
-void Deposit::TakeGold(float amount) {
-    SetCurrentGold(Saturated(static_cast<double>(currentGold_) - amount));
+void Deposit::TakeGold(GoldAmount amount) {
+    SetCurrentGold(Saturated(currentGold_ - amount));
     Store();
 }
 
-void Deposit::ResetGold(float) {
+void Deposit::ResetGold(GoldAmount) {
     SetCurrentGold(0);
     Store();
 }
 
-void Deposit::Carrying(float load, int change) {
-    if (load == 0.0f) return;
+void Deposit::Carrying(GoldAmount load, int change) {
+    if (load == 0) return;
     carriers_ += change;
-    carried_ += change * static_cast<double>(load);
+    carried_ += change * load;
     if (carriers_ <= 0) {
         carriers_ = 0;
         carried_ = 0;
     }
 }
 
-void Deposit::AddToTransit(float load) {
+void Deposit::AddToTransit(GoldAmount load) {
     Carrying(load, 1);
     Store();
 }
 
-void Deposit::TakeIntoTransit(float amount) {
-    SetCurrentGold(Saturated(static_cast<double>(currentGold_) - amount));
+void Deposit::TakeIntoTransit(GoldAmount amount) {
+    SetCurrentGold(Saturated(currentGold_ - amount));
     Carrying(amount, 1);
     Store();
 }
 
-void Deposit::DepositFromTransit(float load) {
+void Deposit::DepositFromTransit(GoldAmount load) {
     Carrying(load, -1);
-    SetCurrentGold(Saturated(static_cast<double>(currentGold_) + load));
+    SetCurrentGold(Saturated(currentGold_ + load));
     Store();
 }
 
-void Deposit::RemoveFromTransit(float load) {
+void Deposit::RemoveFromTransit(GoldAmount load) {
     Carrying(load, -1);
     Store();
 }
 
-void Deposit::SetOnBoard(float load) {
+void Deposit::SetOnBoard(GoldAmount load) {
     onBoard_ = load;
     Store();
 }
 
-void Deposit::UnloadOnBoard(float load) {
+void Deposit::UnloadOnBoard(GoldAmount load) {
     onBoard_ = 0;
-    SetCurrentGold(Saturated(static_cast<double>(currentGold_) + load));
+    SetCurrentGold(Saturated(currentGold_ + load));
     Store();
 }
 
-float Deposit::StoredStock() const {
+GoldAmount Deposit::StoredStock() const {
     // Nothing on its way: the stock itself, bit for bit.
-    if (onBoard_ == 0.0f && carriers_ == 0) return currentGold_;
-    return Saturated(static_cast<double>(currentGold_) + static_cast<double>(onBoard_) + carried_);
+    if (onBoard_ == 0 && carriers_ == 0) return currentGold_;
+    return Saturated(currentGold_ + onBoard_ + carried_);
 }
 
-void Deposit::Store() { GetEngine().Store().SetFloat(Key(), StoredStock()); }
+void Deposit::Store() { ExactGold::Write(GetEngine().Store(), Key(), StoredStock()); }

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "core/Currency.h"
 #include "core/Deposit.h"
@@ -10,9 +11,20 @@
 #include "platform/Engine.h"
 #include "platform/SpriteRenderer.h"
 #include "production/Delivery_Man.h"
+#include "production/Shaft.h"
+#include "production/ShaftManager.h"
 #include "upgrades/ElevatorUpgrade.h"
 
 namespace {
+
+// Seconds of game time a stop takes for `amount` at `perSecond`; the rate is kept in gold, the
+// wait in the engine's float seconds.
+float LoadingSeconds(GoldAmount amount, GoldAmount perSecond) {
+    if (!(perSecond > 0)) return 0.0f;
+    const double seconds = amount / perSecond;
+    return seconds < static_cast<double>(std::numeric_limits<float>::max()) ? static_cast<float>(seconds)
+                                                                            : std::numeric_limits<float>::max();
+}
 
 // Moves from `from` towards `to` by at most `step`, landing exactly on `to` when it is near enough.
 pt::Vec3 MoveTowards(pt::Vec3 from, pt::Vec3 to, float step) {
@@ -42,11 +54,13 @@ void Elevetor::Reflect(pt::Fields& f) {
         .Scene("UpdateTxt", UpdateTxt)
         .Code("upgrade", upgrade)
         .Property(
-            "Capacity", pt::FieldRole::Code, [this] { return capacity_; }, [this](float v) { capacity_ = v; })
+            "Capacity", pt::FieldRole::Code, [this] { return capacity_; }, [this](GoldAmount v) { capacity_ = v; })
         .Property(
-            "GoldPerSec", pt::FieldRole::Code, [this] { return goldPerSec_; }, [this](float v) { goldPerSec_ = v; })
+            "GoldPerSec", pt::FieldRole::Code, [this] { return goldPerSec_; },
+            [this](GoldAmount v) { goldPerSec_ = v; })
         .Property(
-            "CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; }, [this](float v) { currentGold_ = v; })
+            "CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; },
+            [this](GoldAmount v) { currentGold_ = v; })
         .Code("CanStart", CanStart)
         .ReadOnly("ElevatorSpeed", [this] { return speed; })
         .ReadOnly("ElevatorDeposit", [this] { return elevetorDeposit; })
@@ -70,7 +84,7 @@ pt::Routine Elevetor::LateStart() {
     capacity_ = initialCapacity;
     // A restored elevator already has the rate its last upgrade gave it; only a fresh one
     // starts at the scene's rate.
-    if (goldPerSec_ == 0.0f) goldPerSec_ = initialgoldPerSec;
+    if (goldPerSec_ == 0) goldPerSec_ = initialgoldPerSec;
     CanStart = true;
 }
 
@@ -78,7 +92,7 @@ void Elevetor::Update() {
     if (!CanStart || !GameDataManager::Instance().GameIsStarted) return;
     pt::Text* price = UpdateTxt.Get();
     if (price && upgrade) {
-        const uint32_t bits = std::bit_cast<uint32_t>(upgrade->UpgradeCost());
+        const uint64_t bits = std::bit_cast<uint64_t>(upgrade->UpgradeCost());
         if (priceText_.Get() != price || bits != priceBits_) {
             price->text = Currency::ToFCurrency(upgrade->UpgradeCost());
             priceText_ = price;
@@ -103,7 +117,7 @@ void Elevetor::Update() {
     pt::Vec3 unloadAt{};
     if (IsTimeToClam) {
         roofPos = {here.x, roof->Position().y - 0.45f, 0};
-        self.SetPosition(MoveTowards(here, roofPos, step));
+        self.SetPosition(MoveTowards(here, StopOnTheWayUp(here, roofPos, step), step));
         unloadAt = unload.Position();
     } else {
         unloadAt = unload.Position();
@@ -114,12 +128,40 @@ void Elevetor::Update() {
     const pt::Vec3 now = self.Position();
     if (SamePlace(now, roofPos)) IsTimeToClam = false;
     if (SamePlace(now, unloadAt) && !unloading_) {
-        StartRoutine(IEDepositGold(goldPerSec_ > 0 ? currentGold_ / goldPerSec_ : 0.0f));
+        StartRoutine(IEDepositGold(LoadingSeconds(currentGold_, goldPerSec_)));
     }
     if (capacity_ <= 0) {
         capacity_ = 1;
         IsTimeToClam = false;
     }
+}
+
+pt::Vec3 Elevetor::StopOnTheWayUp(pt::Vec3 here, pt::Vec3 top, float step) const {
+    const auto* cabin = Object().GetComponent<pt::Collider2D>();
+    if (!cabin) return top;
+    const float cabinHalf = cabin->WorldHalfExtents().y;
+    // A step shorter than the cabin always ends overlapping any counter it reaches, so the
+    // common case reads nothing else.
+    if (step < 2 * cabinHalf || top.y <= here.y) return top;
+    auto* floors = GetEngine().FindObjectOfType<ShaftManager>();
+    if (!floors) return top;
+    const float cabinOffset = cabin->WorldCenter().y - here.y;
+    const float cabinTop = here.y + cabinOffset + cabinHalf;
+    const float endBottom = std::fmin(here.y + step, top.y) + cabinOffset - cabinHalf;
+    pt::Vec3 stop = top;
+    for (const pt::Ref<Shaft>& shaft : floors->Shafts()) {
+        if (!shaft) continue;
+        const Deposit& counter = shaft->ShaftDeposit();
+        if (counter.CurrentGold() <= 0) continue;
+        const auto* area = counter.Object().GetComponent<pt::Collider2D>();
+        if (!area || !area->IsTrigger() || !area->IsActive()) continue;
+        const float middle = area->WorldCenter().y, half = area->WorldHalfExtents().y;
+        // Only a counter the step would pass from below to above without ever overlapping it.
+        if (middle - half < cabinTop || middle + half > endBottom) continue;
+        const float y = middle - cabinOffset;
+        if (y < stop.y) stop = {top.x, y, top.z};
+    }
+    return stop;
 }
 
 pt::Routine Elevetor::IEDepositGold(float time) {
@@ -138,14 +180,14 @@ void Elevetor::OnTriggerEnter(pt::Collider2D& other) {
     if (!counter || counter->CurrentGold() <= 0 || !IsTimeToClam) return;
     // A second stop while one is under way would park a speed of 0 and strand the elevator.
     if (loading_) return;
-    const float amount = std::fmin(counter->CurrentGold(), capacity_);
-    StartRoutine(IEDepositGold(goldPerSec_ > 0 ? amount / goldPerSec_ : 0.0f, amount, counter));
+    const GoldAmount amount = std::fmin(counter->CurrentGold(), capacity_);
+    StartRoutine(IEDepositGold(LoadingSeconds(amount, goldPerSec_), amount, counter));
 }
 
-pt::Routine Elevetor::IEDepositGold(float time, float, Deposit* counter) {
+pt::Routine Elevetor::IEDepositGold(float time, GoldAmount, Deposit* counter) {
     loading_ = true;
     pt::Ref<Deposit> floor(counter);
-    const float taken = counter->CurrentGold();
+    const GoldAmount taken = counter->CurrentGold();
     WhenStopedspeed = speed;
     speed = 0;
     co_await pt::Wait(pt::GameSeconds(time));
@@ -186,7 +228,7 @@ void Elevetor::OnTap() {
 }
 
 void Elevetor::OnSceneEnd() {
-    if (currentGold_ == 0.0f || !elevetorDeposit) return;
+    if (currentGold_ == 0 || !elevetorDeposit) return;
     elevetorDeposit->UnloadOnBoard(currentGold_);
     currentGold_ = 0;
 }
