@@ -419,15 +419,18 @@ bool Driver::Store(const Words& w, std::string& error) {
     if (w.size() < 2) return Usage(error, usage);
     pt::SettingsStore& store = engine_.Store();
     const std::string& what = w[1].text;
-    // `store set`, `delete` and `delete-all` write without a save: they leave the game's own
-    // ask for one as it was, so what they write waits for the game's next save or `store save`.
+    // `store set`, `delete` and `delete-all` write without a save: what the game asked to save is
+    // committed first, and the command's own write asks for nothing, so it waits for the game's
+    // next save or `store save`.
     struct NoAsk {
         pt::SettingsStore& store;
         bool asked;
         ~NoAsk() {
             if (!asked) store.WithdrawAsk();
         }
-    } noAsk{store, store.SaveIsAsked()};
+    };
+    if (what == "set" || what == "delete" || what == "delete-all") store.SaveAsked();
+    const NoAsk noAsk{store, store.SaveIsAsked()};
     if (what == "get" && w.size() == 3) {
         const auto& values = store.Values();
         auto it = values.find(w[2].text);
