@@ -2,10 +2,8 @@
 
 #include <cmath>
 
-#include "core/FigureClock.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/SameBits.h"
 #include "platform/SettingsStore.h"
 
 void Deposit::Reflect(pt::Fields& f) {
@@ -32,11 +30,7 @@ void Deposit::FirstFrame() {
     SetCurrentGold(stored);
 }
 
-void Deposit::SetCurrentGold(float gold) {
-    if (pt::SameBits(currentGold_, gold)) return;
-    currentGold_ = gold;
-    FigureClock::Tick();
-}
+void Deposit::SetCurrentGold(float gold) { currentGold_ = gold; }
 
 void Deposit::DepositGold(float amount) {
     SetCurrentGold(currentGold_ + amount);

@@ -2,10 +2,8 @@
 #pragma once
 
 #include "core/ElevatorRecord.h"
-#include "core/FigureClock.h"
 #include "core/ShaftRecord.h"
 #include "platform/Behaviour.h"
-#include "platform/SameBits.h"
 
 class Shaft;
 
@@ -17,15 +15,9 @@ public:
     static constexpr int32_t kLastElevatorLevel = ElevatorRecord::kLastLevel;
 
     int32_t CurrentLevel() const { return currentLevel_; }
-    void SetCurrentLevel(int32_t v) {
-        if (v != currentLevel_) FigureClock::Tick();
-        currentLevel_ = v;
-    }
+    void SetCurrentLevel(int32_t v) { currentLevel_ = v; }
     float UpgradeCost() const { return upgradeCost_; }
-    void SetUpgradeCost(float v) {
-        if (!pt::SameBits(v, upgradeCost_)) FigureClock::Tick();
-        upgradeCost_ = v;
-    }
+    void SetUpgradeCost(float v) { upgradeCost_ = v; }
     float BoostingTime() const { return boostingTime_; }
     void SetBoostingTime(float v) { boostingTime_ = v; }
     float OffLineRevenue() const { return offLineRevenue_; }
