@@ -557,7 +557,7 @@ void Engine::RunPointer() {
 }
 
 void Engine::MoveTo(GameObject& object, Vec3 target, GameSeconds duration, std::function<void()> onComplete) {
-    tweens_.MoveTo(object, target, duration, std::move(onComplete), frame_);
+    tweens_.MoveTo(object, target, duration, std::move(onComplete), frame_, gameTime_);
 }
 
 // ---------------------------------------------------------------- the frame
@@ -566,7 +566,11 @@ void Engine::RunFrame() {
     store_.HoldSaves();
     ++frame_;
     delta_ = unscaledDelta_ * timeScale_;
+    const double before = gameTime_;
     gameTime_ += static_cast<double>(delta_);
+    // Exact as long as the sum needs no more than a double's bits (years of play at 60 frames a
+    // second): the timed tweens count on it.
+    if (gameTime_ - before != static_cast<double>(delta_)) gameTimeExact_ = false;
     unscaledTime_ += static_cast<double>(unscaledDelta_);
     clock_.OnFrame(RealSeconds(UnscaledDeltaTime()));
 
@@ -576,7 +580,7 @@ void Engine::RunFrame() {
     RunPointer();
     RunUpdates();
     routines_.Resume(GameTime(), frame_);
-    tweens_.Advance(DeltaTime(), frame_);
+    tweens_.Advance(DeltaTime(), frame_, gameTime_, gameTimeExact_);
     if (anyDestroyed_) FreeDestroyed();
     store_.CommitHeldSaves();
     if (pendingScene_ >= 0) {

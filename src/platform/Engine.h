@@ -237,6 +237,7 @@ private:
     float delta_ = 0;
     float timeScale_ = 1;
     double gameTime_ = 0;
+    bool gameTimeExact_ = true;  // no frame's step was rounded into gameTime_
     double unscaledTime_ = 0;
     uint64_t frame_ = 0;
     Vec2 screen_{1080, 1920};

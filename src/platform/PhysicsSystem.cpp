@@ -92,7 +92,10 @@ void PhysicsSystem::RebuildActive() {
         GameObject& o = e.collider->Object();
         e.collider->nextOnObject_ = o.contactColliders_;
         o.contactColliders_ = e.collider;
-        for (GameObject* a = &o; a; a = a->parent_) a->contactBelow_ = true;
+        for (GameObject* a = &o; a; a = a->parent_) {
+            a->contactBelow_ = true;
+            a->StopTimedWalk();  // its moves must reach this collider's box
+        }
         // A fresh proxy below, whatever it held before.
         e.collider->moved_ = true;
         e.collider->passIndex_ = at;

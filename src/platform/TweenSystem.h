@@ -13,21 +13,35 @@ namespace pt {
 
 class GameObject;
 
+// Most tweens move a walker that nothing watches frame by frame: no collider of the contact
+// pass on it or below it, no other tween below it. Such a tween is timed: it writes nothing
+// while it runs, its object's place is worked out when someone reads it (the drawer, the
+// driver, a hook), and its end is an event taken from a queue ordered by time. The rest are
+// stepped each frame as a plain loop would. Both give the same places, bit for bit, and end on
+// the same frame: game time is a sum of float frame steps in a double, exact for years of play,
+// so the time since a tween began is the same whether summed a frame at a time or taken as a
+// difference. Should that sum ever round, every tween is stepped from then on.
 class TweenSystem {
 public:
     // A newer tween on the same object replaces the older one, whose callback never runs.
-    void MoveTo(GameObject& object, Vec3 target, GameSeconds duration, std::function<void()> onComplete,
-                uint64_t frame);
-    // Advances every tween begun before this frame by the frame's game time.
-    void Advance(GameStep step, uint64_t frame);
-    void Clear() {
-        tweens_.clear();
-        anyDead_ = false;
-    }
+    // `now` is the game time so far (Engine::GameTime).
+    void MoveTo(GameObject& object, Vec3 target, GameSeconds duration, std::function<void()> onComplete, uint64_t frame,
+                double now);
+    // Advances every tween begun before this frame to game time `now`, `step` being the
+    // frame's; `exact` while game time has lost nothing to rounding. Callbacks of the tweens
+    // that end run here, in the order the tweens began.
+    void Advance(GameStep step, uint64_t frame, double now, bool exact);
+    void Clear();
     // The object is being destroyed: its tween ends now, without its callback, so no step ever
     // reads the object after its memory goes.
     void Forget(GameObject& object);
-    size_t Count() const;  // running tweens; replaced ones are not counted
+    size_t Count() const { return live_; }  // running tweens; replaced ones are not counted
+
+    // Where the timed tween of `object` has it stand, in its parent's space, as the last advance left it.
+    Vec3 LocalOf(const GameObject& object) const;
+    // Something else is about to move `object`, or needs to hear of its moves (a collider of the
+    // contact pass, a tween below it): its tween, if timed, writes every step from now on.
+    void StepEachFrame(GameObject& object);
 
 private:
     struct Tween {
@@ -40,14 +54,40 @@ private:
         GameObject* parent;
         uint64_t placedAt;  // the transform clock when the local ends were made
         float duration;
-        double elapsed;
+        double elapsed;    // stepped: game time summed a frame at a time
+        double startTime;  // timed: game time when it began
         uint64_t startFrame;
+        uint64_t order;  // when it began among all tweens
         std::function<void()> onComplete;
         bool dead;
+        bool timed;
     };
+    // A timed tween's end, no later than the frame it is due in.
+    struct Due {
+        double at;
+        uint64_t order;
+        uint32_t slot;
+    };
+    static bool Later(const Due& a, const Due& b) { return a.at > b.at || (a.at == b.at && a.order > b.order); }
     void PlaceEnds(Tween& t, GameObject& object, bool fromWhereItStands);
-    std::vector<Tween> tweens_;
-    bool anyDead_ = false;  // some tween in the list has ended or was replaced since the last compaction
+    void Queue(uint32_t slot, double at);
+    void ToStepped(uint32_t slot);
+    // Advances one tween to `now`; false while it runs on.
+    void Step(uint32_t slot, float gameDelta, double now);
+    void End(uint32_t slot);
+
+    std::vector<Tween> tweens_;  // by slot; a slot is reused once its tween is gone
+    std::vector<uint32_t> freeSlots_;
+    std::vector<uint32_t> dying_;    // slots whose tween ended since the last advance
+    std::vector<uint32_t> stepped_;  // the stepped tweens' slots, in the order they began
+    std::vector<Due> ends_;          // a heap, soonest first
+    std::vector<uint32_t> due_;      // scratch: this frame's tweens, in the order they began
+    std::vector<Due> notYet_;        // scratch: timed ones begun in this frame
+    size_t live_ = 0;
+    uint64_t nextOrder_ = 1;
+    double advancedTo_ = 0;  // game time at the last advance
+    uint64_t parentsSeen_ = 0;
+    bool timedAllowed_ = true;
 };
 
 }  // namespace pt
