@@ -96,4 +96,13 @@ float Deposit::StoredStock() const {
     return static_cast<float>(static_cast<double>(currentGold_) + static_cast<double>(onBoard_) + carried_);
 }
 
+const std::string& Deposit::Key() const {
+    if (!keyMade_ || keyId_ != id_) {
+        key_ = "Deposit" + std::to_string(id_);
+        keyId_ = id_;
+        keyMade_ = true;
+    }
+    return key_;
+}
+
 void Deposit::Store() { GetEngine().Store().SetFloat(Key(), StoredStock()); }

@@ -138,7 +138,14 @@ void TweenSystem::End(uint32_t slot) {
     Tween& t = tweens_[slot];
     GameObject* obj = t.target;
     obj->timedWalk_ = false;
-    obj->SetPosition(t.to);
+    // The end in the parent's space is the target's while the parent stands where it stood when
+    // it was worked out: the same sum, without inverting the chain of parents again.
+    GameObject* parent = obj->Parent();
+    if (parent == t.parent &&
+        (!parent || GameObject::TweenParentsChangedAt() <= t.placedAt || !parent->MovedSince(t.placedAt)))
+        obj->SetLocalPosition(t.localTo);
+    else
+        obj->SetPosition(t.to);
     t.dead = true;
     --live_;
     dying_.push_back(slot);
