@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstddef>
-#include <limits>
 #include <utility>
 
 #include "platform/GameObject.h"
@@ -80,10 +80,52 @@ void TweenSystem::MoveTo(GameObject& object, Vec3 target, GameSeconds duration, 
 }
 
 void TweenSystem::Queue(uint32_t slot, double at) {
-    // A NaN length never ends, as a stepped one never does; it must not upset the heap's order.
-    if (at != at) at = std::numeric_limits<double>::infinity();
-    ends_.push_back({at, tweens_[slot].order, slot});
-    std::push_heap(ends_.begin(), ends_.end(), Later);
+    const Due d{at, tweens_[slot].order, slot};
+    // A NaN or endless length never ends, as a stepped one never does: it waits in the list.
+    const double scaled = at * kSlotsPerSecond;
+    if (!(scaled < static_cast<double>(cursor_ + kSlots))) {
+        far_.push_back(d);
+        return;
+    }
+    const int64_t at64 = std::max(cursor_, static_cast<int64_t>(std::floor(scaled)));
+    wheel_[static_cast<size_t>(at64 % kSlots)].push_back(d);
+}
+
+void TweenSystem::TakeDue(double now, uint64_t frame) {
+    const auto current = [this](const Due& d) {
+        const Tween& t = tweens_[d.slot];
+        return !t.dead && t.timed && t.order == d.order;
+    };
+    const double scaled = now * kSlotsPerSecond;
+    const int64_t target = scaled < 9e15 ? static_cast<int64_t>(std::floor(scaled)) : cursor_ + kSlots;
+    // Those beyond the wheel when queued: due now, or into the wheel once it reaches them.
+    std::vector<Due> far = std::exchange(far_, {});
+    size_t stillFar = 0;
+    for (const Due& d : far) {
+        if (!current(d)) continue;
+        if (d.at <= now && tweens_[d.slot].startFrame < frame)
+            due_.push_back(d.slot);
+        else
+            far[stillFar++] = d;
+    }
+    far.resize(stillFar);
+    // Every slot from the last advance's to this one's, each at most once.
+    const int64_t last = std::min(target, cursor_ + kSlots - 1);
+    for (int64_t b = cursor_; b <= last; ++b) {
+        std::vector<Due>& slot = wheel_[static_cast<size_t>(b % kSlots)];
+        size_t kept = 0;
+        for (const Due& d : slot) {
+            if (!current(d)) continue;
+            // Begun in this frame: its first advance is the next frame's.
+            if (d.at <= now && tweens_[d.slot].startFrame < frame)
+                due_.push_back(d.slot);
+            else
+                slot[kept++] = d;
+        }
+        slot.resize(kept);
+    }
+    cursor_ = std::max(cursor_, target);
+    for (const Due& d : far) Queue(d.slot, d.at);
 }
 
 Vec3 TweenSystem::LocalOf(const GameObject& object) const {
@@ -210,23 +252,7 @@ void TweenSystem::Advance(GameStep step, uint64_t frame, double now, bool exact)
     // whose end may have come.
     due_.clear();
     const size_t stepped = stepped_.size();
-    while (!ends_.empty() && ends_.front().at <= now) {
-        std::pop_heap(ends_.begin(), ends_.end(), Later);
-        const Due d = ends_.back();
-        ends_.pop_back();
-        const Tween& t = tweens_[d.slot];
-        if (t.dead || !t.timed || t.order != d.order) continue;
-        // Begun in this frame: its first advance is the next frame's.
-        if (t.startFrame >= frame)
-            notYet_.push_back(d);
-        else
-            due_.push_back(d.slot);
-    }
-    for (const Due& d : notYet_) {
-        ends_.push_back(d);
-        std::push_heap(ends_.begin(), ends_.end(), Later);
-    }
-    notYet_.clear();
+    TakeDue(now, frame);
     if (!due_.empty()) {
         const auto byOrder = [this](uint32_t a, uint32_t b) { return tweens_[a].order < tweens_[b].order; };
         std::sort(due_.begin(), due_.end(), byOrder);
@@ -258,7 +284,8 @@ void TweenSystem::Clear() {
     freeSlots_.clear();
     dying_.clear();
     stepped_.clear();
-    ends_.clear();
+    for (std::vector<Due>& slot : wheel_) slot.clear();
+    far_.clear();
     due_.clear();
     live_ = 0;
 }

@@ -68,7 +68,6 @@ private:
         uint64_t order;
         uint32_t slot;
     };
-    static bool Later(const Due& a, const Due& b) { return a.at > b.at || (a.at == b.at && a.order > b.order); }
     void PlaceEnds(Tween& t, GameObject& object, bool fromWhereItStands);
     void Queue(uint32_t slot, double at);
     void ToStepped(uint32_t slot);
@@ -80,9 +79,16 @@ private:
     std::vector<uint32_t> freeSlots_;
     std::vector<uint32_t> dying_;    // slots whose tween ended since the last advance
     std::vector<uint32_t> stepped_;  // the stepped tweens' slots, in the order they began
-    std::vector<Due> ends_;          // a heap, soonest first
-    std::vector<uint32_t> due_;      // scratch: this frame's tweens, in the order they began
-    std::vector<Due> notYet_;        // scratch: timed ones begun in this frame
+    // Timed ends by their time: a wheel of slots of 1/64 s of game time (an exact fraction)
+    // covering the next 64 s, and beyond it a plain list. Queuing and taking an end cost the
+    // same whatever the number of walkers, where a heap of 2,500 cost a tenth of a frame.
+    static constexpr double kSlotsPerSecond = 64;
+    static constexpr int64_t kSlots = 4096;
+    void TakeDue(double now, uint64_t frame);
+    std::vector<std::vector<Due>> wheel_ = std::vector<std::vector<Due>>(kSlots);
+    int64_t cursor_ = 0;         // the slot of the last advance's time
+    std::vector<Due> far_;       // beyond the wheel's reach when queued
+    std::vector<uint32_t> due_;  // scratch: this frame's tweens, in the order they began
     size_t live_ = 0;
     uint64_t nextOrder_ = 1;
     double advancedTo_ = 0;  // game time at the last advance

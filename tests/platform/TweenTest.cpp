@@ -38,6 +38,8 @@ TEST_F(TweenTest, MovesLinearlyOverGameTimeThenCallsBackOnce) {
         {"2 s at 50 fps", 1.0f / 50, 1, 2, 100},
         {"1 s boosted twice", 1.0f / 60, 2, 1, 30},
         {"zero duration ends next frame", 1.0f / 60, 1, 0, 1},
+        {"100 s, longer than the ends kept by slot", 1.0f / 60, 1, 100, 6000},
+        {"frames of 70 s", 70, 1, 980, 14},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,7 +60,7 @@ TEST_F(TweenTest, MovesLinearlyOverGameTimeThenCallsBackOnce) {
             EXPECT_NEAR(half.y, -0.5f, 1e-3f);
             EXPECT_EQ(half.z, 5.0f);
         }
-        const int rest = FramesUntil(done);
+        const int rest = FramesUntil(done, 10000);
         EXPECT_EQ(c.frames > 2 ? c.frames / 2 + rest : rest, c.frames);
         EXPECT_EQ(o->Position(), (Vec3{8, -2, 5}));
         Frames(3);
