@@ -46,7 +46,7 @@ private:
         bool any = false;
         uint64_t writes = 0;  // pt::FieldWrites at that pass
         pt::Ref<pt::Text> gold, boosting, offline;
-        uint32_t goldBits = 0;
+        uint64_t goldBits = 0;
         int32_t boostingTotal = 0;
         int32_t offlineTotal = 0;
         // The totals as the store held them at its version `storeVersion`.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/GoldAmount.h"
 #include "platform/Animator.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
@@ -17,13 +18,13 @@ public:
     pt::Ref<pt::Animator> anim;
     pt::Ref<pt::GameObject> Arrow;  // hint arrow shown until the worker is started
 
-    float CurrentGold() const { return currentGold_; }
+    GoldAmount CurrentGold() const { return currentGold_; }
     // Also tells the animator whether the worker is drawn carrying.
-    void SetCurrentGold(float v);
-    float CollectCapacity() const { return collectCapacity_; }
-    void SetCollectCapacity(float v) { collectCapacity_ = v; }
-    float CollectPerSecond() const { return collectPerSecond_; }
-    void SetCollectPerSecond(float v) { collectPerSecond_ = v; }
+    void SetCurrentGold(GoldAmount v);
+    GoldAmount CollectCapacity() const { return collectCapacity_; }
+    void SetCollectCapacity(GoldAmount v) { collectCapacity_ = v; }
+    GoldAmount CollectPerSecond() const { return collectPerSecond_; }
+    void SetCollectPerSecond(GoldAmount v) { collectPerSecond_ = v; }
     bool IsTimeToCollect() const { return isTimeToCollect_; }
     void SetIsTimeToCollect(bool v) { isTimeToCollect_ = v; }
 
@@ -37,7 +38,7 @@ protected:
     void SetWalkSeconds(float v) { moveSpeed_ = v; }
     virtual void MoveMiner(float x, float y, float z);
     virtual void CollectGold() {}
-    virtual pt::Routine IECollect(float gold);
+    virtual pt::Routine IECollect(GoldAmount gold);
     virtual void DepositGold() {}
 
     void ChangeGoal() { isTimeToCollect_ = !isTimeToCollect_; }
@@ -47,8 +48,8 @@ protected:
 
 private:
     float moveSpeed_ = 2;  // seconds per walk (larger is slower)
-    float currentGold_ = 0;
-    float collectCapacity_ = 0;
-    float collectPerSecond_ = 0;
+    GoldAmount currentGold_ = 0;
+    GoldAmount collectCapacity_ = 0;
+    GoldAmount collectPerSecond_ = 0;
     bool isTimeToCollect_ = false;
 };

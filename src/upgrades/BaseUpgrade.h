@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/ElevatorRecord.h"
+#include "core/GoldAmount.h"
 #include "core/ShaftRecord.h"
 #include "platform/Behaviour.h"
 
@@ -16,8 +17,8 @@ public:
 
     int32_t CurrentLevel() const { return currentLevel_; }
     void SetCurrentLevel(int32_t v) { currentLevel_ = v; }
-    float UpgradeCost() const { return upgradeCost_; }
-    void SetUpgradeCost(float v) { upgradeCost_ = v; }
+    GoldAmount UpgradeCost() const { return upgradeCost_; }
+    void SetUpgradeCost(GoldAmount v) { upgradeCost_ = v; }
     float BoostingTime() const { return boostingTime_; }
     void SetBoostingTime(float v) { boostingTime_ = v; }
     float OffLineRevenue() const { return offLineRevenue_; }
@@ -33,7 +34,7 @@ public:
     // Whether a level can still be bought from `level`: a floor stops at its last.
     bool CanRiseFrom(int32_t level) const;
     // The price of the next upgrade once `level` is reached, as an upgrade to it computes it.
-    float CostAfterReaching(int32_t level) const;
+    GoldAmount CostAfterReaching(int32_t level) const;
 
     void OnLoad() override;
     void FirstFrame() override;
@@ -50,7 +51,7 @@ private:
     bool UpgradeComplate();
 
     int32_t currentLevel_ = 0;
-    float upgradeCost_ = 0;
+    GoldAmount upgradeCost_ = 0;
     float boostingTime_ = 0;
     float offLineRevenue_ = 0;
 };

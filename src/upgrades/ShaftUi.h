@@ -62,8 +62,8 @@ private:
     struct Shown {
         bool any = false;
         uint64_t writes = 0;  // pt::FieldWrites at that pass
-        uint32_t depositBits = 0;
-        uint32_t upgradeCostBits = 0;
+        uint64_t depositBits = 0;
+        uint64_t upgradeCostBits = 0;
         int32_t shaftId = 0;
         int32_t level = 0;
         int64_t newFloorCost = 0;

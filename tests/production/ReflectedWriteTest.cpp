@@ -25,6 +25,7 @@ bool Changed(const pt::FieldValue& read, pt::FieldValue& out) {
     if (const int32_t* i = read.As<int32_t>()) return out = *i + 1, true;
     if (const int64_t* l = read.As<int64_t>()) return out = *l / 2 + 1, true;
     if (const float* f = read.As<float>()) return out = *f * 0.5f + 1.0f, true;
+    if (const double* d = read.As<double>()) return out = *d * 0.5 + 1.0, true;
     if (const std::string* s = read.As<std::string>()) return out = *s + "?", true;
     return false;
 }
