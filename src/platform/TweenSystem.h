@@ -80,10 +80,11 @@ private:
     std::vector<uint32_t> dying_;    // slots whose tween ended since the last advance
     std::vector<uint32_t> stepped_;  // the stepped tweens' slots, in the order they began
     // Timed ends by their time: a wheel of slots of 1/64 s of game time (an exact fraction)
-    // covering the next 64 s, and beyond it a plain list. Queuing and taking an end cost the
+    // covering the next 16 s (walks are seconds long; each slot keeps its memory, so more slots
+    // would hold more of it), and beyond it a plain list. Queuing and taking an end cost the
     // same whatever the number of walkers, where a heap of 2,500 cost a tenth of a frame.
     static constexpr double kSlotsPerSecond = 64;
-    static constexpr int64_t kSlots = 4096;
+    static constexpr int64_t kSlots = 1024;
     void TakeDue(double now, uint64_t frame);
     std::vector<std::vector<Due>> wheel_ = std::vector<std::vector<Due>>(kSlots);
     int64_t cursor_ = 0;         // the slot of the last advance's time
