@@ -393,5 +393,21 @@ TEST_F(FrameCacheTest, AReferenceReadBeforeItsTargetWentReadsEmpty) {
     EXPECT_EQ(assigned.Get(), other);
 }
 
+#ifndef NDEBUG
+// An anchor emptied without its loss tick would let every reference that read it go on answering
+// with the target: debug builds stop at the next read.
+TEST_F(FrameCacheTest, AnAnchorEmptiedWithoutItsTickStopsTheNextRead) {
+    GameObject* object = Make("Object");
+    const Ref<GameObject> held(object);
+    ASSERT_EQ(held.Get(), object);
+    EXPECT_DEATH(
+        {
+            object->GetAnchor()->object = nullptr;  // what only Anchor::LoseObject may do
+            (void)held.Get();
+        },
+        "references: a kept target outlived its anchor");
+}
+#endif
+
 }  // namespace
 }  // namespace pt
