@@ -3,12 +3,14 @@
 #include <bit>
 
 #include "core/Currency.h"
+#include "core/DurationText.h"
 #include "core/GoldManager.h"
 #include "core/kTagManager.h"
 #include "flow/OfflineEarningManager.h"
 #include "flow/Sounds.h"
 #include "flow/boost.h"
 #include "platform/Engine.h"
+#include "platform/Reflection.h"
 #include "platform/SettingsStore.h"
 
 void UIManager::Reflect(pt::Fields& f) {
@@ -25,8 +27,10 @@ void UIManager::Reflect(pt::Fields& f) {
 
 void UIManager::Update() {
     const pt::SettingsStore& store = GetEngine().Store();
-    const bool all = !shown_.any;
+    // A text written by the driver or the inspector is written again from its figure.
+    const bool all = !shown_.any || shown_.writes != pt::FieldWrites::Count();
     shown_.any = true;
+    shown_.writes = pt::FieldWrites::Count();
     const GoldAmount gold = GoldManager::Instance().CurrentGold();
     if (all || std::bit_cast<uint64_t>(gold) != shown_.goldBits || shown_.gold.Get() != TotalGoldText.Get()) {
         TotalGoldText->text = Currency::ToFCurrency(gold);
@@ -45,8 +49,7 @@ void UIManager::Update() {
     }
     const int32_t boosting = shown_.storedBoosting;
     if (all || boosting != shown_.boostingTotal || shown_.boosting.Get() != TotalBoosting.Get()) {
-        const float boostSeconds = boost::Duration(boosting);
-        TotalBoosting->text = Currency::ToICurrency(static_cast<int32_t>(boostSeconds)) + "s";
+        TotalBoosting->text = DurationText::Units(boost::Duration(boosting));
         shown_.boostingTotal = boosting;
         shown_.boosting = TotalBoosting;
     }

@@ -11,6 +11,7 @@
 #include "core/kTagManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Reflection.h"
 #include "platform/SettingsStore.h"
 #include "production/Delivery_Man.h"
 #include "production/Elevetor.h"
@@ -65,8 +66,8 @@ void ElevetorUI::Restore(const ElevatorRecord& record) {
     pt::Log::Game("Cost : " + std::to_string(UpgradeFormula::ElevatorCostStep(level)));
 
     // Rates and loads as the last upgrade set them: the record keeps none of them.
-    const GoldAmount load = lift.InitialCapacity() * 0.5;
-    lift.SetGoldPerSec(load);
+    lift.SetGoldPerSec(lift.InitialCapacity() * 0.5);
+    const GoldAmount load = UpgradeFormula::DeliveryLoad(lift.InitialCapacity());
     for (const pt::Ref<Delivery_Man>& man : lift.Chefs()) {
         man->SetCollectCapacity(load);
         man->SetCollectPerSecond(load * 0.25);
@@ -75,8 +76,10 @@ void ElevetorUI::Restore(const ElevatorRecord& record) {
 
 void ElevetorUI::Update() {
     const GoldAmount stock = deposit->CurrentGold();
-    if (shown_ && std::bit_cast<uint64_t>(stock) == shownBits_) return;
+    // A text written by the driver or the inspector is written again from its figure.
+    if (shown_ && std::bit_cast<uint64_t>(stock) == shownBits_ && shownWrites_ == pt::FieldWrites::Count()) return;
     shown_ = true;
+    shownWrites_ = pt::FieldWrites::Count();
     shownBits_ = std::bit_cast<uint64_t>(stock);
     currentGold->text = Currency::ToFCurrency(stock);
 }
