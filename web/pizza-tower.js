@@ -158,6 +158,22 @@ class Sound {
     source.start();
     this.playing.set(name, source);
   }
+  // The music loop, started and stopped as the game's setting says (read each frame).
+  music(on) {
+    if (!this.context) return;
+    if (on && !this.loop) {
+      const buffer = this.buffers.get("Music");
+      if (!buffer) return;
+      this.loop = this.context.createBufferSource();
+      this.loop.buffer = buffer;
+      this.loop.loop = true;
+      this.loop.connect(this.context.destination);
+      this.loop.start();
+    } else if (!on && this.loop) {
+      try { this.loop.stop(); } catch { /* already ended */ }
+      this.loop = null;
+    }
+  }
 }
 
 // The full-screen advertisement stand-in as HTML over the game area: the engine decides what
@@ -483,6 +499,7 @@ export async function start(canvas, params = new URLSearchParams(location.search
     const begin = performance.now();
     startup.frameStart ??= begin;
     exports.pt_frame(last === null ? 1 / 60 : (now - last) / 1000);
+    sound.music(exports.pt_music_on() === 1);
     moduleTimes.push(performance.now() - begin);
     if (moduleTimes.length > 2000) moduleTimes.shift();
     draw();

@@ -7,6 +7,7 @@
 
 #include "core/GoldManager.h"
 #include "flow/OfflineEarningManager.h"
+#include "flow/Sounds.h"
 #include "flow/boost.h"
 #include "minigames/catcher/PizzaCatcherManager.h"
 #include "minigames/maker/PizzaMaker.h"
@@ -232,6 +233,7 @@ void AdsManager::Reward_OnUserEarnedReward() {
         PizzaCatcherManager* catcher = to.catcher.Get();
         if (maker) maker->Rivive();
         if (catcher) catcher->Rivive();
+        if (maker || catcher) Sounds::Instance().PlayReward();
         if (!maker && !catcher) pt::Log::Info(kLog, "reward dropped: the mini-game it would revive is gone");
     } else {
         GoldManager* wallet = to.towerWallet.Get();
@@ -241,15 +243,17 @@ void AdsManager::Reward_OnUserEarnedReward() {
         } else {
             const int64_t count = static_cast<int64_t>(floors->Shafts().size());
             wallet->AddGold(count == 1 ? 1000.0f : static_cast<float>(count * 3000));
+            Sounds::Instance().PlayFreeGold();
         }
     }
     RequestReward();
 }
 
 void AdsManager::Reward_OnUserEarnedBoostReward() {
-    if (boost* receiver = std::exchange(boostReceiver_, {}).Get())
+    if (boost* receiver = std::exchange(boostReceiver_, {}).Get()) {
         receiver->boosting();
-    else
+        Sounds::Instance().PlayReward();
+    } else
         pt::Log::Info(kLog, "boost reward dropped: the boost control it was watched for is gone");
     RequestRewardBoost();
 }

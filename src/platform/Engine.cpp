@@ -36,6 +36,7 @@ Engine::Engine(SettingsStore& store, Clock& clock, AdService& ads, uint64_t seed
     previous_ = gCurrent;
     gCurrent = this;
     soundOn_ = store_.GetInt(kSoundKey, 1) != 0;
+    musicOn_ = store_.GetInt(kMusicKey, 1) != 0;
 }
 
 Engine::~Engine() {
@@ -120,6 +121,12 @@ void Engine::SetSoundOn(bool on) {
     store_.Save();
 }
 
+void Engine::SetMusicOn(bool on) {
+    musicOn_ = on;
+    store_.SetInt(kMusicKey, on ? 1 : 0);
+    store_.Save();
+}
+
 void Engine::Pause() {
     if (paused_) return;
     paused_ = true;
@@ -157,6 +164,7 @@ void Engine::DestroyEverything() {
     paused_ = false;
     // A reopened app reads the player's settings again (an import may have brought others).
     soundOn_ = store_.GetInt(kSoundKey, 1) != 0;
+    musicOn_ = store_.GetInt(kMusicKey, 1) != 0;
 }
 
 // ---------------------------------------------------------------- objects

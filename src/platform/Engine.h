@@ -176,6 +176,15 @@ public:
     bool SoundOn() const { return soundOn_; }
     // Writes the setting and saves at once.
     void SetSoundOn(bool on);
+    // The music loop's own setting, beside the sound's: kept under kMusicKey the same way. A
+    // backend that plays sound reads it every frame and starts or stops the loop.
+    static constexpr std::string_view kMusicKey = "MUSIC_ON";
+    bool MusicOn() const { return musicOn_; }
+    void SetMusicOn(bool on);
+    // A backend that looked for a sound device and found none says so, so the settings can
+    // tell the player instead of offering a sound that cannot play. Assumed present otherwise.
+    bool HasSoundDevice() const { return soundDevice_; }
+    void SetHasSoundDevice(bool present) { soundDevice_ = present; }
     // A platform that can hand the player a file (the browser) sets both: the save goes out as
     // a file, and a file the player picks comes in to be checked and imported.
     std::function<void()> onExportSave;
@@ -253,6 +262,8 @@ private:
     bool devKeys_ = false;
     bool paused_ = false;
     bool soundOn_ = true;
+    bool musicOn_ = true;
+    bool soundDevice_ = true;
     Ref<GameObject> pressedRef_;
     Vec3 viewAtPress_{};  // the main camera's position when the pointer went down
     Engine* previous_ = nullptr;
