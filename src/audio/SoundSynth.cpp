@@ -146,7 +146,7 @@ std::vector<int16_t> SoundSynth::Clip(std::string_view name) {
     }
     if (name == "FreeGold") {
         // A handful of coins dropped into a pile, brighter than the offline shower.
-        Buffer b(0.7f);
+        Buffer b(0.62f);
         const float at[] = {0, 0.05f, 0.11f, 0.16f, 0.24f};
         for (int i = 0; i < 5; ++i) Bell(b, at[i], Note(21 + 2 * (i % 3)), 0.35f, 0.6f, 0.07f, 0.7f);
         return Finish(b);
