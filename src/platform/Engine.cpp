@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/AdService.h"
+#include "platform/AdViewer.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Clock.h"
@@ -548,12 +549,25 @@ void Engine::Tap(GameObject& object) {
     }
 }
 
+bool Engine::FullScreenAdShowing() {
+    AdViewer* viewer = ads_.StandIn();
+    if (!viewer) return false;
+    for (const auto& [slot, state] : viewer->Status())
+        if (slot != "banner" && state == "showing") return true;
+    return false;
+}
+
 void Engine::RunPointer() {
+    // A press under way when a full-screen ad came up belongs to neither: the ad's cover did not
+    // see it begin, and the game under the cover must not act on its release.
+    if (pressedRef_ && !adAtPress_ && FullScreenAdShowing()) pressCovered_ = true;
     for (const PointerEvent& e : input_.TakeQueued()) {
         input_.Apply(e);
         if (e.kind == PointerEvent::Kind::Down) {
             GameObject* hit = ObjectUnderScreenPoint(e.position);
             pressedRef_ = Ref<GameObject>(hit);
+            adAtPress_ = FullScreenAdShowing();
+            pressCovered_ = false;
             if (Camera* cam = MainCamera()) viewAtPress_ = cam->Object().Position();
             if (hit)
                 if (auto* button = hit->GetComponent<Button>(); button && button->IsActive()) button->Press();
@@ -564,7 +578,7 @@ void Engine::RunPointer() {
             if (auto* button = pressed->GetComponent<Button>(); button && button->IsActive()) button->Release();
             const Camera* cam = MainCamera();
             const bool viewMoved = cam && cam->Object().Position() != viewAtPress_;
-            if (input_.PointerDragging() || viewMoved) continue;
+            if (input_.PointerDragging() || viewMoved || std::exchange(pressCovered_, false)) continue;
             if (pressed->ActiveInHierarchy() && ObjectUnderScreenPoint(e.position) == pressed) Tap(*pressed);
         }
     }

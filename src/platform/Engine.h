@@ -45,7 +45,8 @@ struct SafeArea {
 //  5. Pointer: taps (down and up on the same object), buttons pressed, released and clicked.
 //     A press that strayed beyond the input's slop, or during which the main camera moved, is a
 //     drag: its release still releases a held button but taps and clicks nothing, or a scroll
-//     would buy the floor the view carried under the finger.
+//     would buy the floor the view carried under the finger. So is a press during which a
+//     full-screen ad came up over the game.
 //     The one-frame pointer and key flags stay readable for the rest of the frame.
 //  6. Per-frame hooks of every started, active behaviour, in the order they started.
 //  7. Timed routines whose wait has passed, in start order; a wait never ends in the frame it
@@ -204,6 +205,7 @@ private:
     void QueueStart(GameObject& object);
     void RunFirstFrames();
     void RunPointer();
+    bool FullScreenAdShowing();
     void RunUpdates();
     void FreeDestroyed();
     void MarkDestroyed(GameObject& object);
@@ -266,6 +268,8 @@ private:
     bool soundDevice_ = true;
     Ref<GameObject> pressedRef_;
     Vec3 viewAtPress_{};  // the main camera's position when the pointer went down
+    bool adAtPress_ = false;    // a full-screen ad covered the screen when the pointer went down
+    bool pressCovered_ = false;  // one came up during the press: its release clicks nothing
     Engine* previous_ = nullptr;
 };
 

@@ -196,7 +196,7 @@ void ShaftUi::AddShaft() {
     shaftSection->SetActive(false);
     // Paid now, saved once at the end with the floor count and both totals.
     wallet.RemoveGoldWithoutSave(price);
-    if (shaft.ShaftID() >= 3) AdsManager::Instance().ShowInterstitial();
+    if (shaft.ShaftID() >= 3) AdsManager::Instance().ShowInterstitialAfter(kPurchaseFeedback);
 
     auto& store = GetEngine().Store();
     store.SetInt(kTagManager::SHAFTS_COUNT_KEY, static_cast<int32_t>(floors.Shafts().size()));
