@@ -267,8 +267,8 @@ private:
     bool musicOn_ = true;
     bool soundDevice_ = true;
     Ref<GameObject> pressedRef_;
-    Vec3 viewAtPress_{};  // the main camera's position when the pointer went down
-    bool adAtPress_ = false;    // a full-screen ad covered the screen when the pointer went down
+    Vec3 viewAtPress_{};         // the main camera's position when the pointer went down
+    bool adAtPress_ = false;     // a full-screen ad covered the screen when the pointer went down
     bool pressCovered_ = false;  // one came up during the press: its release clicks nothing
     Engine* previous_ = nullptr;
 };

@@ -8,9 +8,9 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Button.h"
-#include "platform/Seconds.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
+#include "platform/Seconds.h"
 #include "platform/Text.h"
 #include "upgrades/UpgradeEvent.h"
 

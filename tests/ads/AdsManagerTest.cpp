@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ads/AdsManager.h"
 #include "core/GoldManager.h"
@@ -11,8 +13,9 @@
 #include "flow/OfflineEarningManager.h"
 #include "flow/UIManager.h"
 #include "flow/boost.h"
-#include "platform/RectTransform.h"
 #include "minigames/catcher/PizzaCatcherManager.h"
+#include "platform/RectTransform.h"
+#include "production/ShaftChef.h"
 #include "production/ShaftManager.h"
 
 namespace {
@@ -327,6 +330,42 @@ TEST(AdsForANewPlayer, APressThatBeganBeforeTheAdCameUpClicksNothingUnderIt) {
     click(true);
     EXPECT_GT(w.Find<AdsManager>()->CurrentInterstitialAdTime, 0) << "the ad came up";
     EXPECT_FALSE(panel->ActiveSelf()) << "the press begun before the ad clicked the game under it";
+}
+
+}  // namespace
+
+namespace {
+
+// Tapping a cook, the free gold paid and a boost's reward each answer with a sound of their own.
+TEST(GameSounds, ACookTapFreeGoldAndAnAdsRewardEachPlayTheirSound) {
+    FlowWorld w({.saved = {{"START_FIRST_TIME", StoredValue::Text("1")}, {"SHAFTS_COUNT", StoredValue::Int(1)}}});
+    ASSERT_GT(w.RunUntil([&] { return w.Find<GameDataManager>()->GameIsStarted; }), 0);
+    std::vector<std::string> heard;
+    w.engine->onPlaySound = [&](const std::string& clip) { heard.push_back(clip); };
+    auto count = [&](const std::string& clip) { return std::count(heard.begin(), heard.end(), clip); };
+
+    ShaftChef* cook = w.Find<ShaftChef>();
+    ASSERT_NE(cook, nullptr);
+    w.engine->Tap(cook->Object());
+    w.engine->Tap(cook->Object());
+    EXPECT_EQ(count("CookTap"), 2) << "every tap answers, also on a cook already at work";
+
+    AdsManager& ads = *w.Find<AdsManager>();
+    ads.ShowReward();
+    ASSERT_TRUE(w.ads->inner.FinishShowing(true));
+    w.Frames(1);
+    EXPECT_EQ(count("FreeGold"), 1);
+    ads.ShowBoost();
+    ASSERT_TRUE(w.ads->inner.FinishShowing(false));
+    w.Frames(1);
+    EXPECT_EQ(count("Reward"), 0) << "closed unwatched: no reward, no sound";
+    ads.CurrentrewardBoostAdTime = 0;
+    w.Frames(1);
+    ads.ShowBoost();
+    ASSERT_TRUE(w.ads->inner.FinishShowing(true));
+    w.Frames(1);
+    EXPECT_EQ(count("Reward"), 1);
+    EXPECT_EQ(count("FreeGold"), 1);
 }
 
 }  // namespace
