@@ -316,9 +316,9 @@ PT_EXPORT(pt_resume) void pt_resume() {
 }
 
 // Sound on or off, as the settings panel's toggle (the M key).
-// 1 while the music loop should play: the player's music setting, and a game that runs.
+// 1 while the music loop should play: the player's music and sound settings, and a game that runs.
 PT_EXPORT(pt_music_on) int32_t pt_music_on() {
-    return game && !game->stopped && !game->options.headless && game->engine->MusicOn() ? 1 : 0;
+    return game && !game->stopped && !game->options.headless && game->engine->MusicPlays() ? 1 : 0;
 }
 
 PT_EXPORT(pt_toggle_sound) void pt_toggle_sound() {

@@ -182,6 +182,8 @@ public:
     static constexpr std::string_view kMusicKey = "MUSIC_ON";
     bool MusicOn() const { return musicOn_; }
     void SetMusicOn(bool on);
+    // The sound setting silences everything, the music too: what a backend plays the loop by.
+    bool MusicPlays() const { return musicOn_ && soundOn_; }
     // A backend that looked for a sound device and found none says so, so the settings can
     // tell the player instead of offering a sound that cannot play. Assumed present otherwise.
     bool HasSoundDevice() const { return soundDevice_; }

@@ -90,7 +90,15 @@ TEST_F(Settings, TheMusicToggleIsItsOwnSettingAndNoDeviceIsSaid) {
     Start();
     EXPECT_TRUE(w.engine->MusicOn()) << "on for a new player";
     EXPECT_EQ(Menu().MusicText->text, "Music: On");
+    EXPECT_TRUE(w.engine->MusicPlays());
+    // The sound setting silences the music too, which keeps its own setting.
+    Menu().ToggleSound();
+    EXPECT_FALSE(w.engine->MusicPlays());
+    EXPECT_EQ(Menu().MusicText->text, "Music: On");
+    Menu().ToggleSound();
+    EXPECT_TRUE(w.engine->MusicPlays());
     Menu().ToggleMusic();
+    EXPECT_FALSE(w.engine->MusicPlays());
     EXPECT_FALSE(w.engine->MusicOn());
     EXPECT_TRUE(w.engine->SoundOn()) << "the sound stays as it was";
     EXPECT_EQ(Menu().MusicText->text, "Music: Off");

@@ -94,7 +94,7 @@ public:
             engine_.RunFrame();
             // Switched off (by M or the settings panel): what is playing stops too.
             if (audio_.Muted() == engine_.SoundOn()) audio_.SetMuted(!engine_.SoundOn());
-            if (audio_.MusicPlaying() != engine_.MusicOn()) audio_.SetMusic(engine_.MusicOn());
+            if (audio_.MusicPlaying() != engine_.MusicPlays()) audio_.SetMusic(engine_.MusicPlays());
             audio_.Pump();
             if (!minimised_) Present();
             if (options_.onFrameDone)
@@ -291,8 +291,9 @@ private:
                 view_.HandleKey(engine_, ViewKey::Enter);
                 break;
             case SDLK_ESCAPE:
-                // The ad card and the inspector close first; otherwise the game's pause card opens.
-                if (!view_.HandleKey(engine_, ViewKey::Escape)) {
+                // The ad card and the inspector close first (an ad that may not close yet keeps
+                // it); otherwise the game's pause card opens.
+                if (!view_.HandleKey(engine_, ViewKey::Escape) && !view_.Ads().Showing()) {
                     engine_.GetInput().SetKey(Key::Escape, true);
                     escapeHeld_ = true;
                 }
