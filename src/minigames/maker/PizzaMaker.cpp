@@ -73,9 +73,10 @@ void PizzaMaker::FirstFrame() {
 }
 
 void PizzaMaker::Update() {
+    // Also after a loss, so a flash under way fades instead of staying red under the panel.
+    ShowWrongFlash();
     if (GameOver) return;
     SetUI();
-    ShowWrongFlash();
     // The order is on the board during the count, but its clock waits for play.
     if (flow && !flow->Started()) return;
     if (CurrentTime > 0) {
