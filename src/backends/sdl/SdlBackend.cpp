@@ -249,8 +249,10 @@ private:
             if (engine_.DevKeys()) engine_.GetInput().SetKey(key == SDLK_s ? Key::S : Key::Space, down);
             return;
         }
-        // The mini-games' steering keys, held and released; the inspector's typing keeps A and D.
-        if (const std::optional<pt::Key> steer = SteeringKey(key); steer && !view_.GetInspector().Editing()) {
+        // The mini-games' steering keys, held and released; the inspector's typing keeps A and D
+        // (a release always reaches the game, so no key stays held).
+        if (const std::optional<pt::Key> steer = SteeringKey(key);
+            steer && (!down || !view_.GetInspector().Editing())) {
             if (!k.repeat) engine_.GetInput().SetKey(*steer, down);
             return;
         }
