@@ -124,8 +124,8 @@ TEST_F(MiniGameFlowTest, LeaveReturnsToTheTowerKeepingEveryPayment) {
                 break;
             }
     }
-    const float won = Wallet();
-    ASSERT_GT(won, 200.0f);
+    const double won = Wallet();
+    ASSERT_GT(won, 200.0);
     t.engine.Tap(*Named("PauseButton"));
     t.engine.Tap(*Named("LeaveButton"));
     t.Frames(1);
