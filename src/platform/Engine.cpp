@@ -1,11 +1,13 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <memory>
 #include <utility>
 
 #include "platform/AdService.h"
+#include "platform/AdViewer.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Clock.h"
@@ -36,6 +38,7 @@ Engine::Engine(SettingsStore& store, Clock& clock, AdService& ads, uint64_t seed
     previous_ = gCurrent;
     gCurrent = this;
     soundOn_ = store_.GetInt(kSoundKey, 1) != 0;
+    musicOn_ = store_.GetInt(kMusicKey, 1) != 0;
 }
 
 Engine::~Engine() {
@@ -111,12 +114,18 @@ void Engine::Shutdown() {
             RunningHook hook(*b, "OnSceneEnd");
             b->OnSceneEnd();
         }
-    store_.SaveNow();
+    store_.SaveAtClose();
 }
 
 void Engine::SetSoundOn(bool on) {
     soundOn_ = on;
     store_.SetInt(kSoundKey, on ? 1 : 0);
+    store_.Save();
+}
+
+void Engine::SetMusicOn(bool on) {
+    musicOn_ = on;
+    store_.SetInt(kMusicKey, on ? 1 : 0);
     store_.Save();
 }
 
@@ -157,6 +166,7 @@ void Engine::DestroyEverything() {
     paused_ = false;
     // A reopened app reads the player's settings again (an import may have brought others).
     soundOn_ = store_.GetInt(kSoundKey, 1) != 0;
+    musicOn_ = store_.GetInt(kMusicKey, 1) != 0;
 }
 
 // ---------------------------------------------------------------- objects
@@ -353,7 +363,10 @@ std::vector<GameObject*> Engine::LiveObjects() const {
 Camera* Engine::MainCamera() const {
     // Its answer changes only where the lookup epoch ticks (a tag, an activity, a behaviour
     // attached or destroyed), and several hooks and the drawing ask every frame.
-    if (mainCameraEpoch_ == lookupEpoch_) return mainCamera_;
+    if (mainCameraEpoch_ == lookupEpoch_) {
+        assert((!mainCamera_ || mainCamera_->IsActive()) && "frame: the lookup epoch missed a change of activity");
+        return mainCamera_;
+    }
     Camera* first = nullptr;
     Camera* found = nullptr;
     for (Behaviour* b : behaviours_) {
@@ -468,6 +481,13 @@ void Engine::RunFirstFrames() {
     }
 }
 
+void Engine::DropCaches() {
+    physics_->ActiveSetChanged();
+    ++lookupEpoch_;
+    ++Anchor::losses;
+    FieldWrites::Tick();
+}
+
 void Engine::RunUpdates() {
     const size_t n = updateList_.size();
     // Which of them are active changes only where the lookup epoch ticks, so the list of those
@@ -490,7 +510,6 @@ void Engine::RunUpdates() {
     for (size_t k = 0; k < count; ++k) {
         if (lookupEpoch_ != epoch) {
             // A hook changed what is active: the rest are asked one by one, as they stand now.
-            passAt_ = kNoPass;
             for (size_t i = list[k - 1].index + 1; i < n; ++i) {
                 Behaviour* b = updateList_[i];
                 if (b->IsActive()) {
@@ -500,29 +519,13 @@ void Engine::RunUpdates() {
             }
             return;
         }
-        ActiveUpdate& entry = activeUpdates_[k];
-        if (entry.idleClock) {
-            if (*entry.idleClock == entry.idleSeen && entry.idleLosses == Anchor::losses &&
-                entry.idleRetargets == Anchor::retargets)
-                continue;
-            entry.idleClock = nullptr;
-        }
-        passAt_ = k;
-        hook.MoveTo(*entry.behaviour);
-        entry.behaviour->Update();
+        Behaviour* b = list[k].behaviour;
+        // Debug builds (the tests) hold the kept list to what asking each behaviour gives: an
+        // activity changed without the lookup epoch's tick stops here.
+        assert(b->IsActive() && "frame: the lookup epoch missed a change of activity");
+        hook.MoveTo(*b);
+        b->Update();
     }
-    passAt_ = kNoPass;
-}
-
-void Engine::IdleUntilTick(const Behaviour& self, const uint64_t& clock) {
-    // A hook that changed what is active ran on a list that is made again next frame.
-    if (passAt_ >= activeUpdates_.size() || activeUpdatesEpoch_ != lookupEpoch_) return;
-    ActiveUpdate& entry = activeUpdates_[passAt_];
-    if (entry.behaviour != &self) return;
-    entry.idleClock = &clock;
-    entry.idleSeen = clock;
-    entry.idleLosses = Anchor::losses;
-    entry.idleRetargets = Anchor::retargets;
 }
 
 // ---------------------------------------------------------------- pointer
@@ -540,12 +543,25 @@ void Engine::Tap(GameObject& object) {
     }
 }
 
+bool Engine::FullScreenAdShowing() {
+    AdViewer* viewer = ads_.StandIn();
+    if (!viewer) return false;
+    for (const auto& [slot, state] : viewer->Status())
+        if (slot != "banner" && state == "showing") return true;
+    return false;
+}
+
 void Engine::RunPointer() {
+    // A press under way when a full-screen ad came up belongs to neither: the ad's cover did not
+    // see it begin, and the game under the cover must not act on its release.
+    if (pressedRef_ && !adAtPress_ && FullScreenAdShowing()) pressCovered_ = true;
     for (const PointerEvent& e : input_.TakeQueued()) {
         input_.Apply(e);
         if (e.kind == PointerEvent::Kind::Down) {
             GameObject* hit = ObjectUnderScreenPoint(e.position);
             pressedRef_ = Ref<GameObject>(hit);
+            adAtPress_ = FullScreenAdShowing();
+            pressCovered_ = false;
             if (Camera* cam = MainCamera()) viewAtPress_ = cam->Object().Position();
             if (hit)
                 if (auto* button = hit->GetComponent<Button>(); button && button->IsActive()) button->Press();
@@ -556,14 +572,14 @@ void Engine::RunPointer() {
             if (auto* button = pressed->GetComponent<Button>(); button && button->IsActive()) button->Release();
             const Camera* cam = MainCamera();
             const bool viewMoved = cam && cam->Object().Position() != viewAtPress_;
-            if (input_.PointerDragging() || viewMoved) continue;
+            if (input_.PointerDragging() || viewMoved || std::exchange(pressCovered_, false)) continue;
             if (pressed->ActiveInHierarchy() && ObjectUnderScreenPoint(e.position) == pressed) Tap(*pressed);
         }
     }
 }
 
 void Engine::MoveTo(GameObject& object, Vec3 target, GameSeconds duration, std::function<void()> onComplete) {
-    tweens_.MoveTo(object, target, duration, std::move(onComplete), frame_);
+    tweens_.MoveTo(object, target, duration, std::move(onComplete), frame_, gameTime_);
 }
 
 // ---------------------------------------------------------------- the frame
@@ -572,7 +588,11 @@ void Engine::RunFrame() {
     store_.HoldSaves();
     ++frame_;
     delta_ = unscaledDelta_ * timeScale_;
+    const double before = gameTime_;
     gameTime_ += static_cast<double>(delta_);
+    // Exact as long as the sum needs no more than a double's bits (years of play at 60 frames a
+    // second): the timed tweens count on it.
+    if (gameTime_ - before != static_cast<double>(delta_)) gameTimeExact_ = false;
     unscaledTime_ += static_cast<double>(unscaledDelta_);
     clock_.OnFrame(RealSeconds(UnscaledDeltaTime()));
 
@@ -582,7 +602,7 @@ void Engine::RunFrame() {
     RunPointer();
     RunUpdates();
     routines_.Resume(GameTime(), frame_);
-    tweens_.Advance(DeltaTime(), frame_);
+    tweens_.Advance(DeltaTime(), frame_, gameTime_, gameTimeExact_);
     if (anyDestroyed_) FreeDestroyed();
     store_.CommitHeldSaves();
     if (pendingScene_ >= 0) {

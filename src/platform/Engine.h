@@ -45,7 +45,8 @@ struct SafeArea {
 //  5. Pointer: taps (down and up on the same object), buttons pressed, released and clicked.
 //     A press that strayed beyond the input's slop, or during which the main camera moved, is a
 //     drag: its release still releases a held button but taps and clicks nothing, or a scroll
-//     would buy the floor the view carried under the finger.
+//     would buy the floor the view carried under the finger. So is a press during which a
+//     full-screen ad came up over the game.
 //     The one-frame pointer and key flags stay readable for the rest of the frame.
 //  6. Per-frame hooks of every started, active behaviour, in the order they started.
 //  7. Timed routines whose wait has passed, in start order; a wait never ends in the frame it
@@ -107,12 +108,11 @@ public:
     // in the hierarchy, a tag, a behaviour attached, a destroy), so a caller may keep what it
     // found for as long as this stays the same.
     uint64_t LookupEpoch() const { return lookupEpoch_; }
-    // Asked by a behaviour from inside its own Update: the hook has nothing to do until `clock`
-    // moves. The per-frame pass leaves it uncalled while the clock reads what it reads now, no
-    // anchor lost its target, no reference was assigned and the lookup epoch holds; any of them
-    // moving calls it again. Asked from anywhere else it is ignored. `clock` must outlive the
-    // behaviour (a static counter).
-    void IdleUntilTick(const Behaviour& self, const uint64_t& clock);
+    // Every cache of the engine and of what keeps a display (see FieldWrites) is made again from
+    // what it caches, as a fresh start from the same values would make it: the contact pass's
+    // list and boxes, what lookups found, the targets references keep, the texts shown. What
+    // the tests compare a game whose caches followed each change against.
+    void DropCaches();
     template <class T>
     T* FindObjectOfType() const {
         for (Behaviour* b : behaviours_)
@@ -176,6 +176,17 @@ public:
     bool SoundOn() const { return soundOn_; }
     // Writes the setting and saves at once.
     void SetSoundOn(bool on);
+    // The music loop's own setting, beside the sound's: kept under kMusicKey the same way. A
+    // backend that plays sound reads it every frame and starts or stops the loop.
+    static constexpr std::string_view kMusicKey = "MUSIC_ON";
+    bool MusicOn() const { return musicOn_; }
+    void SetMusicOn(bool on);
+    // The sound setting silences everything, the music too: what a backend plays the loop by.
+    bool MusicPlays() const { return musicOn_ && soundOn_; }
+    // A backend that looked for a sound device and found none says so, so the settings can
+    // tell the player instead of offering a sound that cannot play. Assumed present otherwise.
+    bool HasSoundDevice() const { return soundDevice_; }
+    void SetHasSoundDevice(bool present) { soundDevice_ = present; }
     // A platform that can hand the player a file (the browser) sets both: the save goes out as
     // a file, and a file the player picks comes in to be checked and imported.
     std::function<void()> onExportSave;
@@ -195,6 +206,7 @@ private:
     void QueueStart(GameObject& object);
     void RunFirstFrames();
     void RunPointer();
+    bool FullScreenAdShowing();
     void RunUpdates();
     void FreeDestroyed();
     void MarkDestroyed(GameObject& object);
@@ -220,21 +232,13 @@ private:
     std::vector<Behaviour*> updateList_;  // started behaviours that update, in start order
     // Those of updateList_ that were active when the lookup epoch (and the list's length) last
     // stood as recorded here, with their place in it.
-    // An idle one (see IdleUntilTick) keeps the clock it waits on beside it, so the pass skips
-    // it without reading the behaviour's memory.
     struct ActiveUpdate {
         Behaviour* behaviour;
         size_t index;
-        const uint64_t* idleClock = nullptr;
-        uint64_t idleSeen = 0;
-        uint64_t idleLosses = 0;
-        uint64_t idleRetargets = 0;
     };
     std::vector<ActiveUpdate> activeUpdates_;
     uint64_t activeUpdatesEpoch_ = 0;
     size_t activeUpdatesSize_ = 0;
-    static constexpr size_t kNoPass = static_cast<size_t>(-1);
-    size_t passAt_ = kNoPass;  // the entry of activeUpdates_ whose Update is running
     std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
     bool anyDestroyed_ = false;
     uint64_t nextCreation_ = 1;
@@ -246,6 +250,7 @@ private:
     float delta_ = 0;
     float timeScale_ = 1;
     double gameTime_ = 0;
+    bool gameTimeExact_ = true;  // no frame's step was rounded into gameTime_
     double unscaledTime_ = 0;
     uint64_t frame_ = 0;
     Vec2 screen_{1080, 1920};
@@ -253,8 +258,12 @@ private:
     bool devKeys_ = false;
     bool paused_ = false;
     bool soundOn_ = true;
+    bool musicOn_ = true;
+    bool soundDevice_ = true;
     Ref<GameObject> pressedRef_;
-    Vec3 viewAtPress_{};  // the main camera's position when the pointer went down
+    Vec3 viewAtPress_{};         // the main camera's position when the pointer went down
+    bool adAtPress_ = false;     // a full-screen ad covered the screen when the pointer went down
+    bool pressCovered_ = false;  // one came up during the press: its release clicks nothing
     Engine* previous_ = nullptr;
 };
 

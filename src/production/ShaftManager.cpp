@@ -2,7 +2,6 @@
 
 #include "ads/AdsManager.h"
 #include "camera/Responsive.h"
-#include "core/FigureClock.h"
 #include "platform/Engine.h"
 #include "production/Shaft.h"
 #include "production/ShaftChef.h"
@@ -10,10 +9,7 @@
 
 void ShaftManager::Reflect(pt::Fields& f) {
     f.Scene("shaftPrefab", shaftPrefab)
-        // Every floor's widget judges from it whether its floor is the last: a write ticks them.
-        .Property(
-            "newShaftCostMultiplayer", pt::FieldRole::Scene, [this] { return newShaftCostMultiplayer; },
-            [this](int32_t v) { SetNewShaftCostMultiplayer(v); })
+        .Scene("newShaftCostMultiplayer", newShaftCostMultiplayer)
         .Scene("shafts", shafts)
         .Scene("Elevetor", Elevetor)
         .Scene("ElevetorScaleFactor", ElevetorScaleFactor)
@@ -27,11 +23,6 @@ void ShaftManager::Reflect(pt::Fields& f) {
 bool ShaftManager::NextPriceFits(int64_t newFloorCost, int32_t multiplier) {
     int64_t product;
     return !__builtin_mul_overflow(newFloorCost, int64_t{multiplier}, &product);
-}
-
-void ShaftManager::SetNewShaftCostMultiplayer(int32_t v) {
-    if (v != newShaftCostMultiplayer) FigureClock::Tick();
-    newShaftCostMultiplayer = v;
 }
 
 bool ShaftManager::TowerComplete() const {

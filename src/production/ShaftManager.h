@@ -20,8 +20,6 @@ class ShaftManager : public Singleton<ShaftManager> {
     std::vector<std::string> FloorSprites;
 
     const std::vector<pt::Ref<Shaft>>& Shafts() const { return shafts; }
-    // Which floor is the last depends on it, so a change ticks the figure clock.
-    void SetNewShaftCostMultiplayer(int32_t v);
 
     // Adds one floor on top; no payment and no store write happen here. Does nothing once the
     // tower is complete.
