@@ -290,8 +290,8 @@ TEST(ShaftUi, TheLastFloorFollowsTheMultiplierInForce) {
     t.Frames(1);
     ASSERT_EQ(t.FloorUi(15).newShaftCost->text, "Tower complete");
 
-    std::string error;
-    ASSERT_TRUE(FieldWriter::Write(t.engine, "ShaftManager.newShaftCostMultiplayer", {"2", false}, error)) << error;
+    // Written by code, as a scene or a game rule would: no field write tells the widget.
+    ShaftManager::Instance().newShaftCostMultiplayer = 2;
     t.Frames(1);
     EXPECT_EQ(t.FloorUi(15).newShaftCost->text, Currency::ToLCurrency(t.Floor(15).NewFloorCost()));
     t.Wallet().SetCurrentGold(3e38f);
@@ -301,7 +301,9 @@ TEST(ShaftUi, TheLastFloorFollowsTheMultiplierInForce) {
     EXPECT_EQ(t.Floor(18).NewFloorCost(), 8'000'000'000'000'000'000);
     EXPECT_EQ(t.FloorUi(18).newShaftCost->text, "Tower complete");
 
-    // And back: under a tenfold step the 17th floor's next price is out of range already.
+    // And back, through the driver's set: under a tenfold step the 19th floor's next price is out
+    // of range already.
+    std::string error;
     ASSERT_TRUE(FieldWriter::Write(t.engine, "ShaftManager.newShaftCostMultiplayer", {"10", false}, error)) << error;
     t.Frames(1);
     EXPECT_EQ(t.FloorUi(18).newShaftCost->text, "Tower complete");
