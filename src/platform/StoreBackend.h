@@ -25,6 +25,11 @@ public:
     // one before the call.
     virtual bool Commit(const StoredValues& changed, const StoredKeys& deleted, bool deletedAll,
                         std::string& error) = 0;
+
+    // What the player must be told about the saved game that the last Load found, in a line
+    // for the screen: set aside because it could not be read or was damaged (naming where it
+    // is kept), read only in part, or played without saving. Empty when there is nothing to tell.
+    virtual std::string LoadNotice() const { return {}; }
 };
 
 }  // namespace pt
