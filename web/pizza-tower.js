@@ -308,6 +308,7 @@ export async function start(canvas, params = new URLSearchParams(location.search
   // keeps the module's own pixels, copied to a 2D canvas as before). The context and its shaders
   // are made now, while the module and the fonts download, not after.
   const device = params.get("drawing") === "software" ? null : DeviceDrawing.create(canvas);
+  startup.device = performance.now();
   const fontEntries = await fontsLoading;
   startup.fonts = performance.now();
   const wasi = new Wasi(Object.fromEntries(fontEntries.filter(([, d]) => d.length > 0)));

@@ -13,10 +13,13 @@ const percentile = (values, p) => {
 };
 const ms = (v) => v.toFixed(2);
 
-const wasm = readFileSync(join(webRoot, "pizza-tower.wasm"));
+// `--root DIR`: another build's folder (a copy of an older build, for a before-and-after).
+const rootAt = process.argv.indexOf("--root");
+const root = rootAt > 0 ? process.argv[rootAt + 1] : webRoot;
+const wasm = readFileSync(join(root, "pizza-tower.wasm"));
 console.log(`pizza-tower.wasm: ${wasm.length} bytes, ${gzipSync(wasm, { level: 9 }).length} gzipped`);
 
-const server = await serve(undefined, null, { count: true });
+const server = await serve(root, null, { count: true });
 
 // What a first visit fetches, counted by the server (headers and bodies, each file in the form
 // it sent): a fresh profile loads the page, plays its first frame and installs the offline
@@ -46,14 +49,19 @@ const server = await serve(undefined, null, { count: true });
     await page.goto(url);
     await page.waitForFunction(() => window.pizzaTower?.firstFrameMs() != null, null, { timeout: 60000 });
     const first = await page.evaluate(() => window.pizzaTower.firstFrameMs());
-    if (process.env.PT_BENCH_STEPS) console.log(JSON.stringify(await page.evaluate(() => window.pizzaTower.startup)));
+    steps.push(await page.evaluate(() => ({ ...window.pizzaTower.startup })));
     return { page, first };
   };
   const firstVisit = [], returning = [];
+  let steps = [];
+  const stepMedians = () => Object.keys(steps[0]).map((k) => `${k} ${ms(percentile(steps.map((l) => l[k] ?? 0), 50))}`).join(", ");
+  let firstSteps = "";
   for (let i = 0; i < 5; i++) {
     const fresh = await launch();
     try { firstVisit.push((await throttled(fresh.context, `${server.url}?store=bench-first`)).first); } finally { await fresh.close(); }
   }
+  firstSteps = stepMedians();
+  steps = [];
   const back = await launch();
   try {
     const { page } = await open(back.context, `${server.url}?store=bench-back&args=--seed%201`);
@@ -71,6 +79,8 @@ const server = await serve(undefined, null, { count: true });
   }
   console.log(`CPU throttled 4x, first frame (ms since navigation, median of 5): first visit ${ms(percentile(firstVisit, 50))} ` +
               `[${firstVisit.map(ms).join(", ")}], returning player ${ms(percentile(returning, 50))} [${returning.map(ms).join(", ")}]`);
+  console.log(`  first visit's start-up, ms since navigation (median): ${firstSteps}`);
+  console.log(`  returning player's start-up, ms since navigation (median): ${stepMedians()}`);
 }
 if (process.argv.includes("--page")) { await server.stop(); process.exit(0); }
 

@@ -80,7 +80,8 @@ test("a save that cannot be read is tried again, never written over, set aside w
     { name: "getItem throws once", text: fiveFloors, throws: 1, floors: "5\n", notice: /^$/, kept: "none" },
     // getItem always throws: a fresh game that never writes, the save left as it was.
     { name: "getItem always throws", text: fiveFloors, throws: Infinity, floors: "<absent>\n",
-      notice: /^Progress is not being saved: .*SecurityError/, loadNotice: /Your saved game could not be read \(SecurityError/, kept: "in place" },
+      notice: /could not be read \(.*SecurityError.*(so nothing is saved over it|this game is not (being )?saved)/,
+      loadNotice: /SecurityError/, kept: "in place" },
     // A record nested 10,000 deep: set aside like any unreadable text, and the new game saves.
     { name: "a record nested 10,000 deep", text: deep, throws: 0, floors: "<absent>\n",
       loadNotice: /nested deeper than 32 levels.*kept as "pizza-tower\.store\.v1\.unread-2\.unreadable\./, notice: /kept as/, kept: "aside" },

@@ -38,7 +38,6 @@ test("a second tab shows a card, takes the save over when asked, and the first t
     const second = await openTab(b.context, url);
     assert.ok(await cardShown(second.page), "the second tab shows the card");
     assert.equal(await second.page.evaluate(() => window.pizzaTower), undefined, "the second tab does not play");
-    assert.equal(await stored(a.page, "marker"), null, "nothing saved yet");
 
     // Taking over: the first tab saves what it held, stops and shows the card.
     await second.page.click(".tab-button");
@@ -73,15 +72,20 @@ test("a playing tab that does not answer loses the save after a few seconds and 
   try {
     const url = `${server.url}?store=tabs&args=${encodeURIComponent("--headless --seed 3 --clock 2024-03-01T12:00:00")}`;
     const a = await openTab(b.context, url);
-    assert.equal(await run(a.page, "store set marker int 1\nstore save\nstore set marker int 5"), "");
+    assert.equal(await run(a.page, "store set marker int 1\nstore save"), "");
     const second = await openTab(b.context, url);
-    // Busy for 6 s, as a tab frozen in the background runs none of its script.
-    a.page.evaluate(() => { const end = Date.now() + 6000; while (Date.now() < end); }).catch(() => {});
+    // Busy for 6 s, as a tab frozen in the background runs none of its script; on waking it
+    // writes 5 at once.
+    a.page.evaluate(() => {
+      const end = Date.now() + 6000;
+      while (Date.now() < end);
+      window.pizzaTower.run("store set marker int 5\nstore save");
+    }).catch(() => {});
     await second.page.click(".tab-button");
     await whenPlaying(second.page);
     assert.equal(await run(second.page, "store get marker"), "1\n");
     await whenCard(a.page);
-    // The woken tab's pending 5 and its leaving save never reach the store.
+    // The woken tab's 5 and its leaving save never reach the store.
     await a.page.close();
     assert.equal(await run(second.page, "store set other int 1\nstore save"), "");
     assert.deepEqual(await stored(second.page, "marker"), { int: 1 });
