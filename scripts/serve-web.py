@@ -4,6 +4,8 @@
 Content-Encoding and Vary: Accept-Encoding, and the right type for .wasm and the manifest.
 
     scripts/serve-web.py [--bind ADDRESS] [--directory DIR] [--count] [PORT]
+
+PT_SERVE_LOG=1 in the environment logs each request with the encodings it accepted.
 """
 import argparse
 import email.utils
