@@ -92,7 +92,7 @@ void OfflineEarningManager::OnAppResume() {
     // overlap (the pause wrote the moment this one starts from).
     EarningsPerSecond = RateFor(GetEngine().Store().GetInt(kTagManager::TOTAL_OFFLINE_KEY, 24));
     TotalSecond += seconds;
-    _earnings += seconds * EarningsPerSecond;
+    _earnings += static_cast<GoldAmount>(seconds) * EarningsPerSecond;
     EarningsPanel->SetActive(true);
     EarningsTMP->text = Currency::ToFCurrency(_earnings);
     // From now on the stored moment is the return: a kill before the routine's next write must
@@ -101,7 +101,7 @@ void OfflineEarningManager::OnAppResume() {
 }
 
 void OfflineEarningManager::CalculatEarnings() {
-    if (TotalSecond > 0) _earnings = TotalSecond * EarningsPerSecond;
+    if (TotalSecond > 0) _earnings = static_cast<GoldAmount>(TotalSecond) * EarningsPerSecond;
 }
 
 void OfflineEarningManager::ShowEarnings() {
@@ -125,7 +125,7 @@ void OfflineEarningManager::Collect(float times) {
         if (EarningsPanel) EarningsPanel->SetActive(false);
         return;
     }
-    const float amount = _earnings * times;
+    const GoldAmount amount = _earnings * times;
     _earnings = 0;
     // The time away is paid up to now: the moment is written before the wallet's save, which
     // makes both durable together. A kill between two saves would otherwise pay the same time

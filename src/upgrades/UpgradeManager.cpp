@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Currency.h"
+#include "core/ExactGold.h"
 #include "core/GoldManager.h"
 #include "core/NumberText.h"
 #include "flow/UIManager.h"
@@ -173,8 +174,9 @@ void UpgradeManager::UpdateUpgradeCurrentValue(int index) {
         const int64_t basis = shaft.OldFloorCost();
         const bool last = current >= BaseUpgrade::kLastFloorLevel;
         const float boost = upgrade.BoostingTime();
-        const float load = cook.CollectCapacity();
-        const float loadAfter = last ? load : load + static_cast<float>(UpgradeFormula::FloorLoadStep(basis, reached));
+        const GoldAmount load = cook.CollectCapacity();
+        const GoldAmount loadAfter =
+            last ? load : load + static_cast<GoldAmount>(UpgradeFormula::FloorLoadStep(basis, reached));
         const float offline = upgrade.OffLineRevenue();
         const float walk = cook.MoveSpeed();
         const size_t cooks = shaft.Chefs().size();
@@ -183,8 +185,9 @@ void UpgradeManager::UpdateUpgradeCurrentValue(int index) {
         const float boostAfter = last ? boost : boost + static_cast<float>(UpgradeFormula::FloorBoostStep(reached));
         set(State1UpgradValues, 0, "+" + Currency::ToFCurrency(boostAfter - boost));
         set(State1Values, 1, Currency::ToFCurrency(offline) + " per hour");
-        const float offlineAfter =
-            last ? offline : offline + static_cast<float>(UpgradeFormula::FloorOfflineStep(loadAfter, basis, reached));
+        const float offlineAfter = last ? offline
+                                        : offline + static_cast<float>(UpgradeFormula::FloorOfflineStep(
+                                                        ExactGold::Rounded(loadAfter), basis, reached));
         set(State1UpgradValues, 1, "+" + Currency::ToFCurrency(offlineAfter - offline));
         set(State2Values, 0, std::to_string(cooks));
         set(State2UpgradValues, 0, addsCook ? "+1" : "+0");
@@ -199,7 +202,7 @@ void UpgradeManager::UpdateUpgradeCurrentValue(int index) {
         const float walk = elevator.Chefs().front()->MoveSpeed();
         const float walkAfter = walk + UpgradeFormula::FirstManWalkStep(reached, walk);
         const float boost = upgrade.BoostingTime();
-        const float capacity = elevator.InitialCapacity();
+        const GoldAmount capacity = elevator.InitialCapacity();
         const float offline = upgrade.OffLineRevenue();
         set(State1Values, 0, std::to_string(elevator.Chefs().size()));
         set(State1UpgradValues, 0, UpgradeFormula::AddsDeliveryMan(reached) ? "+1" : "+0");
@@ -211,7 +214,8 @@ void UpgradeManager::UpdateUpgradeCurrentValue(int index) {
         set(State2UpgradValues, 0,
             "+" + NumberText::FormatFloat((boost + UpgradeFormula::ElevatorBoostStep(reached)) - boost));
         set(State2Values, 1, Currency::ToFCurrency(capacity));
-        const float capacityAfter = capacity + static_cast<float>(UpgradeFormula::ElevatorCapacityStep(reached));
+        const GoldAmount capacityAfter =
+            capacity + static_cast<GoldAmount>(UpgradeFormula::ElevatorCapacityStep(reached));
         set(State2UpgradValues, 1, "+" + Currency::ToFCurrency(capacityAfter - capacity));
         set(State2Values, 2, NumberText::FormatFloat(offline));
         set(State2UpgradValues, 2,

@@ -27,7 +27,7 @@ protected:
         ASSERT_GT(w->RunUntil([this] { return w->Find<GameDataManager>()->GameIsStarted; }), 0);
     }
     OfflineEarningManager& Offline() { return *w->Find<OfflineEarningManager>(); }
-    float Wallet() { return GoldManager::Instance().CurrentGold(); }
+    double Wallet() { return GoldManager::Instance().CurrentGold(); }
     bool PanelShown() { return Offline().EarningsPanel->ActiveInHierarchy(); }
     void Away(double seconds) {
         w->engine->Pause();
@@ -57,7 +57,7 @@ TEST_F(BackgroundTime, APauseMakesTheMomentDurableAndAReturnOffersTheTimeSinceAs
         EXPECT_EQ(Offline().Earnings(), c.earnings);
         if (c.earnings == 0) continue;
         EXPECT_EQ(Offline().EarningsTMP->text, Currency::ToFCurrency(c.earnings));
-        const float before = Wallet();
+        const double before = Wallet();
         Offline().CollectEarnings();
         Offline().CollectEarnings();
         EXPECT_EQ(Wallet(), before + c.earnings);
@@ -67,7 +67,7 @@ TEST_F(BackgroundTime, APauseMakesTheMomentDurableAndAReturnOffersTheTimeSinceAs
 
 TEST_F(BackgroundTime, TheDoubleAdPaysTheTimeInTheBackgroundTwice) {
     Start();
-    const float start = Wallet();
+    const double start = Wallet();
     Away(60);
     Offline().RequestEarnings2x();
     ASSERT_EQ(w->ads->State("reward2X"), "showing");
@@ -88,8 +88,8 @@ TEST_F(BackgroundTime, NoStretchOfTimeIsPaidTwice) {
     Away(60);
     EXPECT_EQ(Offline().Earnings(), 360);
     EXPECT_EQ(Offline().TotalSecond, 360);
-    EXPECT_EQ(Offline().EarningsTMP->text, Currency::ToFCurrency(360));
-    const float before = Wallet();
+    EXPECT_EQ(Offline().EarningsTMP->text, Currency::ToFCurrency(360.0f));
+    const double before = Wallet();
     Offline().CollectEarnings();
     EXPECT_EQ(Wallet(), before + 360);
 
