@@ -26,14 +26,17 @@ sources=$( (ls src/platform/*.cpp src/backends/web/*.cpp src/backends/PointerRou
 flags="--target=wasm32-wasi -std=c++20 -msimd128 -fno-exceptions -DJSON_NOEXCEPTION=1 \
  -Wall -Wextra -Wshadow -Wconversion -Werror -I$root/src -isystem $root/$obj/include -isystem $root/$obj/stb \
  -Wno-sign-conversion -Wno-unused-const-variable -Wno-potentially-evaluated-expression"
-# Speed where a frame spends its time (the engine, the game's behaviours, drawing); size where it
-# does not: what runs once a start or once a command (the scenes' wiring, the art painted at start,
-# the driver, saves, the command line, the sound synthesizer) is built for size.
+# Speed where a frame spends its time (the engine, the production chain, drawing); size where it
+# does not: what runs once a start or once a command (the scenes' wiring, the driver, saves, the
+# command line, the sound synthesizer, the store's JSON), the mini-games and the interface's
+# behaviours (panels, widgets, camera, ads), whose frame is a few comparisons. The art painted at
+# start stays fast: the first frame waits for it.
 optimization() {
   case "$1" in
     src/driver/*|src/session/*|src/saves/*|src/app/*|src/scenes/*|src/audio/*|web/WebMain.cpp) echo -Oz ;;
     src/render/AppIcon.cpp|src/render/Inspector.cpp|src/render/PngWriter.cpp|src/render/Screenshot.cpp) echo -Oz ;;
     src/platform/WebStoreBackend.cpp|src/platform/Reflection.cpp|src/minigames/*|src/ads/*) echo -Oz ;;
+    src/upgrades/*|src/flow/*|src/camera/*) echo -Oz ;;
     *) echo -O3 ;;
   esac
 }
