@@ -73,7 +73,9 @@ optimization() {
   # The determinism check's hour of play as a WASI program of the same objects (scripts/test-web.sh
   # runs it): the browser's compiler and libraries must end in the same store as the desktop's.
   echo "rule program"
-  echo "  command = clang++-19 --target=wasm32-wasi -O2 \$in -o \$out -Wl,--gc-sections -Wl,-z,stack-size=1048576"
+  # Without its debug sections: clang 19 runs binaryen's wasm-opt after an optimized link when it
+  # is installed, and binaryen 108 cannot parse the DWARF some of the C++ library's code carries.
+  echo "  command = clang++-19 --target=wasm32-wasi -O2 \$in -o \$out -Wl,--gc-sections -Wl,--strip-debug -Wl,-z,stack-size=1048576"
   echo "  description = link \$out"
   echo "build $obj/web_TowerHourOfPlayMain.cpp.o: cxx $root/web/TowerHourOfPlayMain.cpp"
   echo "  cxxflags = $flags -I$root/tests"
