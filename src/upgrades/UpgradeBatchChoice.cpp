@@ -71,7 +71,7 @@ void UpgradeBatchChoice::Show() {
     // x1, or a batch the wallet cannot start: the single price, as the panel writes it (under
     // x1 the panel's own text is left alone once it is back).
     if (!batch || batch->plan.levels == 0) {
-        if (showingBatch_) panel->upgradeCostTxt->text = Currency::ToFCurrency(upgrade->UpgradeCost());
+        if (showingBatch_) panel->upgradeCostTxt->text = panel->PriceText();
         if (reachedText) reachedText->text = "";
         showingBatch_ = false;
         return;
