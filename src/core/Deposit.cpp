@@ -3,10 +3,8 @@
 #include <cmath>
 
 #include "core/ExactGold.h"
-#include "core/FigureClock.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/SameBits.h"
 #include "platform/SettingsStore.h"
 
 void Deposit::Reflect(pt::Fields& f) {
@@ -35,11 +33,7 @@ void Deposit::FirstFrame() {
     SetCurrentGold(stored);
 }
 
-void Deposit::SetCurrentGold(GoldAmount gold) {
-    if (pt::SameBits(currentGold_, gold)) return;
-    currentGold_ = gold;
-    FigureClock::Tick();
-}
+void Deposit::SetCurrentGold(GoldAmount gold) { currentGold_ = gold; }
 
 void Deposit::DepositGold(GoldAmount amount) {
     SetCurrentGold(currentGold_ + amount);
@@ -103,6 +97,15 @@ GoldAmount Deposit::StoredStock() const {
     // Nothing on its way: the stock itself, bit for bit.
     if (onBoard_ == 0 && carriers_ == 0) return currentGold_;
     return currentGold_ + onBoard_ + carried_;
+}
+
+const std::string& Deposit::Key() const {
+    if (!keyMade_ || keyId_ != id_) {
+        key_ = "Deposit" + std::to_string(id_);
+        keyId_ = id_;
+        keyMade_ = true;
+    }
+    return key_;
 }
 
 void Deposit::Store() { ExactGold::Write(GetEngine().Store(), Key(), StoredStock()); }

@@ -11,6 +11,7 @@
 #include "core/kTagManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Reflection.h"
 #include "platform/SettingsStore.h"
 #include "production/Delivery_Man.h"
 #include "production/Elevetor.h"
@@ -75,8 +76,10 @@ void ElevetorUI::Restore(const ElevatorRecord& record) {
 
 void ElevetorUI::Update() {
     const GoldAmount stock = deposit->CurrentGold();
-    if (shown_ && std::bit_cast<uint64_t>(stock) == shownBits_) return;
+    // A text written by the driver or the inspector is written again from its figure.
+    if (shown_ && std::bit_cast<uint64_t>(stock) == shownBits_ && shownWrites_ == pt::FieldWrites::Count()) return;
     shown_ = true;
+    shownWrites_ = pt::FieldWrites::Count();
     shownBits_ = std::bit_cast<uint64_t>(stock);
     currentGold->text = Currency::ToFCurrency(stock);
 }
