@@ -29,14 +29,18 @@ flags="--target=wasm32-wasi -std=c++20 -msimd128 -fno-exceptions -DJSON_NOEXCEPT
 # Speed where a frame spends its time (the engine, the production chain, drawing); size where it
 # does not: what runs once a start or once a command (the scenes' wiring, the driver, saves, the
 # command line, the sound synthesizer, the store's JSON), the mini-games and the interface's
-# behaviours (panels, widgets, camera, ads), whose frame is a few comparisons. The art painted at
-# start stays fast: the first frame waits for it.
+# behaviours (panels, widgets, camera, ads), whose frame is a few comparisons, and the number
+# texts, records and clock they use. The art painted at start stays fast: the first frame waits
+# for it.
 optimization() {
   case "$1" in
     src/driver/*|src/session/*|src/saves/*|src/app/*|src/scenes/*|src/audio/*|web/WebMain.cpp) echo -Oz ;;
     src/render/AppIcon.cpp|src/render/Inspector.cpp|src/render/PngWriter.cpp|src/render/Screenshot.cpp) echo -Oz ;;
     src/platform/WebStoreBackend.cpp|src/platform/Reflection.cpp|src/minigames/*|src/ads/*) echo -Oz ;;
     src/upgrades/*|src/flow/*|src/camera/*) echo -Oz ;;
+    src/core/*Record.cpp|src/core/GameKeys.cpp|src/core/DurationText.cpp|src/core/Currency.cpp|src/core/NumberText.cpp) echo -Oz ;;
+    src/render/AdCard.cpp|src/render/Letterbox.cpp|src/platform/ShownText.cpp) echo -Oz ;;
+    src/platform/HeadlessAdService.cpp|src/platform/WalCheck.cpp|src/platform/FileKind.cpp|src/platform/Clock.cpp|src/platform/Log.cpp) echo -Oz ;;
     *) echo -O3 ;;
   esac
 }
@@ -55,10 +59,10 @@ optimization() {
   echo "rule link"
   echo "  command = clang++-19 --target=wasm32-wasi -mexec-model=reactor -O2 \$in -o \$out -Wl,--strip-all -Wl,--gc-sections -Wl,-z,stack-size=1048576"
   echo "  description = link \$out"
-  # binaryen's size passes over the linked module (folding alike code, shorter encodings): LLVM
-  # has already inlined what is hot, and -Oz inlines nothing more.
+  # binaryen's size passes over the linked module (folding alike code, shorter encodings), run
+  # until they stop paying: LLVM has already inlined what is hot, and -Oz inlines nothing more.
   echo "rule shrink"
-  echo "  command = wasm-opt -Oz \$in -o \$out"
+  echo "  command = wasm-opt -Oz --converge \$in -o \$out"
   echo "  description = wasm-opt \$out"
   objs=""
   for s in $sources; do
