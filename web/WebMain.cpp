@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,11 +83,8 @@ std::string StoreError() {
 // The page's localStorage, through the page's glue.
 class BrowserStorage final : public SessionStorage {
 public:
-    // The backend made, owned by the session's store for as long as the game runs.
-    pt::WebStoreBackend* backend = nullptr;
-
     std::unique_ptr<pt::StoreBackend> MakeBackend() override {
-        auto made = std::make_unique<pt::WebStoreBackend>(
+        return std::make_unique<pt::WebStoreBackend>(
             [](std::string& text, std::string& cause) {
                 const int32_t n = js_store_read();
                 if (n < 0) {
@@ -110,21 +108,8 @@ public:
                 where.assign(name, static_cast<size_t>(std::min<int32_t>(n, sizeof name)));
                 return true;
             });
-        backend = made.get();
-        return made;
     }
 };
-
-BrowserStorage* storage = nullptr;
-
-// What the player is told about the save: while saves fail, that progress is not being saved
-// and why; otherwise what the start found (set aside, read in part, not read at all).
-std::string StoreNotice() {
-    if (!storage || !storage->backend) return {};
-    if (!storage->backend->SaveProblem().empty())
-        return "Progress is not being saved: " + storage->backend->SaveProblem();
-    return storage->backend->LoadNotice();
-}
 
 }  // namespace
 
@@ -160,9 +145,7 @@ int32_t pt_start(const char* argsText, int32_t length, double nowMicros, uint32_
         js_log_line(static_cast<int32_t>(level), line.data(), static_cast<int32_t>(line.size()));
     });
     GameSession::Options so;
-    auto browserStorage = std::make_unique<BrowserStorage>();
-    storage = browserStorage.get();
-    so.storage = std::move(browserStorage);
+    so.storage = std::make_unique<BrowserStorage>();
     if (o.headless) so.simulatedStartUtcMicros = o.clockUtcSeconds ? *o.clockUtcSeconds * 1'000'000 : now;
     so.seed = o.seed       ? *o.seed
               : o.headless ? static_cast<uint64_t>(*so.simulatedStartUtcMicros)
@@ -217,10 +200,17 @@ PT_EXPORT(pt_pointer) void pt_pointer(int32_t kind, float x, float y) {
 PT_EXPORT(pt_wheel) void pt_wheel(float x, float y, float steps) {
     if (game && !game->stopped) game->backend->Wheel(x, y, steps);
 }
-// The view's keys, in ViewKey's order.
-PT_EXPORT(pt_key) void pt_key(int32_t key) {
+// The view's keys, in ViewKey's order; 1 when an overlay took the key.
+PT_EXPORT(pt_key) int32_t pt_key(int32_t key) {
     if (game && !game->stopped && key >= 0 && key <= static_cast<int32_t>(pt::ViewKey::PageDown))
-        game->backend->Key(static_cast<pt::ViewKey>(key));
+        return game->backend->Key(static_cast<pt::ViewKey>(key)) ? 1 : 0;
+    return 0;
+}
+// The mini-games' keys: 0 Escape, 1 left arrow, 2 right arrow, 3 A, 4 D; `down` 1 or 0.
+PT_EXPORT(pt_game_key) void pt_game_key(int32_t key, int32_t down) {
+    static constexpr pt::Key kKeys[] = {pt::Key::Escape, pt::Key::Left, pt::Key::Right, pt::Key::A, pt::Key::D};
+    if (!game || game->stopped || key < 0 || key >= static_cast<int32_t>(std::size(kKeys))) return;
+    game->backend->GameKey(kKeys[key], down != 0);
 }
 PT_EXPORT(pt_toggle_inspector) void pt_toggle_inspector() {
     if (game) game->backend->View().ToggleInspector(*game->engine);
@@ -356,6 +346,11 @@ PT_EXPORT(pt_resume) void pt_resume() {
 }
 
 // Sound on or off, as the settings panel's toggle (the M key).
+// 1 while the music loop should play: the player's music and sound settings, and a game that runs.
+PT_EXPORT(pt_music_on) int32_t pt_music_on() {
+    return game && !game->stopped && !game->options.headless && game->engine->MusicPlays() ? 1 : 0;
+}
+
 PT_EXPORT(pt_toggle_sound) void pt_toggle_sound() {
     if (!game || game->stopped) return;
     game->engine->SetSoundOn(!game->engine->SoundOn());
@@ -474,14 +469,14 @@ PT_EXPORT(pt_restore_kept) int32_t pt_restore_kept(const char* text, int32_t len
     return 1;
 }
 
-// What the player is to be told about the save (StoreNotice): 1 when it changed since the last
-// call, with the new text (empty: nothing to tell) in the result text.
+// What the player is told about the save, as the store says it on every backend (the game shows
+// it itself): 1 when it changed since the last call, with the text (empty: nothing to tell) in
+// the result text. For the page's tests.
 PT_EXPORT(pt_store_notice) int32_t pt_store_notice() {
-    static std::string shown;
-    std::string now = StoreNotice();
-    if (now == shown) return 0;
-    shown = now;
-    result = std::move(now);
+    static uint64_t shown = 0;
+    if (!game || game->session->Store().NoticeVersion() == shown) return 0;
+    shown = game->session->Store().NoticeVersion();
+    result = game->session->Store().Notice();
     return 1;
 }
 

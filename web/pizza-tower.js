@@ -13,6 +13,8 @@ const TAKE_OVER_KEY = "pizza-tower.take-over";
 const SAMPLE_RATE = 44100;
 const ERRNO = { SUCCESS: 0, BADF: 8, INVAL: 28, IO: 29, NOENT: 44, NOSYS: 52, SPIPE: 70, NOTCAPABLE: 76 };
 const VIEW_KEYS = { Enter: 0, Escape: 1, Backspace: 2, ArrowUp: 3, ArrowDown: 4, PageUp: 5, PageDown: 6 };
+// The mini-games' keys (pt_game_key): Escape when no overlay took it, and the catcher's steering.
+const GAME_KEYS = { Escape: 0, ArrowLeft: 1, ArrowRight: 2, a: 3, A: 3, d: 4, D: 4 };
 
 const utf8 = new TextEncoder();
 const fromUtf8 = new TextDecoder();
@@ -164,6 +166,22 @@ class Sound {
     source.start();
     this.playing.set(name, source);
   }
+  // The music loop, started and stopped as the game's setting says (read each frame).
+  music(on) {
+    if (!this.context) return;
+    if (on && !this.loop) {
+      const buffer = this.buffers.get("Music");
+      if (!buffer) return;
+      this.loop = this.context.createBufferSource();
+      this.loop.buffer = buffer;
+      this.loop.loop = true;
+      this.loop.connect(this.context.destination);
+      this.loop.start();
+    } else if (!on && this.loop) {
+      try { this.loop.stop(); } catch { /* already ended */ }
+      this.loop = null;
+    }
+  }
 }
 
 // The full-screen advertisement stand-in as HTML over the game area: the engine decides what
@@ -220,28 +238,6 @@ class AdCardView {
     text(this.button, kind === "wait" ? "" : button);
     this.wait.hidden = kind !== "wait";
     text(this.wait, kind === "wait" ? button : "");
-  }
-}
-
-// The save's notice: what the player must know about it (progress not being saved and why, a
-// save that could not be read and where it is kept), over the top of the game area while it holds.
-class StoreNotice {
-  constructor() {
-    this.box = document.createElement("div");
-    this.box.className = "store-notice";
-    this.box.hidden = true;
-    this.box.setAttribute("role", "status");
-    this.box.setAttribute("aria-live", "polite");
-    document.body.appendChild(this.box);
-    this.area = "";
-  }
-  get text() { return this.box.hidden ? "" : this.box.textContent; }
-  set(text) { this.box.textContent = text; this.box.hidden = text === ""; }
-  place(area) {
-    const key = area.map((v) => v.toFixed(1)).join();
-    if (key === this.area) return;
-    this.area = key;
-    Object.assign(this.box.style, { left: `${area[0]}px`, top: `${area[1]}px`, width: `${area[2]}px` });
   }
 }
 
@@ -503,7 +499,8 @@ export async function start(canvas, params = new URLSearchParams(location.search
     offCtx.putImageData(new ImageData(new Uint8ClampedArray(exports.memory.buffer, ptr, w * h * 4), w, h), 0, 0);
     ctx.drawImage(off, 0, 0, w, h, x, y, dw, dh);
   };
-  const storeNotice = new StoreNotice();
+  // The store's notice as last read (the game shows it itself), for pizzaTower.storeNotice().
+  let storeNotice = "";
   // After an import: the way back to the game it replaced.
   const undoBar = {
     bar: null,
@@ -556,7 +553,6 @@ export async function start(canvas, params = new URLSearchParams(location.search
       device.draw(1, x, y + h, w, headless ? 0 : bh);
       area = [canvasAt[0] + x / dpr, canvasAt[1] + y / dpr, w / dpr, h / dpr];
       adCard.show(exports.pt_ad_card() ? resultText() : null, area);
-      showStoreNotice();
       return;
     }
     context.fillStyle = "rgb(18,12,10)";
@@ -574,11 +570,6 @@ export async function start(canvas, params = new URLSearchParams(location.search
     }
     area = [canvasAt[0] + x / dpr, canvasAt[1] + y / dpr, w / dpr, h / dpr];
     adCard.show(exports.pt_ad_card() ? resultText() : null, area);
-    showStoreNotice();
-  };
-  const showStoreNotice = () => {
-    if (exports.pt_store_notice()) storeNotice.set(resultText());
-    storeNotice.place(area);
   };
 
   // The primary pointer (the first finger, or the mouse) plays; the page neither scrolls nor zooms.
@@ -600,10 +591,16 @@ export async function start(canvas, params = new URLSearchParams(location.search
     exports.pt_wheel(px, py, -e.deltaY / (e.deltaMode === 0 ? 100 : 3));
   }, { passive: false });
   window.addEventListener("keydown", (e) => {
-    if (e.key in VIEW_KEYS) { exports.pt_key(VIEW_KEYS[e.key]); e.preventDefault(); }
+    if (e.key in VIEW_KEYS) {
+      const taken = exports.pt_key(VIEW_KEYS[e.key]) === 1;
+      if (e.key === "Escape" && !taken && !e.repeat) exports.pt_game_key(GAME_KEYS.Escape, 1);
+      e.preventDefault();
+    }
     else if (e.key === "F1") { exports.pt_toggle_inspector(); e.preventDefault(); }
     else if (e.key === "m" || e.key === "M") exports.pt_toggle_sound();
+    else if (e.key in GAME_KEYS && !e.repeat) { exports.pt_game_key(GAME_KEYS[e.key], 1); e.preventDefault(); }
   });
+  window.addEventListener("keyup", (e) => { if (e.key in GAME_KEYS) exports.pt_game_key(GAME_KEYS[e.key], 0); });
 
   // Frames: real time between animation frames; the time each frame took is kept for the
   // figures (pizzaTower.frameTimes()).
@@ -614,6 +611,7 @@ export async function start(canvas, params = new URLSearchParams(location.search
     const begin = performance.now();
     startup.frameStart ??= begin;
     exports.pt_frame(last === null ? 1 / 60 : (now - last) / 1000);
+    sound.music(exports.pt_music_on() === 1);
     moduleTimes.push(performance.now() - begin);
     if (moduleTimes.length > 2000) moduleTimes.shift();
     draw();
@@ -687,8 +685,8 @@ export async function start(canvas, params = new URLSearchParams(location.search
       return { width: w, height: h, mean: total / (3 * w * h), far: far / (w * h) };
     },
     firstFrameMs: () => firstFrameMs,
-    // The save's notice as shown now ("" when none), read fresh from the module.
-    storeNotice: () => { showStoreNotice(); return storeNotice.text; },
+    // What the store tells the player now ("" when nothing), read fresh from the module.
+    storeNotice: () => { if (exports.pt_store_notice()) storeNotice = resultText(); return storeNotice; },
     // A save file's text imported as the settings panel's chooser would (the question included);
     // resolves true when it replaced the game.
     importSave,

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "core/Currency.h"
 #include "driver/ExpressionResolver.h"
@@ -131,6 +133,8 @@ bool Driver::FramesFor(pt::RealSeconds time, pt::RealSeconds frame, uint64_t& fr
 }
 
 void Driver::Print(std::string_view line) {
+    // What is answered is durable first: a kill after the answer loses none of it.
+    session_.Store().SaveAsked();
     std::fwrite(line.data(), 1, line.size(), out_);
     std::fputc('\n', out_);
     std::fflush(out_);
@@ -174,8 +178,14 @@ bool Driver::Run(std::string_view line, std::string& error) {
         {"format", &Driver::Format},
         {"screenshot", &Driver::Screenshot},
     };
-    for (const Entry& e : kCommands)
-        if (w[0].text == e.name) return (this->*e.handler)(w, error);
+    for (const Entry& e : kCommands) {
+        if (w[0].text != e.name) continue;
+        const bool ok = (this->*e.handler)(w, error);
+        // The driver now waits for its next command, for as long as the other side likes: what
+        // the command changed is durable before that, as at a frame's end at real speed.
+        session_.Store().SaveAsked();
+        return ok;
+    }
     error = "unknown command '" + ShownText::Of(w[0].text) + "'";
     return false;
 }
@@ -388,16 +398,19 @@ bool Driver::Pointer(const Words& w, std::string& error) {
 }
 
 bool Driver::Key(const Words& w, std::string& error) {
-    if (w.size() != 3 || (w[1].text != "down" && w[1].text != "up")) return Usage(error, "key down|up space|s");
-    pt::Key key;
-    if (w[2].text == "space")
-        key = pt::Key::Space;
-    else if (w[2].text == "s")
-        key = pt::Key::S;
-    else {
-        error = "key: '" + ShownText::Of(w[2].text) + "' is not space or s";
+    static constexpr const char* kUsage = "key down|up space|s|escape|left|right|a|d";
+    if (w.size() != 3 || (w[1].text != "down" && w[1].text != "up")) return Usage(error, kUsage);
+    static const std::pair<const char*, pt::Key> kNames[] = {
+        {"space", pt::Key::Space}, {"s", pt::Key::S},         {"escape", pt::Key::Escape},
+        {"left", pt::Key::Left},   {"right", pt::Key::Right}, {"a", pt::Key::A},
+        {"d", pt::Key::D}};
+    const auto* found =
+        std::find_if(std::begin(kNames), std::end(kNames), [&](const auto& n) { return w[2].text == n.first; });
+    if (found == std::end(kNames)) {
+        error = "key: '" + ShownText::Of(w[2].text) + "' is not one of space, s, escape, left, right, a, d";
         return false;
     }
+    const pt::Key key = found->second;
     engine_.GetInput().SetKey(key, w[1].text == "down");
     return true;
 }
@@ -411,6 +424,18 @@ bool Driver::Store(const Words& w, std::string& error) {
     if (w.size() < 2) return Usage(error, usage);
     pt::SettingsStore& store = engine_.Store();
     const std::string& what = w[1].text;
+    // `store set`, `delete` and `delete-all` write without a save: what the game asked to save is
+    // committed first, and the command's own write asks for nothing, so it waits for the game's
+    // next save or `store save`.
+    struct NoAsk {
+        pt::SettingsStore& store;
+        bool asked;
+        ~NoAsk() {
+            if (!asked) store.WithdrawAsk();
+        }
+    };
+    if (what == "set" || what == "delete" || what == "delete-all") store.SaveAsked();
+    const NoAsk noAsk{store, store.SaveIsAsked()};
     if (what == "get" && w.size() == 3) {
         const auto& values = store.Values();
         auto it = values.find(w[2].text);

@@ -16,7 +16,10 @@ public:
     virtual ~StoreBackend() = default;
 
     // Reads every saved value into `out` (which it clears first). Returns false with a
-    // message in `error` when nothing could be read; the store then starts empty.
+    // message in `error` when a saved game is there but could not be read: the store then tries
+    // once more and, failing again, never commits over it (the game plays on in memory, with a
+    // notice). Where nothing is saved yet, even if nothing can be made just now, it returns true
+    // with no values, and every commit tries again.
     virtual bool Load(StoredValues& out, std::string& error) = 0;
 
     // Applies one save as a single transaction, in this order: remove every key when

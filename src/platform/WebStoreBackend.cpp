@@ -232,12 +232,10 @@ bool WebStoreBackend::Commit(const StoredValues& changed, const StoredKeys& dele
         std::string text, cause;
         if (!read_(text, cause)) {
             error = "the saved game could not be read (" + cause + "), so nothing is saved over it";
-            saveProblem_ = error;
             return false;
         }
         if (!text.empty()) {
             error = "the saved game can be read again; it is not saved over (reload the page to play it)";
-            saveProblem_ = error;
             return false;
         }
         readFailed_ = false;
@@ -245,7 +243,6 @@ bool WebStoreBackend::Commit(const StoredValues& changed, const StoredKeys& dele
         saved_.clear();
     }
     if (!KeepUnread(error)) {
-        saveProblem_ = error;
         return false;
     }
     StoredValues next = deletedAll ? StoredValues{} : saved_;
@@ -254,11 +251,9 @@ bool WebStoreBackend::Commit(const StoredValues& changed, const StoredKeys& dele
     std::string cause;
     if (!write_(Encode(next), cause)) {
         error = "browser storage refused the save (" + cause + ")";
-        saveProblem_ = error;
         return false;
     }
     saved_ = std::move(next);
-    saveProblem_.clear();
     return true;
 }
 

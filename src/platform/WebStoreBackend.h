@@ -39,8 +39,6 @@ public:
     bool Load(StoredValues& out, std::string& error) override;
     bool Commit(const StoredValues& changed, const StoredKeys& deleted, bool deletedAll, std::string& error) override;
     std::string LoadNotice() const override { return loadNotice_; }
-    // Why the last commit failed, while commits fail; empty after one that worked.
-    const std::string& SaveProblem() const { return saveProblem_; }
 
     static constexpr int kVersion = 1;
     static constexpr int kReadAttempts = 3;
@@ -72,7 +70,6 @@ private:
     // Storage could not be read at all: what it holds is unknown, so nothing is written.
     bool readFailed_ = false;
     std::string loadNotice_;
-    std::string saveProblem_;
 };
 
 }  // namespace pt

@@ -26,6 +26,7 @@
 #include "production/ShaftChef.h"
 #include "production/ShaftManager.h"
 #include "scenes/RoofMarker.h"
+#include "scenes/SceneParts.h"
 #include "scenes/TowerCameraLayout.h"
 #include "scenes/TowerFeedbackLayout.h"
 #include "scenes/TowerFlowLayout.h"
@@ -150,6 +151,10 @@ void MakeManagers(Engine& e) {
     sounds->OfflineMoneyClim = source("OfflineMoneyClim");
     sounds->Update = source("Update");
     sounds->Correct = source("Correct");
+    sounds->Wrong = source("Wrong");
+    sounds->CookTap = source("CookTap");
+    sounds->Reward = source("Reward");
+    sounds->FreeGold = source("FreeGold");
 }
 
 }  // namespace
@@ -265,4 +270,6 @@ void TowerScene::Build(Engine& e) {
     if (auto* panel = mainPanel->GetComponentInChildren<UpgradeManager>()) panel->Object().SetAsLastSibling();
     if (auto* ui = canvas->GetComponent<UIManager>(); ui && ui->NoEnoughMoneyPanel)
         ui->NoEnoughMoneyPanel->SetAsLastSibling();
+    // On the canvas, which nothing hides: it shows over the loading screen and every panel.
+    SceneParts::StoreNoticeBand(e, canvas);
 }

@@ -175,12 +175,10 @@ TEST(WebStoreBackendTest, TextsThatAreNotAStoreOfThisVersionAreKeptAsideAtLoadAn
     EXPECT_NE(backend->LoadNotice().find("nothing is saved over it"), std::string::npos) << backend->LoadNotice();
     EXPECT_FALSE(backend->Commit({{"a", StoredValue::Int(1)}}, {}, false, error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(backend->SaveProblem(), error);
     EXPECT_EQ(refused.text, R"({"version":9,"records":{}})");
     refused.asideRefused = false;
     EXPECT_TRUE(backend->Commit({{"a", StoredValue::Int(1)}}, {}, false, error)) << error;
     EXPECT_EQ(refused.aside, std::vector<std::string>{R"({"version":9,"records":{}})"});
-    EXPECT_EQ(backend->SaveProblem(), "");
 }
 
 // getItem throwing: tried again; while it keeps throwing the save is left as it is and nothing
@@ -211,7 +209,6 @@ TEST(WebStoreBackendTest, StorageThatCannotBeReadIsTriedAgainAndNeverWrittenOver
     for (int i = 0; i < 2; ++i) {
         EXPECT_FALSE(backend->Commit({{"Gold", StoredValue::Float(200)}}, {}, true, error)) << i;
         EXPECT_EQ(page.text, saved) << i;
-        EXPECT_EQ(backend->SaveProblem(), error);
     }
     EXPECT_NE(error.find("reload"), std::string::npos) << error;
     EXPECT_TRUE(page.aside.empty());
@@ -223,20 +220,19 @@ TEST(WebStoreBackendTest, StorageThatCannotBeReadIsTriedAgainAndNeverWrittenOver
     EXPECT_EQ(loaded, (StoredValues{{"Gold", StoredValue::Float(200)}}));
 }
 
-// The browser's reason for a refused save reaches the caller, and goes after the next save that works.
-TEST(WebStoreBackendTest, ARefusedSaveSaysTheBrowsersReasonUntilOneWorks) {
+// The browser's reason for a refused save reaches the store, and so its notice.
+TEST(WebStoreBackendTest, ARefusedSaveSaysTheBrowsersReason) {
     Page page;
-    auto backend = page.Backend();
-    StoredValues loaded;
-    std::string error;
-    ASSERT_TRUE(backend->Load(loaded, error));
+    pt::SettingsStore store(page.Backend());
     page.full = true;
-    EXPECT_FALSE(backend->Commit({{"a", StoredValue::Int(1)}}, {}, false, error));
-    EXPECT_NE(error.find("QuotaExceededError"), std::string::npos) << error;
-    EXPECT_EQ(backend->SaveProblem(), error);
+    store.SetInt("a", 1);
+    EXPECT_FALSE(store.SaveNow());
+    EXPECT_EQ(store.Notice(),
+              "Progress is not being saved: browser storage refused the save (QuotaExceededError: the quota has been "
+              "exceeded)");
     page.full = false;
-    EXPECT_TRUE(backend->Commit({{"a", StoredValue::Int(1)}}, {}, false, error));
-    EXPECT_EQ(backend->SaveProblem(), "");
+    EXPECT_TRUE(store.SaveNow());
+    EXPECT_EQ(store.Notice(), "");
 }
 
 TEST(WebStoreBackendTest, TextThatIsNotUtf8IsFoundAndNeverStopsTheEncoder) {

@@ -137,12 +137,12 @@ test("a refused setItem shows the notice with its cause until the next save that
     await run(page, "store set Gold float 3000\nstore save");
     assert.match(await page.evaluate(() => window.pizzaTower.storeNotice()),
       /^Progress is not being saved: browser storage refused the save \(QuotaExceededError: The quota has been exceeded\.\)$/);
-    assert.equal(await page.evaluate(() => document.querySelector(".store-notice").hidden), false, "shown on the page");
+    assert.equal(await run(page, "frames 1\nget StoreNotice.NoticePanel.active"), "true\n", "shown in the game");
     assert.deepEqual(JSON.parse(await page.evaluate((k) => localStorage.getItem(k), key)).records.Gold, { float: "10" });
     await page.evaluate(() => { window.storageFull = false; });
     await run(page, "store save");
     assert.equal(await page.evaluate(() => window.pizzaTower.storeNotice()), "");
-    assert.equal(await page.evaluate(() => document.querySelector(".store-notice").hidden), true);
+    assert.equal(await run(page, "frames 1\nget StoreNotice.NoticePanel.active"), "false\n");
     assert.deepEqual(JSON.parse(await page.evaluate((k) => localStorage.getItem(k), key)).records.Gold, { float: "3000" });
     assert.deepEqual(errors, []);
   } finally {
