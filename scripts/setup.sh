@@ -9,6 +9,9 @@ packages=(build-essential cmake pkg-config libsqlite3-dev nlohmann-json3-dev lib
           # The browser build (scripts/build-web.sh) and its tests in headless Chromium.
           clang-19 lld-19 libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 wasi-libc
           chromium ninja-build python3
+          # The page's size: wasm-opt shrinks the module, pyftsubset cuts the fonts, brotli (and
+          # gzip) precompress every file.
+          binaryen fonttools brotli
           # A virtual display for timing the desktop window's own loop (BM_WindowLoopFrame).
           xvfb xauth
           # The balance sweep's tests run its job list under GNU parallel and a one-node Slurm of

@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "audio/SoundSynth.h"
 #include "backends/web/WebBackend.h"
+#include "core/Currency.h"
 #include "driver/Driver.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
@@ -31,6 +32,10 @@
 PT_IMPORT(store_read) int32_t js_store_read();  // byte length of the stored text, -1 when unreadable
 PT_IMPORT(store_copy) void js_store_copy(char* into);
 PT_IMPORT(store_write) int32_t js_store_write(const char* text, int32_t length);
+// Why the last read or write failed, in the browser's words (at most `capacity` bytes); its length.
+PT_IMPORT(store_error) int32_t js_store_error(char* into, int32_t capacity);
+// One line of the log at its level (LogLevel's order), for the console's matching method.
+PT_IMPORT(log_line) void js_log_line(int32_t level, const char* line, int32_t length);
 // Copies a text under a side key beside the store; the key's name goes into `name` (at most
 // `capacity` bytes) and its length is returned, -1 when the browser refused the copy.
 PT_IMPORT(store_set_aside)
@@ -69,19 +74,32 @@ Game* game = nullptr;
 std::string result;
 std::vector<int16_t> clip;
 
+std::string StoreError() {
+    char cause[256];
+    const int32_t n = js_store_error(cause, static_cast<int32_t>(sizeof cause));
+    return std::string(cause, static_cast<size_t>(std::clamp<int32_t>(n, 0, sizeof cause)));
+}
+
 // The page's localStorage, through the page's glue.
 class BrowserStorage final : public SessionStorage {
 public:
     std::unique_ptr<pt::StoreBackend> MakeBackend() override {
         return std::make_unique<pt::WebStoreBackend>(
-            [](std::string& text) {
+            [](std::string& text, std::string& cause) {
                 const int32_t n = js_store_read();
-                if (n < 0) return false;
+                if (n < 0) {
+                    cause = StoreError();
+                    return false;
+                }
                 text.assign(static_cast<size_t>(n), '\0');
                 if (n > 0) js_store_copy(text.data());
                 return true;
             },
-            [](const std::string& text) { return js_store_write(text.data(), static_cast<int32_t>(text.size())) != 0; },
+            [](const std::string& text, std::string& cause) {
+                if (js_store_write(text.data(), static_cast<int32_t>(text.size())) != 0) return true;
+                cause = StoreError();
+                return false;
+            },
             [](const std::string& text, std::string& where) {
                 char name[256];
                 const int32_t n = js_store_set_aside(text.data(), static_cast<int32_t>(text.size()), name,
@@ -122,6 +140,10 @@ int32_t pt_start(const char* argsText, int32_t length, double nowMicros, uint32_
     if (!CommandLine::Parse(args, g->options, result)) return 2;
     const CommandLine::Options& o = g->options;
     const auto now = static_cast<int64_t>(nowMicros);
+    // The game's log lines are information, not errors: the console gets each at its level.
+    pt::Log::SetSink([](pt::LogLevel level, std::string_view line) {
+        js_log_line(static_cast<int32_t>(level), line.data(), static_cast<int32_t>(line.size()));
+    });
     GameSession::Options so;
     so.storage = std::make_unique<BrowserStorage>();
     if (o.headless) so.simulatedStartUtcMicros = o.clockUtcSeconds ? *o.clockUtcSeconds * 1'000'000 : now;
@@ -335,30 +357,50 @@ PT_EXPORT(pt_toggle_sound) void pt_toggle_sound() {
     game->backend->View().Notice(*game->engine, game->engine->SoundOn() ? "Sound on" : "Sound off (M)");
 }
 
-// A save file the player chose: checked whole as `saves import` checks it; a good one replaces
-// the store (the old text kept aside first) and the game starts again from it, as a reopened
-// app; a bad one changes nothing. Either way one notice on the screen and one log line.
-PT_EXPORT(pt_import_save) int32_t pt_import_save(const char* text, int32_t length) {
-    if (!game || game->stopped) return 0;
-    Game& g = *game;
-    pt::StoredValues values;
-    std::string error;
+namespace {
+
+// A save file's text checked whole, as `saves import` checks it, and for what the browser's
+// store can hold (UTF-8 text only); false with one line, "line N: ...", in `error`.
+bool CheckImport(std::string_view text, pt::StoredValues& values, std::string& error) {
     SaveFile::Lines lines;
-    if (!SaveFile::Parse(std::string_view(text, static_cast<size_t>(length)), values, error, &lines) ||
-        !SaveFile::CheckForGame(values, lines, error)) {
-        pt::Log::Warn("saves", "import: the file was refused: " + error + "; nothing was imported");
-        g.backend->View().Notice(*g.engine, "Import refused: " + error);
-        return 0;
+    if (!SaveFile::Parse(text, values, error, &lines) || !SaveFile::CheckForGame(values, lines, error)) return false;
+    if (const std::string* key = pt::WebStoreBackend::FirstNotUtf8(values)) {
+        const auto line = lines.keys.find(*key);
+        error = (line != lines.keys.end() ? "line " + std::to_string(line->second) + ": " : std::string()) +
+                "the text is not UTF-8, which the browser's storage cannot keep";
+        values.clear();
+        return false;
     }
+    return true;
+}
+
+// "<gold>\n<floors>" of a store's values, as the import's question names them.
+std::string GoldAndFloors(const pt::StoredValues& values) {
+    float gold = 0;
+    if (const auto g = values.find("Gold"); g != values.end()) {
+        if (const float* f = g->second.FloatIf()) gold = *f;
+        if (const int32_t* i = g->second.IntIf()) gold = static_cast<float>(*i);
+    }
+    int32_t floors = 1;
+    if (const auto n = values.find("SHAFTS_COUNT"); n != values.end() && n->second.IntIf())
+        floors = std::max<int32_t>(1, *n->second.IntIf());
+    return Currency::ToFCurrency(gold) + "\n" + std::to_string(floors);
+}
+
+// Replaces the whole store with `values` (the game it replaces kept aside first, where the page
+// keeps such copies) and starts the game again from them, as a reopened app.
+bool ReplaceStore(const pt::StoredValues& values, const std::string& what) {
+    Game& g = *game;
     pt::SettingsStore& store = g.session->Store();
     store.SaveNow();
     const std::string before = pt::WebStoreBackend::Encode(store.Values());
     if (!js_store_keep(before.data(), static_cast<int32_t>(before.size()))) {
-        pt::Log::Warn("saves", "import: the current save could not be kept aside; nothing was imported");
-        g.backend->View().Notice(*g.engine, "Import refused: the browser's storage is full");
-        return 0;
+        pt::Log::Warn("saves", what + ": the current save could not be kept aside; nothing was replaced");
+        g.backend->View().Notice(*g.engine, what == "import" ? "Import refused: the browser's storage is full"
+                                                             : "Not brought back: the browser's storage is full");
+        return false;
     }
-    // Closed first: the scene's last save must not land over the imported values.
+    // Closed first: the scene's last save must not land over the new values.
     g.session->Close();
     store.DeleteAll();
     for (const auto& [key, value] : values) {
@@ -371,8 +413,70 @@ PT_EXPORT(pt_import_save) int32_t pt_import_save(const char* text, int32_t lengt
     }
     store.SaveNow();
     g.session->Restart();
+    return true;
+}
+
+}  // namespace
+
+// A save file the player chose, checked before anything is asked: 1 when it can be imported,
+// with the result text "<this game's gold>\n<its floors>\n<the file's gold>\n<its floors>" for
+// the page's question; 0 when it is refused (one notice and one log line; nothing changed).
+PT_EXPORT(pt_import_check) int32_t pt_import_check(const char* text, int32_t length) {
+    result.clear();
+    if (!game || game->stopped) return 0;
+    pt::StoredValues values;
+    std::string error;
+    if (!CheckImport(std::string_view(text, static_cast<size_t>(length)), values, error)) {
+        pt::Log::Warn("saves", "import: the file was refused: " + error + "; nothing was imported");
+        game->backend->View().Notice(*game->engine, "Import refused: " + error);
+        return 0;
+    }
+    result = GoldAndFloors(game->session->Store().Values()) + "\n" + GoldAndFloors(values);
+    return 1;
+}
+
+// The player said yes: the file replaces the store (the old text kept aside first) and the game
+// starts again from it; a bad file changes nothing. Either way one notice and one log line.
+PT_EXPORT(pt_import_save) int32_t pt_import_save(const char* text, int32_t length) {
+    if (!game || game->stopped) return 0;
+    pt::StoredValues values;
+    std::string error;
+    if (!CheckImport(std::string_view(text, static_cast<size_t>(length)), values, error)) {
+        pt::Log::Warn("saves", "import: the file was refused: " + error + "; nothing was imported");
+        game->backend->View().Notice(*game->engine, "Import refused: " + error);
+        return 0;
+    }
+    if (!ReplaceStore(values, "import")) return 0;
     pt::Log::Info("saves", "import: " + std::to_string(values.size()) + " keys imported; the game starts from them");
-    g.backend->View().Notice(*g.engine, "Save imported");
+    game->backend->View().Notice(*game->engine, "Save imported");
+    return 1;
+}
+
+// Brings back a game the page kept (the store's own text, as store_keep got it): the way back
+// from an import. 1 when it replaced the store.
+PT_EXPORT(pt_restore_kept) int32_t pt_restore_kept(const char* text, int32_t length) {
+    if (!game || game->stopped) return 0;
+    pt::StoredValues values;
+    std::string error;
+    if (!pt::WebStoreBackend::Decode(std::string(text, static_cast<size_t>(length)), values, error)) {
+        pt::Log::Warn("saves", "the kept game could not be read: " + error + "; nothing was replaced");
+        game->backend->View().Notice(*game->engine, "The kept game could not be read");
+        return 0;
+    }
+    if (!ReplaceStore(values, "bring back")) return 0;
+    pt::Log::Info("saves", "the game kept before the import is back (" + std::to_string(values.size()) + " keys)");
+    game->backend->View().Notice(*game->engine, "The replaced game is back");
+    return 1;
+}
+
+// What the player is told about the save, as the store says it on every backend (the game shows
+// it itself): 1 when it changed since the last call, with the text (empty: nothing to tell) in
+// the result text. For the page's tests.
+PT_EXPORT(pt_store_notice) int32_t pt_store_notice() {
+    static uint64_t shown = 0;
+    if (!game || game->session->Store().NoticeVersion() == shown) return 0;
+    shown = game->session->Store().NoticeVersion();
+    result = game->session->Store().Notice();
     return 1;
 }
 

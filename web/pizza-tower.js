@@ -1,7 +1,7 @@
 // The browser page's glue: loads pizza-tower.wasm, gives it the WASI calls, storage, sound and time zone it
 // uses, runs its frames on requestAnimationFrame, shows its pixels on the canvas and its ad card as HTML.
 import { DeviceDrawing } from "./device-drawing.js";
-import { SaveLock, TabCard } from "./save-lock.js";
+import { SaveLease, SaveLock, TabCard } from "./save-lock.js";
 
 const FONT_FILES = {
   "usr/share/fonts/truetype/dejavu/DejaVuSans.ttf": "fonts/DejaVuSans.ttf",
@@ -127,6 +127,12 @@ export class Wasi {
       (fd === 2 ? console.error : console.log)(line);
     }
   }
+  // A line of the game's log with its level (LogLevel's order): the game's own lines are
+  // information, not errors, whatever stream the desktop writes them to.
+  logLine(level, line) {
+    this.log.push(line);
+    (level <= 0 ? console.debug : level === 1 ? console.log : level === 2 ? console.warn : console.error)(line);
+  }
 }
 
 // Sounds: the synthesized clips as AudioBuffers, made once the player touched the page (the
@@ -235,6 +241,39 @@ class AdCardView {
   }
 }
 
+// A question over the page, with its buttons: resolves with the index of the one pressed.
+function ask(title, text, buttons) {
+  return new Promise((resolve) => {
+    const cover = document.createElement("div");
+    cover.className = "tab-cover ask-cover";
+    cover.setAttribute("role", "dialog");
+    cover.setAttribute("aria-modal", "true");
+    const card = document.createElement("div");
+    card.className = "tab-card";
+    const head = document.createElement("p");
+    head.className = "tab-title";
+    head.textContent = title;
+    const body = document.createElement("p");
+    body.className = "ask-text";
+    body.textContent = text;
+    const row = document.createElement("div");
+    row.className = "ask-buttons";
+    buttons.forEach((label, i) => {
+      const b = document.createElement("button");
+      b.type = "button";
+      b.className = i === buttons.length - 1 ? "tab-button ask-cancel" : "tab-button";
+      b.textContent = label;
+      b.addEventListener("click", () => { cover.remove(); resolve(i); });
+      row.appendChild(b);
+    });
+    card.append(head, body, row);
+    cover.appendChild(card);
+    for (const kind of ["pointerdown", "pointermove", "pointerup", "wheel", "contextmenu"])
+      cover.addEventListener(kind, (e) => { if (e.target.tagName !== "BUTTON") e.preventDefault(); e.stopPropagation(); }, { passive: false });
+    document.body.appendChild(cover);
+  });
+}
+
 function storeKey(params) { return STORE_VERSION_KEY + (params.get("store") ? "." + params.get("store") : ""); }
 
 // The module compiles while the fonts download: neither waits for the other. (index.html
@@ -259,12 +298,13 @@ export async function start(canvas, params = new URLSearchParams(location.search
   // The save is this tab's only while it holds the lock: asked for at once, so the answer is
   // there by the time the module is.
   const key = storeKey(params);
-  const lock = SaveLock.available() ? new SaveLock(`pizza-tower.save.${key}`) : null;
-  const holding = lock ? lock.request({ ifAvailable: true }) : Promise.resolve(true);
+  const lock = SaveLock.available() ? new SaveLock(`pizza-tower.save.${key}`) : new SaveLease(`pizza-tower.save.${key}`);
+  const holding = lock.request({ ifAvailable: true });
   // Frames are drawn by WebGL from the module's triangles when the page has it (?drawing=software
   // keeps the module's own pixels, copied to a 2D canvas as before). The context and its shaders
   // are made now, while the module and the fonts download, not after.
   const device = params.get("drawing") === "software" ? null : DeviceDrawing.create(canvas);
+  startup.device = performance.now();
   const fontEntries = await fontsLoading;
   startup.fonts = performance.now();
   const wasi = new Wasi(Object.fromEntries(fontEntries.filter(([, d]) => d.length > 0)));
@@ -274,20 +314,34 @@ export async function start(canvas, params = new URLSearchParams(location.search
   let lastRead = null;
   let exports = null;
   let sound = null;
+  // Why the last read or write of the store failed, in the browser's words (store_error).
+  let storeError = "";
+  const failed = (e) => { storeError = `${e?.name ?? "Error"}: ${e?.message ?? e}`.slice(0, 200); return e; };
+  // Set when this tab cannot be sure it is the only one writing the save: it never writes.
+  let notSaving = null;
+  // The key of the game an import replaced last, kept by store_keep.
+  let lastKept = null;
   const env = {
     store_read() {
       let text;
-      try { text = localStorage.getItem(key); } catch { return -1; }
+      try { text = localStorage.getItem(key); } catch (e) { failed(e); return -1; }
       lastRead = text ?? "";
       pendingStore = utf8.encode(lastRead);
       return pendingStore.length;
     },
+    store_error(ptr, capacity) {
+      const bytes = utf8.encode(storeError).slice(0, capacity);
+      new Uint8Array(exports.memory.buffer, ptr, bytes.length).set(bytes);
+      return bytes.length;
+    },
+    log_line(level, ptr, len) { wasi.logLine(level, fromUtf8.decode(new Uint8Array(exports.memory.buffer, ptr, len))); },
     store_copy(ptr) { new Uint8Array(exports.memory.buffer, ptr, pendingStore.length).set(pendingStore); pendingStore = null; },
     store_write(ptr, len) {
+      if (notSaving) { storeError = notSaving; return 0; }
       // Another tab took the save while this one was frozen: nothing more is written.
-      if (lock && !lock.owner()) { queueMicrotask(() => lock.lost()); return 0; }
+      if (!lock.owner()) { storeError = "another tab took this game over"; queueMicrotask(() => lock.lost()); return 0; }
       // One setItem: the browser keeps the old text or the new one, never a part.
-      try { localStorage.setItem(key, fromUtf8.decode(new Uint8Array(exports.memory.buffer, ptr, len))); return 1; } catch { return 0; }
+      try { localStorage.setItem(key, fromUtf8.decode(new Uint8Array(exports.memory.buffer, ptr, len))); return 1; } catch (e) { failed(e); return 0; }
     },
     // The text the game could not read (the last one read), kept under "<key>.unreadable.<when>" before the first
     // save replaces it (a second copy in the same millisecond gets a number after it).
@@ -307,7 +361,9 @@ export async function start(canvas, params = new URLSearchParams(location.search
     // as the desktop's import keeps a snapshot. 1 when kept.
     store_keep(ptr, len) {
       try {
-        localStorage.setItem(`${key}.before-import.${new Date().toISOString()}`, fromUtf8.decode(new Uint8Array(exports.memory.buffer, ptr, len)));
+        const kept = `${key}.before-import.${new Date().toISOString()}`;
+        localStorage.setItem(kept, fromUtf8.decode(new Uint8Array(exports.memory.buffer, ptr, len)));
+        lastKept = kept;
         return 1;
       } catch { return 0; }
     },
@@ -340,9 +396,22 @@ export async function start(canvas, params = new URLSearchParams(location.search
     input.accept = ".save,.txt,text/plain";
     input.addEventListener("change", async () => {
       const file = input.files?.[0];
-      if (file) passString(await file.text(), (p, n) => exports.pt_import_save(p, n));
+      if (file) await importSave(await file.text());
     });
     input.click();
+  };
+  // A checked file replaces this game only once the player said so, knowing what each holds;
+  // the game it replaces is kept in this browser and the bar below brings it back.
+  const importSave = async (text) => {
+    if (passString(text, (p, n) => exports.pt_import_check(p, n)) !== 1) return false;
+    const [gold, floors, newGold, newFloors] = resultText().split("\n");
+    const floorsText = (n) => `${n} ${n === "1" ? "floor" : "floors"}`;
+    const choice = await ask("Replace this game?",
+      `This game: ${gold} gold, ${floorsText(floors)}\nThe file's game: ${newGold} gold, ${floorsText(newFloors)}\n` +
+      "This game is kept in this browser, and can be brought back.", ["Replace", "Cancel"]);
+    if (choice !== 0 || passString(text, (p, n) => exports.pt_import_save(p, n)) !== 1) return false;
+    undoBar.offer(lastKept);
+    return true;
   };
   const imports = { wasi_snapshot_preview1: wasi.imports(), pizza: env };
   const instance = await WebAssembly.instantiate(await compiling, imports);
@@ -373,7 +442,10 @@ export async function start(canvas, params = new URLSearchParams(location.search
 
   // Another tab plays: its card waits here, before the store is read, until the save is this tab's.
   const tabCard = new TabCard(() => lock.ask());
-  if (!(await holding)) {
+  if (lock instanceof SaveLease) {
+    // No lock to wait in line for: a tab that does not hold the lease plays, and saves nothing.
+    if (!(await holding)) notSaving = lock.refusal;
+  } else if (!(await holding)) {
     // A tab whose player pressed "Play here" after it stopped asks at once.
     const asked = sessionStorage.getItem(TAKE_OVER_KEY) === key;
     sessionStorage.removeItem(TAKE_OVER_KEY);
@@ -426,6 +498,38 @@ export async function start(canvas, params = new URLSearchParams(location.search
     if (off.width !== w || off.height !== h) { off.width = w; off.height = h; }
     offCtx.putImageData(new ImageData(new Uint8ClampedArray(exports.memory.buffer, ptr, w * h * 4), w, h), 0, 0);
     ctx.drawImage(off, 0, 0, w, h, x, y, dw, dh);
+  };
+  // The store's notice as last read (the game shows it itself), for pizzaTower.storeNotice().
+  let storeNotice = "";
+  // After an import: the way back to the game it replaced.
+  const undoBar = {
+    bar: null,
+    offer(keptKey) {
+      this.bar?.remove();
+      if (!keptKey) return;
+      const bar = this.bar = document.createElement("div");
+      bar.className = "undo-bar";
+      const text = document.createElement("span");
+      text.textContent = "Save imported.";
+      const back = document.createElement("button");
+      back.type = "button";
+      back.className = "undo-back";
+      back.textContent = "Bring back the replaced game";
+      back.addEventListener("click", () => {
+        let kept = null;
+        try { kept = localStorage.getItem(keptKey); } catch { /* refused: the notice below says so */ }
+        if (kept !== null && passString(kept, (p, n) => exports.pt_restore_kept(p, n)) === 1) this.offer(lastKept);
+        else bar.remove();
+      });
+      const close = document.createElement("button");
+      close.type = "button";
+      close.className = "undo-close";
+      close.textContent = "\u00d7";
+      close.setAttribute("aria-label", "Close");
+      close.addEventListener("click", () => bar.remove());
+      bar.append(text, back, close);
+      document.body.appendChild(bar);
+    },
   };
   const adCard = new AdCardView(() => {
     sound.unlock();
@@ -540,10 +644,8 @@ export async function start(canvas, params = new URLSearchParams(location.search
     tabCard.show();
   };
   const reloadToTakeBack = () => { sessionStorage.setItem(TAKE_OVER_KEY, key); location.reload(); };
-  if (lock) {
-    lock.onTakeOver = () => { exports.pt_shutdown(); lock.release?.(); stopForOtherTab(); lock.ask = reloadToTakeBack; };
-    lock.onLost = () => { exports.pt_stop(); stopForOtherTab(); lock.ask = reloadToTakeBack; };
-  }
+  lock.onTakeOver = () => { exports.pt_shutdown(); lock.release?.(); stopForOtherTab(); lock.ask = reloadToTakeBack; };
+  lock.onLost = () => { exports.pt_stop(); stopForOtherTab(); lock.ask = reloadToTakeBack; };
   window.addEventListener("pageshow", (e) => { if (e.persisted) location.reload(); });
 
   return {
@@ -583,6 +685,13 @@ export async function start(canvas, params = new URLSearchParams(location.search
       return { width: w, height: h, mean: total / (3 * w * h), far: far / (w * h) };
     },
     firstFrameMs: () => firstFrameMs,
+    // What the store tells the player now ("" when nothing), read fresh from the module.
+    storeNotice: () => { if (exports.pt_store_notice()) storeNotice = resultText(); return storeNotice; },
+    // A save file's text imported as the settings panel's chooser would (the question included);
+    // resolves true when it replaced the game.
+    importSave,
+    // Whether this tab writes the save (false: another tab may be writing it; see SaveLease).
+    saving: () => notSaving === null,
     startup,
     log: wasi.log,
   };

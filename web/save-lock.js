@@ -1,6 +1,7 @@
-// One tab per save: the page plays only while it holds an exclusive Web Lock named after its
-// save. A second tab shows a card instead of the game; its button asks the playing tab to save
-// and stop, and the second tab plays once the lock is its own.
+// One tab per save: the page saves only while it holds an exclusive Web Lock named after its
+// save (or, without Web Locks, a lease in localStorage: SaveLease). With a lock, a second tab
+// shows a card instead of the game; its button asks the playing tab to save and stop, and the
+// second tab plays once the lock is its own.
 
 const TAKE_OVER = "take-over";
 // A playing tab that does not answer in this time (frozen in the background) has its lock
@@ -27,7 +28,7 @@ export class SaveLock {
   }
 
   // Whether the browser has Web Locks (a page served over plain http from another host has not:
-  // it plays without one, as before).
+  // SaveLease stands in).
   static available() { return Boolean(navigator.locks?.request); }
 
   // Resolves true once held, or false at once with `ifAvailable` when another tab holds it.
@@ -107,4 +108,77 @@ export class TabCard {
   }
   show() { this.button.disabled = false; this.cover.hidden = false; document.body.dataset.tab = "elsewhere"; }
   hide() { this.cover.hidden = true; delete document.body.dataset.tab; }
+}
+
+// Where Web Locks are missing (plain http from a name that is not loopback, as a phone reaches
+// ./play --web on the local network): a lease in localStorage instead. The owner writes its id
+// and the time every BEAT_MS; a lease whose time is older than STALE_MS belongs to a tab that
+// is gone (or frozen: it finds out at its next write, as with a lock taken from it). A tab that
+// finds the lease held by a live tab, or cannot read or write it, cannot be sure it is the
+// only writer: it plays without saving and says so.
+const BEAT_MS = 1000;
+const STALE_MS = 5000;
+// Two tabs starting at one instant both write a claim; after this, the one whose claim is
+// still there holds the lease.
+const SETTLE_MS = 150;
+
+export class SaveLease {
+  constructor(name) {
+    this.key = `${name}.lease`;
+    this.id = crypto.getRandomValues(new Uint32Array(2)).join("-");
+    this.release = null;
+    this.onTakeOver = null;  // never called: no other tab asks a lease's holder
+    this.onLost = null;
+    this.ask = () => {};
+    this.timer = null;
+    // Why this tab does not save, when it does not (the notice's words).
+    this.refusal = null;
+  }
+  lease() {
+    const text = localStorage.getItem(this.key);
+    if (text === null) return null;
+    try { const l = JSON.parse(text); return typeof l?.owner === "string" && Number.isFinite(l.beat) ? l : null; } catch { return null; }
+  }
+  write() { localStorage.setItem(this.key, JSON.stringify({ owner: this.id, beat: Date.now() })); }
+  // Resolves true once this tab holds the lease; false when another live tab does or the lease
+  // cannot be read or written (refusal then says which).
+  async request() {
+    try {
+      const held = this.lease();
+      if (held && held.owner !== this.id && Date.now() - held.beat < STALE_MS) {
+        this.refusal = "another tab is playing this game (reload this page to play here once it is closed)";
+        return false;
+      }
+      this.write();
+      await new Promise((r) => setTimeout(r, SETTLE_MS));
+      if (this.lease()?.owner !== this.id) {
+        this.refusal = "another tab started this game at the same moment (reload this page to play here once it is closed)";
+        return false;
+      }
+    } catch (e) {
+      this.refusal = `this tab cannot be sure it is the only one playing (${e.name})`;
+      return false;
+    }
+    this.timer = setInterval(() => {
+      if (!this.owner()) { this.lost(); return; }
+      try { this.write(); } catch { /* the next write's check decides */ }
+    }, BEAT_MS);
+    this.release = () => {
+      this.release = null;
+      clearInterval(this.timer);
+      try { if (this.lease()?.owner === this.id) localStorage.removeItem(this.key); } catch { /* gone with the tab */ }
+    };
+    return true;
+  }
+  // Checked before every write: the lease is still this tab's.
+  owner() {
+    try { return this.lease()?.owner === this.id; } catch { return false; }
+  }
+  lost() {
+    if (this.gone) return;
+    this.gone = true;
+    clearInterval(this.timer);
+    this.release = null;
+    this.onLost?.();
+  }
 }

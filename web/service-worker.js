@@ -7,8 +7,10 @@ const FILES = ["./", "index.html", "pizza-tower.js", "save-lock.js", "device-dra
   "fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf", "icons/icon-192.png", "icons/icon-512.png"];
 
 self.addEventListener("install", (event) => {
-  // From the network, not the HTTP cache: a new build must not be mixed with the old one.
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: "reload" }))))
+  // Checked with the server, not taken from the HTTP cache unasked: a new build must not be
+  // mixed with the old one. A file the page has just fetched comes back as "not modified", so a
+  // first visit does not download everything twice.
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: "no-cache" }))))
     .then(() => self.skipWaiting()));
 });
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "platform/Log.h"
 #include "platform/ShownText.h"
@@ -48,6 +49,50 @@ bool DecodeRecord(const std::string& key, const nlohmann::json& record, StoredVa
     return true;
 }
 
+// Whether the text's brackets nest at most kMaxDepth deep (strings skipped).
+bool WithinDepth(std::string_view text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > WebStoreBackend::kMaxDepth) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// Well-formed UTF-8 as JSON requires: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool IsUtf8(std::string_view t) {
+    for (size_t i = 0; i < t.size();) {
+        const auto b = static_cast<unsigned char>(t[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t n = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+        if (n == 0 || i + n > t.size()) return false;
+        const auto b1 = static_cast<unsigned char>(t[i + 1]);
+        const unsigned char low = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
+        if (b1 < low || b1 > high) return false;
+        for (size_t k = 2; k < n; ++k)
+            if ((static_cast<unsigned char>(t[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string WebStoreBackend::Encode(const StoredValues& values) {
@@ -71,13 +116,21 @@ std::string WebStoreBackend::Encode(const StoredValues& values) {
             }
         }
     }
-    return nlohmann::json{{"version", kVersion}, {"records", records}}.dump();
+    // Text that is not UTF-8 cannot be JSON: FirstNotUtf8 keeps it out of the store (an import
+    // is refused), and should any reach here it is written with U+FFFD in its place, never
+    // stopping the module.
+    return nlohmann::json{{"version", kVersion}, {"records", records}}.dump(-1, ' ', false,
+                                                                            nlohmann::json::error_handler_t::replace);
 }
 
 bool WebStoreBackend::Decode(const std::string& text, StoredValues& out, std::string& error,
                              std::vector<std::string>* malformed) {
     out.clear();
     if (text.empty()) return true;
+    if (!WithinDepth(text)) {
+        error = "the saved settings are nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        return false;
+    }
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         error = "the saved settings are not JSON";
@@ -96,60 +149,108 @@ bool WebStoreBackend::Decode(const std::string& text, StoredValues& out, std::st
     for (const auto& [key, record] : records->items()) {
         if (!DecodeRecord(key, record, out) && malformed)
             malformed->push_back("the saved record \"" + ShownText::Of(key) + "\" is malformed (" +
-                                 ShownText::Of(record.dump()) + "); it is left out");
+                                 ShownText::Of(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) +
+                                 "); it is left out");
     }
     return true;
 }
 
+const std::string* WebStoreBackend::FirstNotUtf8(const StoredValues& values) {
+    for (const auto& [key, value] : values) {
+        const std::string* text = value.TextIf();
+        if (!IsUtf8(key) || (text && !IsUtf8(*text))) return &key;
+    }
+    return nullptr;
+}
+
 bool WebStoreBackend::Load(StoredValues& out, std::string& error) {
-    std::string text;
     saved_.clear();
     out.clear();
-    if (!read_(text)) {
-        error = "browser storage cannot be read";
+    unread_.clear();
+    keepUnread_ = partial_ = readFailed_ = false;
+    unreadWhy_.clear();
+    loadNotice_.clear();
+    std::string text, cause;
+    bool read = false;
+    // A storage error can be passing (another tab in the middle of a write, a busy disk).
+    for (int attempt = 0; attempt < kReadAttempts && !read; ++attempt) read = read_(text, cause);
+    if (!read) {
+        readFailed_ = true;
+        error = "browser storage cannot be read (" + cause + ")";
+        loadNotice_ =
+            "Your saved game could not be read (" + cause + "): it is left as it is and this game is not saved";
         return false;
     }
     std::vector<std::string> malformed;
     const bool decoded = Decode(text, saved_, error, &malformed);
     for (const std::string& line : malformed) Log::Warn("store", line);
-    unread_.clear();
-    keepUnread_ = !decoded || !malformed.empty();
-    if (keepUnread_) unread_ = std::move(text);
-    // A text that does not decode is kept aside by the first commit before anything is written,
-    // so the game may play on and save; only storage that cannot be read at all is the
-    // caller's to protect (Load false: never written over).
-    loadNotice_.clear();
-    if (!decoded) {
-        saved_.clear();
-        Log::Warn("store", "could not read the saved settings (" + error +
-                               "), starting with an empty store; they are kept aside at the first save");
-        loadNotice_ = "Your saved game could not be read (" + error + "); it is kept aside at the first save";
-        error.clear();
+    if (decoded && malformed.empty()) {
+        out = saved_;
         return true;
+    }
+    if (!decoded) saved_.clear();
+    unread_ = std::move(text);
+    keepUnread_ = true;
+    partial_ = decoded;
+    unreadWhy_ = decoded ? std::to_string(malformed.size()) + " record(s) left out" : error;
+    std::string keepError;
+    if (!KeepUnread(keepError)) {
+        loadNotice_ =
+            "Your saved game could not be read whole (" + unreadWhy_ + ") nor kept aside: nothing is saved over it";
+        if (!decoded) {
+            error += "; " + keepError;
+            return false;
+        }
     }
     out = saved_;
     return true;
 }
 
+bool WebStoreBackend::KeepUnread(std::string& error) {
+    if (!keepUnread_) return true;
+    std::string where;
+    if (!setAside_ || !setAside_(unread_, where)) {
+        error = "the saved game that could not be read could not be kept aside, so nothing is saved over it";
+        return false;
+    }
+    Log::Warn("store", "the saved settings could not be read whole (" + unreadWhy_ + "); they are kept under \"" +
+                           where + "\" and the next save replaces them");
+    loadNotice_ = partial_ ? "Part of your saved game could not be read (" + unreadWhy_ +
+                                 "); the save as it was is kept as \"" + where + "\""
+                           : "Your saved game could not be read (" + unreadWhy_ + "); it is kept as \"" + where +
+                                 "\" and a new game starts";
+    keepUnread_ = false;
+    unread_.clear();
+    unread_.shrink_to_fit();
+    return true;
+}
+
 bool WebStoreBackend::Commit(const StoredValues& changed, const StoredKeys& deleted, bool deletedAll,
                              std::string& error) {
-    if (keepUnread_) {
-        std::string where;
-        if (!setAside_ || !setAside_(unread_, where)) {
-            error = "the saved settings that could not be read could not be kept aside, so nothing is saved over them";
+    if (readFailed_) {
+        // Whatever the storage holds is still the player's: only an absent save may be written.
+        std::string text, cause;
+        if (!read_(text, cause)) {
+            error = "the saved game could not be read (" + cause + "), so nothing is saved over it";
             return false;
         }
-        Log::Warn("store", "the saved settings could not be read whole; they are kept under \"" + where +
-                               "\" and this save replaces them");
-        keepUnread_ = false;
-        unread_.clear();
-        unread_.shrink_to_fit();
+        if (!text.empty()) {
+            error = "the saved game can be read again; it is not saved over (reload the page to play it)";
+            return false;
+        }
+        readFailed_ = false;
+        loadNotice_.clear();
+        saved_.clear();
+    }
+    if (!KeepUnread(error)) {
+        return false;
     }
     StoredValues next = deletedAll ? StoredValues{} : saved_;
     for (const std::string& key : deleted) next.erase(key);
     for (const auto& [key, value] : changed) next.insert_or_assign(key, value);
-    if (!write_(Encode(next))) {
-        error = "browser storage refused the save (full or blocked)";
+    std::string cause;
+    if (!write_(Encode(next), cause)) {
+        error = "browser storage refused the save (" + cause + ")";
         return false;
     }
     saved_ = std::move(next);

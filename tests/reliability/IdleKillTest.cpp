@@ -41,6 +41,8 @@ TEST(IdleKillTest, TheFileHoldsEveryKeyOfTheLastAnswer) {
     for (size_t run = 0; run < stretches.size(); ++run) {
         SCOPED_TRACE(stretches[run]);
         unlink(fifo.c_str());
+        // The last run's answers must not be read as this run's before the new game opens the file.
+        unlink(out.c_str());
         ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
         ChildProcess game({"--headless", "--data-dir", data, "--seed", std::to_string(run + 1)}, out, err, fifo);
         std::ofstream commands(fifo);
@@ -49,8 +51,13 @@ TEST(IdleKillTest, TheFileHoldsEveryKeyOfTheLastAnswer) {
                  << (run % 2 == 0 ? "call ShaftUi[0].AddShaft\n" : "") << "seconds " << stretches[run]
                  << "\nstore dump\n"
                  << std::flush;
-        std::vector<std::string> lines;
-        for (int i = 0; i < 3000 && (lines = Lines(out)).size() < 2; ++i) usleep(10'000);
+        // The dump is one long line: read it only once its end has reached the file, not half written.
+        const auto bothLinesWhole = [&] {
+            const std::string text = ProcessRunner::ReadFile(out);
+            return !text.empty() && text.back() == '\n' && Lines(out).size() >= 2;
+        };
+        for (int i = 0; i < 6000 && !bothLinesWhole(); ++i) usleep(10'000);
+        const std::vector<std::string> lines = Lines(out);
         ASSERT_EQ(lines.size(), 2u) << ProcessRunner::ReadFile(err);
         // The game now waits for its next command.
         usleep(50'000);

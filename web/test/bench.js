@@ -1,5 +1,7 @@
-// Size and speed of the browser build in headless Chromium: the .wasm's size, how soon a page is
-// interactive, and frame times of a 30-floor tower. Run with `node bench.js` after scripts/build-web.sh.
+// Size and speed of the browser build in headless Chromium: the .wasm's size, what a first visit
+// fetches over the wire, the first frame with the CPU throttled 4x (a slower phone), how soon a
+// page is interactive, and frame times of a tall tower. Run with `node bench.js` after
+// scripts/build-web.sh; `node bench.js --page` measures only the page (size, wire, first frames).
 import { readFileSync } from "node:fs";
 import { gzipSync } from "node:zlib";
 import { join } from "node:path";
@@ -11,10 +13,77 @@ const percentile = (values, p) => {
 };
 const ms = (v) => v.toFixed(2);
 
-const wasm = readFileSync(join(webRoot, "pizza-tower.wasm"));
+// `--root DIR`: another build's folder (a copy of an older build, for a before-and-after).
+const rootAt = process.argv.indexOf("--root");
+const root = rootAt > 0 ? process.argv[rootAt + 1] : webRoot;
+const wasm = readFileSync(join(root, "pizza-tower.wasm"));
 console.log(`pizza-tower.wasm: ${wasm.length} bytes, ${gzipSync(wasm, { level: 9 }).length} gzipped`);
 
-const server = await serve();
+const server = await serve(root, null, { count: true });
+
+// What a first visit fetches, counted by the server (headers and bodies, each file in the form
+// it sent): a fresh profile loads the page, plays its first frame and installs the offline
+// worker, whose fetches count too.
+{
+  const fresh = await launch();
+  try {
+    await server.bytesSent();
+    const { page } = await open(fresh.context, `${server.url}?store=bench-wire`);
+    await page.waitForFunction(() => window.pizzaTower.firstFrameMs() !== null);
+    await page.evaluate(() => navigator.serviceWorker?.ready);
+    await page.waitForTimeout(1000);
+    console.log(`first visit over the wire: ${await server.bytesSent()} bytes`);
+  } finally {
+    await fresh.close();
+  }
+}
+
+// The first frame with the CPU throttled 4x, median of 5: a first visit (a fresh profile each
+// time: nothing cached, a first run) and a returning player (the same profile after a played
+// visit: the offline worker's cache and a save).
+{
+  const throttled = async (context, url) => {
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    await page.goto(url);
+    await page.waitForFunction(() => window.pizzaTower?.firstFrameMs() != null, null, { timeout: 60000 });
+    const first = await page.evaluate(() => window.pizzaTower.firstFrameMs());
+    steps.push(await page.evaluate(() => ({ ...window.pizzaTower.startup })));
+    return { page, first };
+  };
+  const firstVisit = [], returning = [];
+  let steps = [];
+  const stepMedians = () => Object.keys(steps[0]).map((k) => `${k} ${ms(percentile(steps.map((l) => l[k] ?? 0), 50))}`).join(", ");
+  let firstSteps = "";
+  for (let i = 0; i < 5; i++) {
+    const fresh = await launch();
+    try { firstVisit.push((await throttled(fresh.context, `${server.url}?store=bench-first`)).first); } finally { await fresh.close(); }
+  }
+  firstSteps = stepMedians();
+  steps = [];
+  const back = await launch();
+  try {
+    const { page } = await open(back.context, `${server.url}?store=bench-back&args=--seed%201`);
+    await page.evaluate(() => window.pizzaTower.run("until GameDataManager.GameIsStarted == true max 5\nstore save"));
+    await page.evaluate(() => navigator.serviceWorker?.ready);
+    await page.reload();
+    await page.waitForFunction(() => navigator.serviceWorker?.controller && window.pizzaTower);
+    for (let i = 0; i < 5; i++) {
+      for (const p of back.context.pages()) await p.close();
+      const { page: p } = await throttled(back.context, `${server.url}?store=bench-back&args=--seed%201`);
+      returning.push(await p.evaluate(() => window.pizzaTower.firstFrameMs()));
+    }
+  } finally {
+    await back.close();
+  }
+  console.log(`CPU throttled 4x, first frame (ms since navigation, median of 5): first visit ${ms(percentile(firstVisit, 50))} ` +
+              `[${firstVisit.map(ms).join(", ")}], returning player ${ms(percentile(returning, 50))} [${returning.map(ms).join(", ")}]`);
+  console.log(`  first visit's start-up, ms since navigation (median): ${firstSteps}`);
+  console.log(`  returning player's start-up, ms since navigation (median): ${stepMedians()}`);
+}
+if (process.argv.includes("--page")) { await server.stop(); process.exit(0); }
+
 const browser = await launch();
 try {
   // Start-up: a fresh store each time (a first run), the page's own marks.

@@ -21,10 +21,14 @@ async function freePort() {
 }
 
 // `port`: the same address again after a stop (an origin's service worker is tied to it).
-export async function serve(root = webRoot, port = null) {
+// The server is the project's own (scripts/serve-web.py): the precompressed files with
+// Content-Encoding, as ./play --web serves them. `count`: it counts the bytes it sends
+// (bytesSent()).
+export async function serve(root = webRoot, port = null, { count = false } = {}) {
   port ??= await freePort();
-  const server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", root],
-    { stdio: "ignore" });
+  const script = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "scripts", "serve-web.py");
+  const server = spawn("python3", [script, String(port), "--bind", "127.0.0.1", "--directory", root, ...(count ? ["--count"] : [])],
+    { stdio: process.env.PT_SERVE_LOG ? "inherit" : "ignore" });
   const url = `http://127.0.0.1:${port}/`;
   for (let i = 0; i < 400; i++) {
     try { if ((await fetch(url)).ok) break; } catch { /* not up yet */ }
@@ -35,14 +39,17 @@ export async function serve(root = webRoot, port = null) {
     server.once("exit", r);
     server.kill();
   });
-  return { url, port, stop };
+  const bytesSent = async () => Number(await (await fetch(`${url}.bytes-sent`)).text());
+  if (count) await bytesSent();
+  return { url, port, stop, bytesSent };
 }
 
-// A browser with a profile folder of its own; `profile` keeps one across restarts.
-export async function launch(profile = null, options = {}) {
+// A browser with a profile folder of its own; `profile` keeps one across restarts. `extraArgs`:
+// more of Chromium's switches.
+export async function launch(profile = null, options = {}, extraArgs = []) {
   const dir = profile ?? mkdtempSync(join(tmpdir(), "pt-chromium-"));
   const context = await chromium.launchPersistentContext(dir, {
-    executablePath: "/usr/bin/chromium", args: flags, headless: true, viewport: { width: 540, height: 960 }, ...options,
+    executablePath: "/usr/bin/chromium", args: [...flags, ...extraArgs], headless: true, viewport: { width: 540, height: 960 }, ...options,
   });
   return { context, dir, close: async () => { await context.close(); if (!profile) rmSync(dir, { recursive: true, force: true }); } };
 }

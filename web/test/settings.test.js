@@ -65,14 +65,31 @@ test("the settings button's panel switches the sound, exports the save and impor
       assert.match(log, /import: the file was refused/);
       assert.match(log.split("\n").filter((l) => l.includes("refused")).pop(), why);
     }
-    // A good one: the game starts again from it, and the save before it is kept aside.
-    const edited = text.replace(/^float "Gold" .*$/m, 'float "Gold" 98765').replace('int "SOUND_ON" 0', 'int "SOUND_ON" 1');
+    // A good one asks first, naming both games' gold and floors: cancelled, nothing changes.
+    const edited = text.replace(/^float "Gold" .*$/m, 'float "Gold" 98765').replace('int "SOUND_ON" 0', 'int "SOUND_ON" 1')
+      .replace(/^end (\d+)$/m, (_, n) => `int "SHAFTS_COUNT" 3\nend ${Number(n) + 1}`);
+    const question = () => page.waitForSelector(".ask-cover", { timeout: 8000 }).then((e) => e.textContent());
     await chooseFile(page, edited);
+    assert.match(await question(), /This game: 1\.\d+K gold, 1 floor\n.*The file's game: 98\.77K gold, 3 floors/s);
+    await page.click(".ask-cover .ask-cancel");
+    assert.deepEqual((await stored(page)).marker, { int: 7 });
+    assert.equal(await keptAside(), 0);
+    // Replaced: the game starts again from it, and the save before it is kept aside.
+    await chooseFile(page, edited);
+    await question();
+    await page.click(".ask-cover .tab-button:not(.ask-cancel)");
     await run(page, "until GameDataManager.GameIsStarted == true max 5");
     assert.equal(await run(page, "get GoldManager.CurrentGold\nget SettingsMenu.SoundText.text"), "98765\nSound: On\n");
     assert.deepEqual((await stored(page)).Gold, { float: "98765" });
     const kept = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith("pizza-tower.store.v1.settings.before-import.")));
     assert.equal(kept.length, 1);
+    // And back: the bar brings back the game the import replaced.
+    await page.click(".undo-bar .undo-back");
+    await run(page, "until GameDataManager.GameIsStarted == true max 5");
+    // The game as the import found it (it had earned a little since 1500), and its sound off.
+    assert.equal(await run(page, "get SettingsMenu.SoundText.text\nstore get marker"), "Sound: Off\n7\n");
+    const gold = Number(await run(page, "get GoldManager.CurrentGold"));
+    assert.ok(gold >= 1500 && gold < 98765, String(gold));
     assert.deepEqual(errors, []);
   } finally {
     await b.close();

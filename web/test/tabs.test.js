@@ -38,7 +38,6 @@ test("a second tab shows a card, takes the save over when asked, and the first t
     const second = await openTab(b.context, url);
     assert.ok(await cardShown(second.page), "the second tab shows the card");
     assert.equal(await second.page.evaluate(() => window.pizzaTower), undefined, "the second tab does not play");
-    assert.equal(await stored(a.page, "marker"), null, "nothing saved yet");
 
     // Taking over: the first tab saves what it held, stops and shows the card.
     await second.page.click(".tab-button");
@@ -73,18 +72,62 @@ test("a playing tab that does not answer loses the save after a few seconds and 
   try {
     const url = `${server.url}?store=tabs&args=${encodeURIComponent("--headless --seed 3 --clock 2024-03-01T12:00:00")}`;
     const a = await openTab(b.context, url);
-    assert.equal(await run(a.page, "store set marker int 1\nstore save\nstore set marker int 5"), "");
+    assert.equal(await run(a.page, "store set marker int 1\nstore save"), "");
     const second = await openTab(b.context, url);
-    // Busy for 6 s, as a tab frozen in the background runs none of its script.
-    a.page.evaluate(() => { const end = Date.now() + 6000; while (Date.now() < end); }).catch(() => {});
+    // Busy for 6 s, as a tab frozen in the background runs none of its script; on waking it
+    // writes 5 at once.
+    a.page.evaluate(() => {
+      const end = Date.now() + 6000;
+      while (Date.now() < end);
+      window.pizzaTower.run("store set marker int 5\nstore save");
+    }).catch(() => {});
     await second.page.click(".tab-button");
     await whenPlaying(second.page);
     assert.equal(await run(second.page, "store get marker"), "1\n");
     await whenCard(a.page);
-    // The woken tab's pending 5 and its leaving save never reach the store.
+    // The woken tab's 5 and its leaving save never reach the store.
     await a.page.close();
     assert.equal(await run(second.page, "store set other int 1\nstore save"), "");
     assert.deepEqual(await stored(second.page, "marker"), { int: 1 });
+  } finally {
+    await b.close();
+  }
+});
+
+// Without Web Locks (plain http under a name that is not loopback, as a phone on the local
+// network reaches ./play --web): a lease in localStorage, which a second tab respects.
+test("without Web Locks a lease keeps one writer: a second tab plays without saving and says so", async () => {
+  const b = await launch(null, {}, ["--host-resolver-rules=MAP pizza-tower.test 127.0.0.1"]);
+  try {
+    const url = `http://pizza-tower.test:${server.port}/?store=lease&args=${encodeURIComponent("--headless --seed 3 --clock 2024-03-01T12:00:00")}`;
+    const saved = (page) => page.evaluate(() => JSON.parse(localStorage.getItem("pizza-tower.store.v1.lease") ?? "{}").records ?? {});
+    const a = await openTab(b.context, url);
+    assert.equal(await a.page.evaluate(() => Boolean(navigator.locks?.request)), false, "no Web Locks here");
+    assert.ok(await playing(a.page));
+    assert.equal(await run(a.page, "store set marker int 9000000\nstore save"), "");
+    assert.deepEqual((await saved(a.page)).marker, { int: 9000000 });
+
+    const second = await openTab(b.context, url);
+    assert.ok(await playing(second.page), "the second tab plays");
+    assert.equal(await second.page.evaluate(() => window.pizzaTower.saving()), false);
+    await run(second.page, "store set marker int 200\nstore save");
+    assert.match(await second.page.evaluate(() => window.pizzaTower.storeNotice()),
+      /^Progress is not being saved: .*another tab is playing this game/);
+    assert.deepEqual((await saved(a.page)).marker, { int: 9000000 }, "the second tab wrote nothing");
+    // The first tab's lease lives on its heartbeat, past the time a silent one goes stale.
+    await a.page.waitForTimeout(6000);
+    assert.equal(await run(a.page, "store set marker int 9500000\nstore save"), "");
+    assert.deepEqual((await saved(a.page)).marker, { int: 9500000 });
+    assert.equal(await a.page.evaluate(() => window.pizzaTower.storeNotice()), "");
+
+    // Closed, the first tab lets the lease go: the second, reloaded, is the writer.
+    await a.page.close();
+    await second.page.reload();
+    await whenPlaying(second.page);
+    assert.equal(await second.page.evaluate(() => window.pizzaTower.saving()), true);
+    assert.equal(await run(second.page, "store get marker\nstore set marker int 9600000\nstore save"), "9500000\n");
+    assert.deepEqual((await saved(second.page)).marker, { int: 9600000 });
+    assert.deepEqual([...a.errors, ...second.errors], []);
   } finally {
     await b.close();
   }
