@@ -83,7 +83,7 @@ std::string SimulationReport::Table(const std::string& heading) const {
     }
     const Sample& end = samples_.back();
     s += "\nTime to the 5th floor: " + Duration(TimeToFloor(5)) + ", 10th: " + Duration(TimeToFloor(10)) +
-         ", 20th: " + Duration(TimeToFloor(20)) + "\n";
+         ", 16th: " + Duration(TimeToFloor(16)) + "\n";
     const double total = end.earned.Total();
     auto share = [&](double v) { return total > 0 ? Format(" (%.1f%%)", 100.0 * v / total) : std::string(); };
     s += "Earnings by source: cooks " + Gold(end.earned.cooks) + share(end.earned.cooks) + ", offline " +
