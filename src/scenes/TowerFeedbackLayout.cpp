@@ -1,5 +1,6 @@
 #include "scenes/TowerFeedbackLayout.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -101,6 +102,25 @@ void AwayLine(Engine& e, OfflineEarningManager& offline) {
     SP::Picture(e, "EarningsCoin", panel, {0.22f, 0.42f}, {0.3f, 0.56f}, "icon_gold");
 }
 
+// The band the top floor stays below at the highest view: from the lowest edge of the top row
+// (the ad buttons' time plates hang under them) to the panel's top, in the panel's shares, so
+// it moves down with the safe area as the row does.
+void TopBand(Engine& e, const TowerObjects& tower) {
+    GameObject* view = e.FindWithTag("MainCamera");
+    auto* controls = view ? view->GetComponent<CameraControler>() : nullptr;
+    const auto* panel = tower.mainPanel->GetComponent<pt::RectTransform>();
+    if (!controls || !panel) return;
+    const pt::ScreenRect p = panel->ScreenRectangle();
+    float lowest = 1;
+    for (const char* part : {"TopBarPlate", "BoostButton", "BoostButtonTimePlate", "SettingsButton",
+                             "TowerRewardButton", "TowerRewardButtonTimePlate"})
+        if (GameObject* o = Find(tower.mainPanel, part))
+            if (const auto* rect = o->GetComponent<pt::RectTransform>())
+                lowest = std::min(lowest, (rect->ScreenRectangle().min.y - p.min.y) / (p.max.y - p.min.y));
+    GameObject* band = SP::Rect(e, "TopInterfaceBand", tower.mainPanel, {0, lowest}, {1, 1});
+    controls->topBand = band->GetComponent<pt::RectTransform>();
+}
+
 // A tap on ^ or v moves one floor; the controller's own press and release stay bound first.
 void CameraSteps(Engine& e, const TowerObjects& tower) {
     GameObject* view = e.FindWithTag("MainCamera");
@@ -138,4 +158,5 @@ void TowerFeedbackLayout::Build(Engine& e, const TowerObjects& tower) {
         AwayLine(e, *offline);
     }
     CameraSteps(e, tower);
+    TopBand(e, tower);
 }

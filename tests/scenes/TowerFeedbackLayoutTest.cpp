@@ -12,8 +12,10 @@
 #include "flow/boost.h"
 #include "platform/GameObject.h"
 #include "platform/RectTransform.h"
+#include "platform/TapTargets.h"
 #include "render/GameView.h"
 #include "render/SceneDrawer.h"
+#include "upgrades/ShaftUi.h"
 #include "upgrades/UpgradeTower.h"
 
 namespace {
@@ -147,5 +149,62 @@ TEST_P(TowerFeedbackLayout, TheInterfaceKeepsOffTheFloorsItMustNotCover) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, TowerFeedbackLayout,
                          ::testing::Values(pt::Vec2{1080, 1920}, pt::Vec2{780, 1688}, pt::Vec2{1080, 2520}));
+
+// A screen, the part of it clear of notches and bars, and how tall the tower is.
+struct NotchCase {
+    pt::Vec2 screen;
+    pt::SafeArea safe;
+    int floors;
+};
+
+class TopFloorUnderTheRow : public ::testing::TestWithParam<NotchCase> {};
+
+// At the highest view the top floor's label and both its buttons lie below every part of the
+// top row as the safe area places it, and a tap on the buy button buys, not opens Settings.
+TEST_P(TopFloorUnderTheRow, AtTheHighestViewEveryPartOfTheTopFloorIsClear) {
+    const NotchCase c = GetParam();
+    UpgradeTower t;
+    t.engine.SetScreen(c.screen, c.safe);
+    t.Restart();
+    for (int i = 1; i < c.floors; ++i) t.BuyFloor();
+    t.engine.FindObjectOfType<boost>()->boosting();
+    GameObject* camera = t.engine.FindWithTag("MainCamera");
+    const pt::Vec3 p = camera->Position();
+    camera->SetPosition({p.x, 1e6f, p.z});
+    camera->GetComponent<CameraControler>()->fixPos();
+    t.Frames(1);
+    ASSERT_GT(camera->Position().y, 0) << "the tower is taller than the screen";
+
+    ShaftUi& top = t.FloorUi(static_cast<size_t>(c.floors - 1));
+    std::vector<std::pair<std::string, Box>> floorParts;
+    for (const auto& target : pt::TapTargets::All(t.engine)) {
+        if (target.object == &top.newShaftButton->Object() || target.object == &top.upgradeButton->Object()) {
+            const pt::ScreenRect& r = target.rect;
+            const float h = c.screen.y;
+            floorParts.push_back({target.object->Name(), {r.min.x, h - r.max.y, r.max.x, h - r.min.y}});
+        }
+    }
+    pt::GameView view;
+    ASSERT_TRUE(view.Glyphs().LoadDefaultFonts());
+    for (const Box& text : Drawn(t.engine, view).texts) floorParts.push_back({"a floor's text", text});
+    ASSERT_GE(floorParts.size(), 4u);
+    for (const char* part :
+         {"TopBarPlate", "BoostButton", "BoostButtonTimePlate", "SettingsButton", "TowerRewardButton"}) {
+        const Box b = Interface(t.engine, part);
+        for (const auto& [name, box] : floorParts) EXPECT_FALSE(Overlap(b, box)) << part << " covers " << name;
+    }
+    pt::ScreenRect buy;
+    for (const auto& target : pt::TapTargets::All(t.engine))
+        if (target.object == &top.newShaftButton->Object()) buy = target.rect;
+    const pt::Vec2 centre{(buy.min.x + buy.max.x) / 2, (buy.min.y + buy.max.y) / 2};
+    EXPECT_EQ(t.engine.ObjectUnderScreenPoint(centre), &top.newShaftButton->Object());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notches, TopFloorUnderTheRow,
+    ::testing::Values(NotchCase{{1080, 2400}, {0, 0, 1080, 2280}, 10}, NotchCase{{1080, 1920}, {0, 0, 1080, 1840}, 10},
+                      NotchCase{{1170, 2532}, {0, 102, 1170, 2289}, 10}, NotchCase{{1080, 1920}, {0, 0, 1080, 1920}, 6},
+                      NotchCase{{1080, 2400}, {0, 0, 1080, 2400}, 6}, NotchCase{{1080, 2520}, {0, 96, 1080, 2304}, 9},
+                      NotchCase{{780, 1688}, {0, 68, 780, 1560}, 8}));
 
 }  // namespace
