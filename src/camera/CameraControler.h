@@ -35,5 +35,8 @@ class CameraControler : public pt::Behaviour {
     void PanCamera();
 
     void Update() override;
+    // After the world and the panels were fitted again (they were made before this): the
+    // bounds moved with them.
+    void OnScreenChange() override { fixPos(); }
     void Reflect(pt::Fields& f) override;
 };

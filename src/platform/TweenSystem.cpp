@@ -32,6 +32,17 @@ void TweenSystem::MoveTo(GameObject& object, Vec3 target, GameSeconds duration, 
     object.tweenSlot_ = static_cast<uint32_t>(tweens_.size());
 }
 
+void TweenSystem::CarryWithParents() {
+    for (Tween& t : tweens_) {
+        if (t.dead) continue;
+        if (t.parent) {
+            t.from = t.parent->TransformPoint(t.localFrom);
+            t.to = t.parent->TransformPoint(t.localTo);
+        }
+        t.placedAt = GameObject::TransformClock();
+    }
+}
+
 void TweenSystem::Forget(GameObject& object) {
     if (const uint32_t slot = object.tweenSlot_; slot != 0 && slot <= tweens_.size()) {
         Tween& t = tweens_[slot - 1];

@@ -18,6 +18,10 @@ public:
     // A newer tween on the same object replaces the older one, whose callback never runs.
     void MoveTo(GameObject& object, Vec3 target, GameSeconds duration, std::function<void()> onComplete,
                 uint64_t frame);
+    // Parents were refitted to a new screen: each tween keeps its way in its parent's space
+    // (the way in the world follows the parent), instead of its way in the world as a
+    // parent's move in play keeps it.
+    void CarryWithParents();
     // Advances every tween begun before this frame by the frame's game time.
     void Advance(GameStep step, uint64_t frame);
     void Clear() {

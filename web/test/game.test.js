@@ -46,6 +46,31 @@ test("the first frame is drawn and a tap on the cook in a first run starts the t
   }
 });
 
+test("a page resized while it plays fits the tower as a page opened at the new size", async () => {
+  // The world root, the safe-area panel and the view: what a start fits to the screen.
+  const probe = "get Responsive.woledObkect.localScale\nget Responsive.woledObkect.position\n" +
+    "get SaveArea.rectTransform.anchorMin\nget SaveArea.rectTransform.anchorMax\nget CameraControler.position\n";
+  const started = "until GameDataManager.GameIsStarted == true max 5\n";
+  const resized = await launch();
+  const fresh = await launch(null, { viewport: { width: 360, height: 840 } });
+  try {
+    const { page } = await open(resized.context, server.url + "?store=resize-a");
+    await run(page, started);
+    const before = await run(page, probe);
+    await page.setViewportSize({ width: 360, height: 840 });
+    await page.waitForFunction(() => innerWidth === 360 && innerHeight === 840);
+    await page.waitForTimeout(300);
+    const after = await run(page, probe);
+    assert.notEqual(after, before, "the resize reached the game");
+    const other = await open(fresh.context, server.url + "?store=resize-b");
+    await run(other.page, started);
+    assert.equal(after, await run(other.page, probe));
+  } finally {
+    await resized.close();
+    await fresh.close();
+  }
+});
+
 test("the store of one page load is there after a reload and after a browser restart", async () => {
   const profile = mkdtempSync(join(tmpdir(), "pt-profile-"));
   try {
