@@ -12,8 +12,14 @@ void GoldPopups::Reflect(pt::Fields& f) {
     f.Scene("anchor", anchor).Scene("worldAnchor", worldAnchor).Scene("popups", popups).Scene("rise", rise);
 }
 
-void GoldPopups::FirstFrame() {
+void GoldPopups::OnEnable() {
+    if (!GoldManager::HasInstance()) return;
     last_ = GoldManager::Instance().CurrentGold();
+    primed_ = true;
+}
+
+void GoldPopups::FirstFrame() {
+    if (!primed_) last_ = GoldManager::Instance().CurrentGold();
     ages_.assign(popups.size(), kSeconds);
     starts_.assign(popups.size(), {});
     for (auto& p : popups)

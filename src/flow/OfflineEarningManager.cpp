@@ -93,6 +93,10 @@ void OfflineEarningManager::OnAppResume() {
     EarningsPerSecond = RateFor(GetEngine().Store().GetInt(kTagManager::TOTAL_OFFLINE_KEY, 24));
     TotalSecond += seconds;
     _earnings += seconds * EarningsPerSecond;
+    if (!EarningsPanel->ActiveSelf() && seconds < kPanelSeconds) {
+        Collect(1);  // writes the moment of the return itself
+        return;
+    }
     EarningsPanel->SetActive(true);
     EarningsTMP->text = Currency::ToFCurrency(_earnings);
     // From now on the stored moment is the return: a kill before the routine's next write must
@@ -106,6 +110,10 @@ void OfflineEarningManager::CalculatEarnings() {
 
 void OfflineEarningManager::ShowEarnings() {
     if (!(TotalSecond > 0)) return;
+    if (TotalSecond < kPanelSeconds) {
+        Collect(1);
+        return;
+    }
     EarningsPanel->SetActive(true);
     EarningsTMP->text = Currency::ToFCurrency(_earnings);
 }

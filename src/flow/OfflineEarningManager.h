@@ -35,6 +35,9 @@ class OfflineEarningManager : public Singleton<OfflineEarningManager> {
     // A time in the background longer than this is offered as a time away on return; a glance
     // at another app is not.
     static constexpr float kResumeSeconds = 5;
+    // A time away shorter than this (a reload, a quick trip) is paid at once, seen as the
+    // wallet's "+N", without a panel to close; from this on the panel offers it, and the ad.
+    static constexpr float kPanelSeconds = 60;
 
     void FirstFrame() override;
     // In the background the tower runs no frames: the moment it left is written (and saved by

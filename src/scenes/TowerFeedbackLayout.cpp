@@ -89,9 +89,10 @@ void WalletPopups(Engine& e, UIManager& ui) {
 }
 
 void AwayLine(Engine& e, OfflineEarningManager& offline) {
-    GameObject* panel = offline.EarningsPanel.Get();
+    GameObject* modal = offline.EarningsPanel.Get();
+    GameObject* panel = Find(modal, "EarningsCard");
     if (!panel) return;
-    auto* away = panel->AddComponent<AwayTimeText>();
+    auto* away = modal->AddComponent<AwayTimeText>();
     away->text = SP::Label(e, "AwayText", panel, {0.1f, 0.62f}, {0.9f, 0.75f}, "");
     away->text->fontSize = 32;
     if (offline.EarningsTMP)

@@ -51,10 +51,14 @@ void LoadingScreen(Engine& e, const TowerObjects& tower, GameDataManager& data) 
 }
 
 void OfflinePanel(Engine& e, const TowerObjects& tower, OfflineEarningManager& offline) {
-    GameObject* panel = SP::Rect(e, "EarningsPanel", tower.canvas, {0.1f, 0.35f}, {0.9f, 0.65f}, false);
+    // Modal while shown: the panel is a dim cover over the whole screen that takes every tap
+    // beside its card, so nothing under it (a mini-game's button) can be pressed meanwhile.
+    GameObject* modal = SP::Rect(e, "EarningsPanel", tower.canvas, {0, 0}, {1, 1}, false);
+    modal->AddComponent<pt::Image>()->color = {0, 0, 0, 0.45f};
+    GameObject* panel = SP::Rect(e, "EarningsCard", modal, {0.1f, 0.35f}, {0.9f, 0.65f});
     panel->AddComponent<pt::Image>()->sprite = "panel";
     SP::Label(e, "EarningsTitle", panel, {0.1f, 0.75f}, {0.9f, 0.95f}, "While you were away");
-    offline.EarningsPanel = panel;
+    offline.EarningsPanel = modal;
     offline.EarningsTMP = SP::Label(e, "EarningsTMP", panel, {0.2f, 0.45f}, {0.8f, 0.7f}, "0");
     SP::Button(e, "CollectButton", panel, {0.08f, 0.08f}, {0.46f, 0.35f}, "Collect")
         ->onClick.push_back(SP::Call(&offline, &OfflineEarningManager::CollectEarnings));
