@@ -94,7 +94,7 @@ void OfflineEarningManager::OnAppResume() {
     TotalSecond += seconds;
     _earnings += seconds * EarningsPerSecond;
     if (!EarningsPanel->ActiveSelf() && seconds < kPanelSeconds) {
-        Collect(1);  // writes the moment of the return itself
+        PayAtOnce();  // writes the moment of the return itself
         return;
     }
     EarningsPanel->SetActive(true);
@@ -111,7 +111,7 @@ void OfflineEarningManager::CalculatEarnings() {
 void OfflineEarningManager::ShowEarnings() {
     if (!(TotalSecond > 0)) return;
     if (TotalSecond < kPanelSeconds) {
-        Collect(1);
+        PayAtOnce();
         return;
     }
     EarningsPanel->SetActive(true);
@@ -119,6 +119,12 @@ void OfflineEarningManager::ShowEarnings() {
 }
 
 void OfflineEarningManager::SaveLastPlayTime() { GameDataManager::Instance().SaveLastPlayTime(); }
+
+void OfflineEarningManager::PayAtOnce() {
+    const float due = _earnings;
+    Collect(1);
+    if (due > 0) paidAtOnce_ += static_cast<double>(due);
+}
 
 void OfflineEarningManager::CollectEarnings() { Collect(1); }
 

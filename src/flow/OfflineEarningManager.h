@@ -38,6 +38,9 @@ class OfflineEarningManager : public Singleton<OfflineEarningManager> {
     // A time away shorter than this (a reload, a quick trip) is paid at once, seen as the
     // wallet's "+N", without a panel to close; from this on the panel offers it, and the ad.
     static constexpr float kPanelSeconds = 60;
+    // All the gold paid at once that way since the program started, for books that count
+    // what the wallet gains by its source (a reader takes the difference between two looks).
+    static double PaidAtOnce() { return paidAtOnce_; }
 
     void FirstFrame() override;
     // In the background the tower runs no frames: the moment it left is written (and saved by
@@ -54,6 +57,9 @@ private:
     void ShowEarnings();
     void SaveLastPlayTime();
     void Collect(float times);
+    void PayAtOnce();
+
+    static inline double paidAtOnce_ = 0;
 
     float _earnings = 0;    // due until collected; a collect pays it and clears it
     bool counted_ = false;  // this start's time away has been measured: the stored moment is this session's
