@@ -3,9 +3,10 @@
 
 #include <cstdint>
 
-// Ticks whenever a counter's stock, an upgrade's level or price, or a floor's number or next
-// price changes (their setters tick it, and so do the driver's writes, which go through them).
-// A display that showed its figures at one tick knows they are the same while it stays the same.
+// Ticks whenever a counter's stock, an upgrade's level or price, a floor's number or next
+// price, or the wallet (what a price shows as affordable) changes (their setters tick it, and so do the driver's
+// writes, which go through them). A display that showed its figures at one tick knows they are the same while it stays
+// the same.
 class FigureClock {
 public:
     // The counter itself: read for its tick, or handed to a per-frame hook's idle wait.

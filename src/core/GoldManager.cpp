@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "core/FigureClock.h"
 #include "core/NumberText.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
@@ -41,6 +42,7 @@ void GoldManager::LoadGold() {
                                   " is not a usable amount; starting from " + Shown(testGold));
         currentGold_ = testGold;
     }
+    FigureClock::Tick();
 }
 
 float GoldManager::CurrentGold() {
@@ -51,6 +53,7 @@ float GoldManager::CurrentGold() {
 void GoldManager::SetCurrentGold(float value) {
     loaded_ = true;
     currentGold_ = value;
+    FigureClock::Tick();
 }
 
 void GoldManager::AddGold(float amount) {
@@ -63,6 +66,7 @@ void GoldManager::AddGold(float amount) {
     // At the very top of the float range a gain rounds up to infinity, which the next start
     // would refuse; the wallet stays at the largest amount instead.
     if (currentGold_ > std::numeric_limits<float>::max()) currentGold_ = std::numeric_limits<float>::max();
+    FigureClock::Tick();
     SaveGold();
 }
 
@@ -79,6 +83,7 @@ bool GoldManager::RemoveGoldWithoutSave(float amount) {
     EnsureLoaded();
     if (currentGold_ < amount) return false;
     currentGold_ -= amount;
+    FigureClock::Tick();
     GetEngine().Store().SetFloat(GOLD_KEY, currentGold_);
     return true;
 }

@@ -95,6 +95,8 @@ void ProceduralArt::AddWorld() {
     prop("elevator_cabin", 0.5f, 0.3f, PropArt::Cabin);
     prop("upgrade_button", 0.5f, 0.5f, [] { return PropArt::WorldButton(true); });
     prop("new_floor_button", 0.5f, 0.5f, [] { return PropArt::WorldButton(false); });
+    prop("upgrade_button_grey", 0.5f, 0.5f, [] { return PropArt::WorldButton(true, true); });
+    prop("new_floor_button_grey", 0.5f, 0.5f, [] { return PropArt::WorldButton(false, true); });
     prop("gold_pile", 0.5f, 0.1f, PropArt::GoldPile);
     prop("pizza_box", 0.5f, 0.5f, PropArt::PizzaBox);
     prop("cloud", 0.5f, 0.5f, PropArt::Cloud);

@@ -55,7 +55,7 @@ public:
     // width); the mini-games' (catcher_*, maker_*, pizza*, sauce_*, topping_*, on_pizza_*)
     // in world units of a view 10 high. Any other name draws as a labelled tile of its own
     // colour, so a missing picture is seen at once.
-    static constexpr std::array<std::string_view, 52> kWorldNames = {"sky",
+    static constexpr std::array<std::string_view, 54> kWorldNames = {"sky",
                                                                      "roof",
                                                                      "kitchen_0",
                                                                      "kitchen_1",
@@ -73,6 +73,8 @@ public:
                                                                      "elevator_cabin",
                                                                      "upgrade_button",
                                                                      "new_floor_button",
+                                                                     "upgrade_button_grey",
+                                                                     "new_floor_button_grey",
                                                                      "coin",
                                                                      "gold_pile",
                                                                      "star_on",

@@ -7,10 +7,12 @@
 #include "core/Currency.h"
 #include "core/Deposit.h"
 #include "core/ElevatorRecord.h"
+#include "core/GoldManager.h"
 #include "core/kTagManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
+#include "platform/SpriteRenderer.h"
 #include "production/Delivery_Man.h"
 #include "production/Elevetor.h"
 #include "upgrades/ElevatorUpgrade.h"
@@ -22,6 +24,8 @@ void ElevetorUI::Reflect(pt::Fields& f) {
         .Code("elevatorUpgrade", elevatorUpgrade)
         .Code("elevator", elevator)
         .Scene("upgradeButton", upgradeButton)
+        .Scene("upgradeReady", upgradeReady)
+        .Scene("upgradeTooDear", upgradeTooDear)
         .Method("OpenElevatorUpgrade", this, &ElevetorUI::OpenElevatorUpgrade);
 }
 
@@ -72,6 +76,12 @@ void ElevetorUI::Restore(const ElevatorRecord& record) {
 }
 
 void ElevetorUI::Update() {
+    if (elevatorUpgrade && upgradeButton)
+        if (auto* sprite = upgradeButton->Object().GetComponent<pt::SpriteRenderer>()) {
+            const bool affordable = GoldManager::Instance().CurrentGold() >= elevatorUpgrade->UpgradeCost();
+            const std::string& picture = affordable ? upgradeReady : upgradeTooDear;
+            if (sprite->sprite != picture) sprite->sprite = picture;
+        }
     const float stock = deposit->CurrentGold();
     if (shown_ && std::bit_cast<uint32_t>(stock) == shownBits_) return;
     shown_ = true;

@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
+#include "platform/SpriteRenderer.h"
 #include "production/Shaft.h"
 #include "production/ShaftChef.h"
 #include "production/ShaftManager.h"
@@ -37,6 +38,10 @@ void ShaftUi::Reflect(pt::Fields& f) {
         .Code("_shaftUpgrade", _shaftUpgrade)
         .Scene("Stars", Stars)
         .Scene("OnStar", OnStar)
+        .Scene("upgradeReady", upgradeReady)
+        .Scene("upgradeTooDear", upgradeTooDear)
+        .Scene("buyReady", buyReady)
+        .Scene("buyTooDear", buyTooDear)
         .Scene("upgradeButton", upgradeButton)
         .Scene("newShaftButton", newShaftButton)
         .Method("AddShaft", this, &ShaftUi::AddShaft)
@@ -142,6 +147,15 @@ void ShaftUi::ShowFigures() {
         shown_.upgradeCostBits = std::bit_cast<uint32_t>(cost);
         ShaftUpgradeCost->text = Currency::ToFCurrency(cost);
     }
+    // Grey while the wallet cannot pay, in the pills' own colours once it can.
+    const float gold = GoldManager::Instance().CurrentGold();
+    auto look = [](const pt::Ref<pt::Button>& button, const std::string& picture) {
+        if (auto* sprite = button ? button->Object().GetComponent<pt::SpriteRenderer>() : nullptr)
+            if (sprite->sprite != picture) sprite->sprite = picture;
+    };
+    look(upgradeButton, gold >= cost ? upgradeReady : upgradeTooDear);
+    const bool canBuy = !IsLastFloor() && gold >= static_cast<float>(shaft.NewFloorCost());
+    look(newShaftButton, canBuy ? buyReady : buyTooDear);
     const int32_t id = shaft.ShaftID();
     const int32_t level = upgrade.CurrentLevel();
     const bool levelChanged = all || level != shown_.level;
