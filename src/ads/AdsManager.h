@@ -44,6 +44,8 @@ class AdsManager : public Singleton<AdsManager> {
     void CloseBanner();
     void ShowInterstitial();
     void ShowReward();
+    // What the gold ad pays in a tower of `floors` floors.
+    static float TowerReward(int64_t floors) { return floors == 1 ? 1000.0f : static_cast<float>(floors * 3000); }
     void ShowRivive();
     void ShowBoost();
     void Showreward2X();

@@ -8,11 +8,14 @@
 #include <variant>
 #include <vector>
 
+#include "ads/AdsManager.h"
 #include "camera/CameraControler.h"
+#include "core/kTagManager.h"
 #include "flow/boost.h"
 #include "platform/GameObject.h"
 #include "platform/RectTransform.h"
 #include "platform/TapTargets.h"
+#include "platform/Text.h"
 #include "render/GameView.h"
 #include "render/SceneDrawer.h"
 #include "upgrades/ShaftUi.h"
@@ -132,6 +135,25 @@ TEST_P(TowerFeedbackLayout, TheInterfaceKeepsOffTheFloorsItMustNotCover) {
     for (const auto& [total, icon] :
          {std::pair{"TotalBoosting", "BoostTimeIcon"}, std::pair{"TotalOffline", "OfflineRateIcon"}})
         EXPECT_FALSE(Overlap(Interface(t.engine, total), Interface(t.engine, icon))) << total;
+    // Each figure has its word under it, on the plate, clear of the figures and the icons.
+    for (const auto& [total, word] :
+         {std::pair{"TotalBoosting", "BoostCaption"}, std::pair{"TotalGoldText", "GoldCaption"},
+          std::pair{"TotalOffline", "OfflineCaption"}}) {
+        const Box w = Interface(t.engine, word);
+        EXPECT_TRUE(Inside(w, plate)) << word;
+        EXPECT_GT(w.y0, Interface(t.engine, total).y0) << word << " is not under its figure";
+        for (const char* other :
+             {"TotalBoosting", "TotalGoldText", "TotalOffline", "BoostTimeIcon", "GoldIcon", "OfflineRateIcon"})
+            EXPECT_FALSE(Overlap(w, Interface(t.engine, other))) << word << " on " << other;
+    }
+    // The ad buttons say what they give, in their own line right of the ad icon.
+    for (const char* button : {"BoostButton", "TowerRewardButton"}) {
+        const std::string name = button;
+        const Box offer = Interface(t.engine, name + "Offer");
+        EXPECT_TRUE(Inside(offer, Interface(t.engine, button))) << button;
+        EXPECT_FALSE(Overlap(offer, Interface(t.engine, name + "Caption"))) << button;
+        EXPECT_FALSE(Overlap(offer, Interface(t.engine, name + "AdIcon"))) << button;
+    }
     GameObject* panel = Named(t.engine, "MainPanel");
     ASSERT_NE(panel, nullptr);
     auto order = [&](const std::string& name) {
@@ -206,5 +228,32 @@ INSTANTIATE_TEST_SUITE_P(
                       NotchCase{{1170, 2532}, {0, 102, 1170, 2289}, 10}, NotchCase{{1080, 1920}, {0, 0, 1080, 1920}, 6},
                       NotchCase{{1080, 2400}, {0, 0, 1080, 2400}, 6}, NotchCase{{1080, 2520}, {0, 96, 1080, 2304}, 9},
                       NotchCase{{780, 1688}, {0, 68, 780, 1560}, 8}));
+
+}  // namespace
+
+namespace {
+
+// What each ad button says it gives is what watching it gives.
+TEST(AdOffers, TheGoldAdsAmountAndTheBoostsSpeedAndLength) {
+    UpgradeTower t;
+    t.Frames(1);
+    auto offer = [&](const std::string& button) {
+        return Named(t.engine, button + "Offer")->GetComponent<pt::Text>()->text;
+    };
+    EXPECT_EQ(offer("TowerRewardButton"), "+1K");
+    EXPECT_EQ(offer("BoostButton"), "\u00d72.5 for 8 s");  // the first run's total
+    t.BuyFloor();
+    t.store.SetInt(kTagManager::TOTAL_BOOSTING_KEY, 4 * 4 * 3600);
+    t.Frames(1);
+    EXPECT_EQ(offer("TowerRewardButton"), "+6K");
+    EXPECT_EQ(offer("BoostButton"), "\u00d72.5 for 4 h");
+
+    // Watched: the wallet gains what the button said.
+    const float before = t.Wallet().CurrentGold();
+    t.engine.FindObjectOfType<AdsManager>()->ShowReward();
+    ASSERT_TRUE(t.Ads().FinishShowing(true));
+    t.Frames(1);
+    EXPECT_EQ(t.Wallet().CurrentGold(), before + 6000);
+}
 
 }  // namespace
