@@ -33,5 +33,6 @@ private:
     bool primed_ = false;      // last_ was read when the texts were shown
     std::vector<float> ages_;  // per text; at or over kSeconds when idle
     std::vector<pt::Vec2> starts_;
+    std::vector<float> amounts_;  // what each text says it brought
     size_t next_ = 0;
 };
