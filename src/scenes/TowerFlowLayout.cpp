@@ -7,6 +7,7 @@
 #include "flow/GameDataManager.h"
 #include "flow/NextGoal.h"
 #include "flow/OfflineEarningManager.h"
+#include "flow/PileUpHint.h"
 #include "flow/SettingsMenu.h"
 #include "flow/UIManager.h"
 #include "flow/boost.h"
@@ -151,6 +152,16 @@ void Guide(Engine& e, const TowerObjects& tower, GameDataManager& data, UIManage
     elevatorUi.upgradeButton->Object().SetParent(base);
     elevatorUi.currentGold->Object().SetParent(base);
     data.BaseFloorUpdateUI = base;
+
+    // Gold piling up on the ground counter: an arrow at the elevator's upgrade, its words over
+    // the shop's awning right of it.
+    GameObject* pileArrow = SP::Make(e, "PileUpArrow", &elevatorUi.upgradeButton->Object(), {0, 0.1f, 0});
+    SP::Sprite(pileArrow, "arrow", 9);
+    WorldCaption(e, pileArrow, "PileUpCaption", {0.5f, 0.0f, 0}, "More delivery men: upgrade");
+    auto* pile = SP::Make(e, "PileUp", tower.delivery, {})->AddComponent<PileUpHint>();
+    pile->counter = elevator.elevetorDeposit;
+    pile->elevator = &elevator;
+    pile->hint = pileArrow;
 
     // Under the panel's upgrade button, so it is seen only while the panel is open.
     UpgradeManager& panel = *tower.mainPanel->GetComponentInChildren<UpgradeManager>();

@@ -9,6 +9,7 @@
 #include "ads/AdsManager.h"
 #include "camera/CameraControler.h"
 #include "camera/CameraStep.h"
+#include "core/Deposit.h"
 #include "core/DurationText.h"
 #include "core/GoldManager.h"
 #include "flow/AdButtonLook.h"
@@ -152,6 +153,26 @@ TEST_F(Feedback, GoldPopupsThatComeTogetherNeverOverlap) {
     t.Wallet().AddGold(224);
     t.Frames(1);
     EXPECT_EQ(shown(), (std::vector<std::string>{"+224", "+224"}));
+}
+
+// Gold piling up on the ground counter for ten seconds points at the elevator's upgrade;
+// a counter the men keep down, or a moment's heap, does not.
+TEST_F(Feedback, GoldPilingUpOnTheGroundCounterPointsAtTheElevatorsUpgrade) {
+    GameObject* hint = Named(t.engine, "PileUpArrow");
+    ASSERT_NE(hint, nullptr);
+    Deposit& counter = *t.Lift().elevetorDeposit;
+    t.Seconds(12);
+    EXPECT_FALSE(hint->ActiveInHierarchy()) << "the men keep up with a fresh tower";
+    counter.SetCurrentGold(1e6f);
+    t.Seconds(9);
+    EXPECT_FALSE(hint->ActiveInHierarchy()) << "shown for a moment's heap";
+    t.Seconds(1.5);
+    EXPECT_TRUE(hint->ActiveInHierarchy());
+    EXPECT_EQ(hint->Parent(), &t.LiftUi().upgradeButton->Object()) << "it points at the elevator's upgrade";
+    EXPECT_EQ(Named(t.engine, "PileUpCaption")->GetComponent<pt::Text>()->text, "More delivery men: upgrade");
+    counter.SetCurrentGold(0);
+    t.Frames(1);
+    EXPECT_FALSE(hint->ActiveInHierarchy()) << "the heap is gone";
 }
 
 TEST_F(Feedback, TheOfflinePanelSaysHowLongThePlayerWasAway) {

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "common/HeadlessGame.h"
+#include "core/Deposit.h"
 #include "core/GoldManager.h"
 #include "flow/GameDataManager.h"
 #include "platform/Button.h"
 #include "platform/GameObject.h"
 #include "platform/RectTransform.h"
 #include "platform/TapTargets.h"
+#include "production/Elevetor.h"
 #include "production/Shaft.h"
 #include "production/ShaftChef.h"
 #include "production/ShaftManager.h"
@@ -155,6 +157,15 @@ TEST_P(Guide, UntilTheThirdFloorALineNamesTheNextOneAndItsPrice) {
     buy();
     EXPECT_FALSE(Named("NextGoalPlate")->ActiveInHierarchy());
     EXPECT_FALSE(Drawn("Next goal: Floor 4 for 100K"));
+}
+
+TEST_P(Guide, ThePileUpHintStandsClearOfTheButtonsNearIt) {
+    g.Restart();  // a returning player's tower, the elevator's widget shown
+    for (int i = 0; i < 180 && !GameDataManager::Instance().GameIsStarted; ++i) g.Frames(1);
+    for (pt::Behaviour* b : g.engine.LiveBehaviours())
+        if (auto* lift = dynamic_cast<Elevetor*>(b)) lift->elevetorDeposit->SetCurrentGold(1e6f);
+    g.Seconds(11);
+    ExpectClear("More delivery men: upgrade", "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Guide,
