@@ -55,8 +55,9 @@ public:
     // width); the mini-games' (catcher_*, maker_*, pizza*, sauce_*, topping_*, on_pizza_*)
     // in world units of a view 10 high. Any other name draws as a labelled tile of its own
     // colour, so a missing picture is seen at once.
-    static constexpr std::array<std::string_view, 54> kWorldNames = {"sky",
+    static constexpr std::array<std::string_view, 55> kWorldNames = {"sky",
                                                                      "roof",
+                                                                     "roof_sign",
                                                                      "kitchen_0",
                                                                      "kitchen_1",
                                                                      "kitchen_2",

@@ -3,6 +3,7 @@
 // the top bar's plate behind its totals, and the panels over the camera's buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <variant>
@@ -12,6 +13,7 @@
 #include "camera/CameraControler.h"
 #include "core/kTagManager.h"
 #include "flow/boost.h"
+#include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/RectTransform.h"
 #include "platform/TapTargets.h"
@@ -255,5 +257,76 @@ TEST(AdOffers, TheGoldAdsAmountAndTheBoostsSpeedAndLength) {
     t.Frames(1);
     EXPECT_EQ(t.Wallet().CurrentGold(), before + 6000);
 }
+
+}  // namespace
+
+namespace {
+
+// Where two things meet, the one beneath is not seen: the frame is the same with it hidden.
+// `a` in screen pixels from the bottom-left.
+bool SameWithout(pt::Engine& e, pt::GameView& view, GameObject& hidden, const pt::ScreenRect& a) {
+    const pt::Bitmap with = view.Render(e);
+    hidden.SetActive(false);
+    const pt::Bitmap without = view.Render(e);
+    hidden.SetActive(true);
+    const int h = with.Height();
+    int differ = 0, looked = 0;
+    for (int y = static_cast<int>(a.min.y) + 2; y < static_cast<int>(a.max.y) - 2; ++y)
+        for (int x = static_cast<int>(a.min.x) + 2; x < static_cast<int>(a.max.x) - 2; ++x, ++looked)
+            if (with.At(x, h - 1 - y) != without.At(x, h - 1 - y)) ++differ;
+    return looked > 0 && differ == 0;
+}
+
+pt::ScreenRect Meet(const pt::ScreenRect& a, const pt::ScreenRect& b) {
+    return {{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
+            {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
+}
+
+class CameraButtonsBeneath : public ::testing::TestWithParam<pt::Vec2> {};
+
+// The ^ and v buttons lie beneath every panel over them and beneath the roof's sign.
+TEST_P(CameraButtonsBeneath, PanelsAndTheRoofsSignDrawOverThem) {
+    const pt::Vec2 screen = GetParam();
+    UpgradeTower t;
+    t.engine.SetScreen(screen, {0, 0, screen.x, screen.y});
+    t.Restart();
+    pt::GameView view;
+    ASSERT_TRUE(view.Glyphs().LoadDefaultFonts());
+    GameObject& down = *Named(t.engine, "CameraDown");
+    GameObject& up = *Named(t.engine, "CameraUp");
+    auto rect = [&](GameObject& o) { return o.GetComponent<pt::RectTransform>()->ScreenRectangle(); };
+
+    t.FloorUi(0).OpenUpgrade();
+    t.Frames(1);
+    const pt::ScreenRect card = rect(*t.Panel().UpgradePanel);
+    EXPECT_TRUE(SameWithout(t.engine, view, up, Meet(rect(up), card))) << "^ over the upgrade panel";
+    t.Panel().openCloseUpgradePanelAction(false);
+
+    // The view put where the roof's sign stands in front of a button.
+    GameObject& sign = *Named(t.engine, "RoofSign");
+    GameObject* camera = t.engine.FindWithTag("MainCamera");
+    pt::Camera& cam = *camera->GetComponent<pt::Camera>();
+    const pt::Vec3 signAt = sign.Position();
+    const float unit = sign.LossyScale().x;  // the roof's pictures are in the layout root's units
+    const pt::ScreenRect button = rect(down);
+    const float want = (button.min.y + button.max.y) / 2;
+    for (int i = 0; i < 3; ++i) {  // the view moves the sign on the screen one for one
+        const float now = cam.WorldToScreenPoint({signAt.x, signAt.y + 0.23f * unit, 0}).y;
+        const pt::Vec3 p = camera->Position();
+        camera->SetPosition({p.x, p.y + (now - want) * 2 * cam.orthographicSize / screen.y, p.z});
+    }
+    t.Frames(1);
+    // Where the sign's board (x 0.3 to 0.97, y 0.13 to 0.33 of the roof) lies over the button,
+    // only the sign is seen.
+    const pt::Vec3 a = cam.WorldToScreenPoint({signAt.x + 0.8f * unit, signAt.y + 0.16f * unit, 0});
+    const pt::Vec3 b = cam.WorldToScreenPoint({signAt.x + 0.93f * unit, signAt.y + 0.3f * unit, 0});
+    const pt::ScreenRect board = Meet(button, {{a.x, a.y}, {b.x, b.y}});
+    ASSERT_LT(board.min.x, board.max.x) << "the sign is not in front of the button";
+    ASSERT_LT(board.min.y, board.max.y) << "the sign is not in front of the button";
+    EXPECT_TRUE(SameWithout(t.engine, view, down, board)) << "v over the sign";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CameraButtonsBeneath,
+                         ::testing::Values(pt::Vec2{1080, 1920}, pt::Vec2{1080, 2400}, pt::Vec2{1080, 2520}));
 
 }  // namespace
