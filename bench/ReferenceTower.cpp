@@ -213,7 +213,8 @@ ReferenceTower::ReferenceTower(pt::Engine& engine) {
         std::unique_ptr<Node> node;
         if (o->GetComponent<Deposit>()) {
             auto counter = std::make_unique<Counter>();
-            counter->gold = o->GetComponent<Deposit>()->CurrentGold();
+            counter->gold =
+                static_cast<float>(o->GetComponent<Deposit>()->CurrentGold());  // a timing model: float will do
             if (auto* box = o->GetComponent<pt::Collider2D>()) {
                 counter->offset = box->Offset();
                 counter->size = box->Size();

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/GoldAmount.h"
 #include "core/Singleton.h"
 #include "platform/AdService.h"
 
@@ -45,7 +46,9 @@ class AdsManager : public Singleton<AdsManager> {
     void ShowInterstitial();
     void ShowReward();
     // What the gold ad pays in a tower of `floors` floors.
-    static float TowerReward(int64_t floors) { return floors == 1 ? 1000.0f : static_cast<float>(floors * 3000); }
+    static GoldAmount TowerReward(int64_t floors) {
+        return floors == 1 ? 1000.0 : static_cast<GoldAmount>(floors * 3000);
+    }
     void ShowRivive();
     void ShowBoost();
     void Showreward2X();

@@ -43,7 +43,7 @@ CommitLedger::CommitLedger(pt::Engine& engine, pt::SettingsStore& store, const s
             }
             if (!keys.elevator.empty()) {
                 double loads = figures.elevatorLoad;
-                for (const float man : figures.men) loads += man;
+                for (const GoldAmount man : figures.men) loads += man;
                 line += " " + keys.elevator + ":" + Number(figures.elevatorCounter) + "," + Number(loads);
             }
         }

@@ -1,7 +1,11 @@
 #include "core/Currency.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "core/NumberText.h"
@@ -112,13 +116,35 @@ std::string IntegerCurrency(std::int64_t amount) {
     return std::string(buffer, end);
 }
 
-}  // namespace
+// The top row's hundredths fit in 64 bits up to this decimal exponent (digits x 10^12).
+constexpr int kLargestScaledExponent = 3 * kTopRow + 4 + 12;
 
-std::string Currency::ToFCurrency(float amount) {
+// A double's 7 significant digits, rounded to nearest by the C library from its exact value.
+NumberText::Rounded RoundDouble(double value) {
+    NumberText::Rounded result;
+    if (std::isnan(value)) {
+        result.kind = NumberText::Rounded::Kind::NaN;
+        return result;
+    }
+    if (std::isinf(value)) {
+        result.kind = value > 0 ? NumberText::Rounded::Kind::PlusInfinity : NumberText::Rounded::Kind::MinusInfinity;
+        return result;
+    }
+    if (value == 0) return result;
+    result.negative = std::signbit(value);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6e", std::fabs(value));  // "d.dddddde+XX"
+    std::uint32_t digits = static_cast<std::uint32_t>(text[0] - '0');
+    for (int i = 2; i < 8; ++i) digits = digits * 10u + static_cast<std::uint32_t>(text[i] - '0');
+    result.digits = digits;
+    result.exponent = static_cast<int>(std::strtol(text + 9, nullptr, 10));
+    return result;
+}
+
+std::string FromRounded(const NumberText::Rounded& value) {
     static_assert(kBufferSize >= NumberText::kMaxGeneralLength);
     char buffer[kBufferSize];
     char* end = nullptr;
-    const NumberText::Rounded value = NumberText::RoundTo7(amount);
     const bool plain = value.kind != NumberText::Rounded::Kind::Finite || value.digits == 0;
     const int row = plain ? 0 : RowForLength(WholeLength(value));
     if (row == 0) {
@@ -132,6 +158,24 @@ std::string Currency::ToFCurrency(float amount) {
         end = WriteScaled(buffer, value.negative, hundredths, row);
     }
     return std::string(buffer, end);
+}
+
+}  // namespace
+
+std::string Currency::ToFCurrency(float amount) { return FromRounded(NumberText::RoundTo7(amount)); }
+
+std::string Currency::ToFCurrency(double amount) {
+    // Every float is a double: through the float's own path, so both show the same text.
+    constexpr double kFloatMax = std::numeric_limits<float>::max();
+    if (!std::isfinite(amount) ||
+        (std::fabs(amount) <= kFloatMax && static_cast<double>(static_cast<float>(amount)) == amount))
+        return ToFCurrency(static_cast<float>(amount));
+    const NumberText::Rounded value = RoundDouble(amount);
+    if (value.exponent > kLargestScaledExponent) {
+        char buffer[kBufferSize];
+        return std::string(buffer, NumberText::WriteGeneral(buffer, value));
+    }
+    return FromRounded(value);
 }
 
 std::string Currency::ToICurrency(std::int32_t amount) { return IntegerCurrency(amount); }

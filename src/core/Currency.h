@@ -12,6 +12,10 @@
 class Currency {
 public:
     static std::string ToFCurrency(float amount);
+    // A gold amount: for every value a float holds, exactly the float's text; for the others
+    // the same rows from the double's own 7 significant digits. Past about 10^46, beyond any
+    // amount the tower reaches, the 7-digit exponent form ("1.234568E+50").
+    static std::string ToFCurrency(double amount);
     static std::string ToICurrency(std::int32_t amount);
     static std::string ToLCurrency(std::int64_t amount);
 };

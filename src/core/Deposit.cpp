@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/ExactGold.h"
 #include "core/FigureClock.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -14,7 +15,8 @@ void Deposit::Reflect(pt::Fields& f) {
         .Scene("isNotADeposit", isNotADeposit)
         .Scene("ID", ID)
         .Property(
-            "CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; }, [this](float v) { SetCurrentGold(v); })
+            "CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; },
+            [this](GoldAmount v) { SetCurrentGold(v); })
         .Method("DepositGold", this, &Deposit::DepositGold)
         .Method("TakeGold", this, &Deposit::TakeGold)
         .Method("ResetGold", this, &Deposit::ResetGold);
@@ -22,7 +24,8 @@ void Deposit::Reflect(pt::Fields& f) {
 
 void Deposit::FirstFrame() {
     if (isNotADeposit) id_ = ID;
-    const float stored = GetEngine().Store().GetFloat(Key(), 0.0f);
+    const auto& store = GetEngine().Store();
+    const GoldAmount stored = ExactGold::Read(store, Key(), store.GetFloat(Key(), 0.0f));
     // A damaged stock must not poison every figure that adds to it.
     if (!std::isfinite(stored) || stored < 0) {
         pt::Log::Warn("game", "stock under " + Key() + " is not a usable amount; starting from 0");
@@ -32,74 +35,74 @@ void Deposit::FirstFrame() {
     SetCurrentGold(stored);
 }
 
-void Deposit::SetCurrentGold(float gold) {
+void Deposit::SetCurrentGold(GoldAmount gold) {
     if (pt::SameBits(currentGold_, gold)) return;
     currentGold_ = gold;
     FigureClock::Tick();
 }
 
-void Deposit::DepositGold(float amount) {
+void Deposit::DepositGold(GoldAmount amount) {
     SetCurrentGold(currentGold_ + amount);
     Store();
 }
 
-void Deposit::TakeGold(float amount) {
+void Deposit::TakeGold(GoldAmount amount) {
     SetCurrentGold(currentGold_ - amount);
     Store();
 }
 
-void Deposit::ResetGold(float) {
+void Deposit::ResetGold(GoldAmount) {
     SetCurrentGold(0);
     Store();
 }
 
-void Deposit::Carrying(float load, int change) {
-    if (load == 0.0f) return;
+void Deposit::Carrying(GoldAmount load, int change) {
+    if (load == 0) return;
     carriers_ += change;
-    carried_ += change * static_cast<double>(load);
+    carried_ += change * load;
     if (carriers_ <= 0) {
         carriers_ = 0;
         carried_ = 0;
     }
 }
 
-void Deposit::AddToTransit(float load) {
+void Deposit::AddToTransit(GoldAmount load) {
     Carrying(load, 1);
     Store();
 }
 
-void Deposit::TakeIntoTransit(float amount) {
+void Deposit::TakeIntoTransit(GoldAmount amount) {
     SetCurrentGold(currentGold_ - amount);
     Carrying(amount, 1);
     Store();
 }
 
-void Deposit::DepositFromTransit(float load) {
+void Deposit::DepositFromTransit(GoldAmount load) {
     Carrying(load, -1);
     SetCurrentGold(currentGold_ + load);
     Store();
 }
 
-void Deposit::RemoveFromTransit(float load) {
+void Deposit::RemoveFromTransit(GoldAmount load) {
     Carrying(load, -1);
     Store();
 }
 
-void Deposit::SetOnBoard(float load) {
+void Deposit::SetOnBoard(GoldAmount load) {
     onBoard_ = load;
     Store();
 }
 
-void Deposit::UnloadOnBoard(float load) {
+void Deposit::UnloadOnBoard(GoldAmount load) {
     onBoard_ = 0;
     SetCurrentGold(currentGold_ + load);
     Store();
 }
 
-float Deposit::StoredStock() const {
+GoldAmount Deposit::StoredStock() const {
     // Nothing on its way: the stock itself, bit for bit.
-    if (onBoard_ == 0.0f && carriers_ == 0) return currentGold_;
-    return static_cast<float>(static_cast<double>(currentGold_) + static_cast<double>(onBoard_) + carried_);
+    if (onBoard_ == 0 && carriers_ == 0) return currentGold_;
+    return currentGold_ + onBoard_ + carried_;
 }
 
-void Deposit::Store() { GetEngine().Store().SetFloat(Key(), StoredStock()); }
+void Deposit::Store() { ExactGold::Write(GetEngine().Store(), Key(), StoredStock()); }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/GoldAmount.h"
 #include "platform/Behaviour.h"
 
 // What the store holds of it. The stored stock is the stock plus the gold on its way that
@@ -15,8 +16,8 @@
 //    was, so nothing is counted twice.
 // The workers report each change of their loads here, in the same step as the payment that
 // moves the gold, and every report rewrites the key: whenever a commit comes, the figure is
-// current. The loads are added in double and the sum rounded to a float once, so the figure is
-// exact while the amounts are whole numbers below 2^24, and within one float rounding beyond.
+// current. The GoldAmount key holds the figure rounded to a GoldAmount, as every build reads it; the exact
+// figure is kept beside it (ExactGold), so a restart finds the stock to the last bit.
 class Deposit : public pt::Behaviour {
     PT_BEHAVIOUR(Deposit)
     bool isNotADeposit = false;  // placed with a fixed number of its own (the elevator's counter)
@@ -24,27 +25,27 @@ class Deposit : public pt::Behaviour {
 
     int32_t Id() const { return id_; }
     void SetId(int32_t id) { id_ = id; }
-    float CurrentGold() const { return currentGold_; }
-    void SetCurrentGold(float gold);  // memory only
+    GoldAmount CurrentGold() const { return currentGold_; }
+    void SetCurrentGold(GoldAmount gold);  // memory only
 
-    void DepositGold(float amount);
-    void TakeGold(float amount);
-    void ResetGold(float amount);
+    void DepositGold(GoldAmount amount);
+    void TakeGold(GoldAmount amount);
+    void ResetGold(GoldAmount amount);
 
     // The gold on its way, as the workers report it.
     // A cook finished a load for this counter.
-    void AddToTransit(float load);
+    void AddToTransit(GoldAmount load);
     // A man took `amount` from the stock: it is on its way, still counted here.
-    void TakeIntoTransit(float amount);
+    void TakeIntoTransit(GoldAmount amount);
     // A load on its way arrives in the stock (a cook's hand-over; a man's load put back).
-    void DepositFromTransit(float load);
+    void DepositFromTransit(GoldAmount load);
     // A man paid his load into the wallet: it is no longer this counter's.
-    void RemoveFromTransit(float load);
+    void RemoveFromTransit(GoldAmount load);
     // The elevator's whole load, bound for this counter; and its unloading into the stock.
-    void SetOnBoard(float load);
-    void UnloadOnBoard(float load);
+    void SetOnBoard(GoldAmount load);
+    void UnloadOnBoard(GoldAmount load);
     // The stock as stored: the stock and everything on its way (see the class comment).
-    float StoredStock() const;
+    GoldAmount StoredStock() const;
 
     void FirstFrame() override;
     void Reflect(pt::Fields& f) override;
@@ -52,12 +53,12 @@ class Deposit : public pt::Behaviour {
 
 private:
     void Store();
-    void Carrying(float load, int change);
+    void Carrying(GoldAmount load, int change);
     int32_t id_ = 0;
-    float currentGold_ = 0;
-    float onBoard_ = 0;
+    GoldAmount currentGold_ = 0;
+    GoldAmount onBoard_ = 0;
     // The loads of the workers who carry one (a cook's or a man's). Set to exactly 0 whenever
     // none does, so a rounding that a long sum of large amounts may leave cannot outlive them.
-    double carried_ = 0;
+    GoldAmount carried_ = 0;
     int carriers_ = 0;
 };

@@ -26,6 +26,8 @@ struct ElevatorRecord {
 
     // "0.5_1_1_304_3_1_0_2_627"
     std::string Format() const;
+    // The text key beside the elevator's record that holds its capacity exactly.
+    static std::string CapacityKey() { return "ExactCapacityElevetor"; }
     // nullopt for a damaged record: other than nine fields, a field not of its kind, or one
     // outside its range (see InRange).
     static std::optional<ElevatorRecord> Parse(std::string_view text);

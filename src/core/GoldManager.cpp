@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "core/ExactGold.h"
 #include "core/FigureClock.h"
 #include "core/NumberText.h"
 #include "platform/Log.h"
@@ -11,9 +12,10 @@
 
 namespace {
 
-bool UsableAmount(float v) { return std::isfinite(v) && v >= 0; }
+bool UsableAmount(GoldAmount v) { return std::isfinite(v) && v >= 0; }
 
-std::string Shown(float v) { return NumberText::FormatFloat(v); }
+// Log lines keep the stored records' 7-digit text ("NaN", "1.5E+20").
+std::string Shown(GoldAmount v) { return NumberText::FormatFloat(ExactGold::Rounded(v)); }
 
 }  // namespace
 
@@ -21,7 +23,7 @@ void GoldManager::Reflect(pt::Fields& f) {
     f.Scene("testGold", testGold)
         .Property(
             "CurrentGold", pt::FieldRole::Code, [this] { return CurrentGold(); },
-            [this](float v) { SetCurrentGold(v); })
+            [this](GoldAmount v) { SetCurrentGold(v); })
         .ReadOnly("GOLD_KEY", [] { return std::string(GOLD_KEY); })
         .Method("AddGold", this, &GoldManager::AddGold)
         .Method("RemoveGold", this, &GoldManager::RemoveGold)
@@ -35,7 +37,11 @@ void GoldManager::EnsureLoaded() {
 void GoldManager::LoadGold() {
     loaded_ = true;
     auto& store = GetEngine().Store();
-    currentGold_ = store.HasKey(GOLD_KEY) ? store.GetFloat(GOLD_KEY, testGold) : testGold;
+    currentGold_ = testGold;
+    if (store.HasKey(GOLD_KEY)) {
+        const float stored = store.GetFloat(GOLD_KEY, ExactGold::Rounded(testGold));
+        currentGold_ = ExactGold::Read(store, GOLD_KEY, stored);
+    }
     // Infinity would make everything affordable and NaN nothing; a debt the game never makes.
     if (!UsableAmount(currentGold_)) {
         pt::Log::Warn("game", std::string("the stored ") + GOLD_KEY + " " + Shown(currentGold_) +
@@ -45,36 +51,36 @@ void GoldManager::LoadGold() {
     FigureClock::Tick();
 }
 
-float GoldManager::CurrentGold() {
+GoldAmount GoldManager::CurrentGold() {
     EnsureLoaded();
     return currentGold_;
 }
 
-void GoldManager::SetCurrentGold(float value) {
+void GoldManager::SetCurrentGold(GoldAmount value) {
     loaded_ = true;
     currentGold_ = value;
     FigureClock::Tick();
 }
 
-void GoldManager::AddGold(float amount) {
+void GoldManager::AddGold(GoldAmount amount) {
     if (!std::isfinite(amount)) {
         pt::Log::Warn("game", "AddGold of " + Shown(amount) + " refused: not an amount of gold");
         return;
     }
     EnsureLoaded();
     currentGold_ += amount;
-    // At the very top of the float range a gain rounds up to infinity, which the next start
-    // would refuse; the wallet stays at the largest amount instead.
-    if (currentGold_ > std::numeric_limits<float>::max()) currentGold_ = std::numeric_limits<float>::max();
+    // At the very top of the range a gain rounds up to infinity, which the next start would
+    // refuse; the wallet stays at the largest amount instead.
+    if (currentGold_ > std::numeric_limits<GoldAmount>::max()) currentGold_ = std::numeric_limits<GoldAmount>::max();
     FigureClock::Tick();
     SaveGold();
 }
 
-void GoldManager::RemoveGold(float amount) {
+void GoldManager::RemoveGold(GoldAmount amount) {
     if (RemoveGoldWithoutSave(amount)) GetEngine().Store().Save();
 }
 
-bool GoldManager::RemoveGoldWithoutSave(float amount) {
+bool GoldManager::RemoveGoldWithoutSave(GoldAmount amount) {
     // A negative spend would pay the player; NaN would poison the wallet.
     if (!UsableAmount(amount)) {
         pt::Log::Warn("game", "RemoveGold of " + Shown(amount) + " refused: not a price");
@@ -84,12 +90,13 @@ bool GoldManager::RemoveGoldWithoutSave(float amount) {
     if (currentGold_ < amount) return false;
     currentGold_ -= amount;
     FigureClock::Tick();
-    GetEngine().Store().SetFloat(GOLD_KEY, currentGold_);
+    WriteGold();
     return true;
 }
 
+void GoldManager::WriteGold() { ExactGold::Write(GetEngine().Store(), GOLD_KEY, currentGold_); }
+
 void GoldManager::SaveGold() {
-    auto& store = GetEngine().Store();
-    store.SetFloat(GOLD_KEY, currentGold_);
-    store.Save();
+    WriteGold();
+    GetEngine().Store().Save();
 }

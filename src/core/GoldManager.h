@@ -1,23 +1,24 @@
 // The player's wallet: the gold total, loaded from the store on first use and saved on every change.
 #pragma once
 
+#include "core/GoldAmount.h"
 #include "core/Singleton.h"
 
 class GoldManager : public Singleton<GoldManager> {
     PT_BEHAVIOUR(GoldManager)
-    static constexpr const char* GOLD_KEY = "Gold";
+    static constexpr const char* GOLD_KEY = "Gold";  // the float every build reads; the exact figure sits beside it
 
-    float testGold = 200;  // what a player owns when the store has no total yet
+    GoldAmount testGold = 200;  // what a player owns when the store has no total yet
 
     // The total is loaded on first use, whichever comes first (first frame, a read, a gain or
     // a spend): a wallet used before its first frame must not write 0 over the stored gold.
-    float CurrentGold();
-    void SetCurrentGold(float value);
-    void AddGold(float amount);
-    void RemoveGold(float amount);
+    GoldAmount CurrentGold();
+    void SetCurrentGold(GoldAmount value);
+    void AddGold(GoldAmount amount);
+    void RemoveGold(GoldAmount amount);
     // RemoveGold without the save, for a purchase that writes what the gold bought and then
     // saves once, so the payment never becomes durable without the purchase. True when paid.
-    bool RemoveGoldWithoutSave(float amount);
+    bool RemoveGoldWithoutSave(GoldAmount amount);
 
     void FirstFrame() override { LoadGold(); }
     void Reflect(pt::Fields& f) override;
@@ -26,7 +27,8 @@ private:
     void LoadGold();
     void EnsureLoaded();
     void SaveGold();
+    void WriteGold();
 
-    float currentGold_ = 0;
+    GoldAmount currentGold_ = 0;
     bool loaded_ = false;
 };

@@ -26,6 +26,8 @@ struct ShaftRecord {
 
     // "10_5_1_12_0_2_1_12_12" for the first floor's start values.
     std::string Format() const;
+    // The text key beside a floor's record that holds the first cook's load exactly.
+    static std::string CapacityKey(const std::string& recordKey) { return "ExactLoad" + recordKey; }
     // nullopt for a damaged record: other than nine fields, a field not of its kind, or one
     // outside its range (see InRange).
     static std::optional<ShaftRecord> Parse(std::string_view text);

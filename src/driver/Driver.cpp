@@ -60,7 +60,7 @@ std::optional<float> FloatOrNonFinite(std::string_view word) {
     return WordParser::Float(word);
 }
 
-bool IsNumeric(const FieldValue& v) { return v.As<int32_t>() || v.As<int64_t>() || v.As<float>(); }
+bool IsNumeric(const FieldValue& v) { return v.As<int32_t>() || v.As<int64_t>() || v.As<float>() || v.As<double>(); }
 
 // A comparison of `until`. Numbers compare as numbers at the precision of the live value
 // (a float field against 0.1 compares with 0.1f); anything else compares as printed text.
@@ -78,6 +78,8 @@ bool Holds(const FieldValue& value, const std::string& printed, std::string_view
     if (IsNumeric(value) && WordParser::IsNumber(target)) {
         if (const float* f = value.As<float>()) {
             if (auto t = WordParser::Float(target)) return Compare(*f, *t, op);
+        } else if (const double* d = value.As<double>()) {
+            if (auto t = WordParser::Double(target)) return Compare(*d, *t, op);
         } else if (auto t = WordParser::Int64(target)) {
             const int64_t live = value.As<int32_t>() ? *value.As<int32_t>() : *value.As<int64_t>();
             return Compare(live, *t, op);
@@ -86,6 +88,8 @@ bool Holds(const FieldValue& value, const std::string& printed, std::string_view
             double live = 0;
             if (const float* f = value.As<float>())
                 live = static_cast<double>(*f);
+            else if (const double* d = value.As<double>())
+                live = *d;
             else if (const int32_t* i = value.As<int32_t>())
                 live = *i;
             else

@@ -52,6 +52,9 @@ public:
                     return nullptr;
                 } else if constexpr (std::is_same_v<T, float>) {
                     return Number(v);
+                } else if constexpr (std::is_same_v<T, double>) {
+                    if (!std::isfinite(v)) return nullptr;
+                    return v;  // nlohmann writes a double's shortest round-trip digits
                 } else if constexpr (std::is_same_v<T, pt::Vec2>) {
                     return Json::array({Number(v.x), Number(v.y)});
                 } else if constexpr (std::is_same_v<T, pt::Vec3>) {

@@ -10,6 +10,8 @@
 
 std::string ValueText::Float(float value) { return RoundTripFloat::Text(value); }
 
+std::string ValueText::Double(double value) { return RoundTripFloat::Text(value); }
+
 std::string ValueText::Print(const pt::FieldValue& value, const InstanceIndex& index) {
     return std::visit(
         [&](const auto& v) -> std::string {
@@ -22,6 +24,8 @@ std::string ValueText::Print(const pt::FieldValue& value, const InstanceIndex& i
                 return std::to_string(v);
             } else if constexpr (std::is_same_v<T, float>) {
                 return Float(v);
+            } else if constexpr (std::is_same_v<T, double>) {
+                return Double(v);
             } else if constexpr (std::is_same_v<T, std::string>) {
                 return v;
             } else if constexpr (std::is_same_v<T, pt::Vec2>) {
@@ -47,8 +51,8 @@ std::string ValueText::Print(const pt::FieldValue& value, const InstanceIndex& i
 }
 
 const char* ValueText::KindName(const pt::FieldValue& value) {
-    static constexpr const char* kNames[] = {"nothing", "bool",    "int",   "long",      "float", "text",
-                                             "vector2", "vector3", "color", "reference", "list"};
+    static constexpr const char* kNames[] = {"nothing", "bool",    "int",     "long",  "float",     "double",
+                                             "text",    "vector2", "vector3", "color", "reference", "list"};
     static_assert(std::size(kNames) == std::variant_size_v<decltype(value.v)>);
     return kNames[value.v.index()];
 }

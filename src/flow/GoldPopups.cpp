@@ -29,9 +29,9 @@ void GoldPopups::FirstFrame() {
 }
 
 void GoldPopups::Update() {
-    const float gold = GoldManager::Instance().CurrentGold();
+    const GoldAmount gold = GoldManager::Instance().CurrentGold();
     // Half a unit hides float noise; a NaN wallet shows nothing.
-    if (gold > last_ + 0.5f) Show(gold - last_);
+    if (gold > last_ + 0.5) Show(gold - last_);
     last_ = gold;
 
     pt::Engine& engine = GetEngine();
@@ -54,7 +54,7 @@ void GoldPopups::Update() {
     }
 }
 
-void GoldPopups::Show(float gained) {
+void GoldPopups::Show(GoldAmount gained) {
     if (popups.empty()) return;
     pt::Engine& engine = GetEngine();
     const auto* box = anchor ? anchor->GetComponent<pt::RectTransform>() : nullptr;

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/GoldAmount.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
 #include "platform/Text.h"
@@ -27,12 +28,12 @@ class GoldPopups : public pt::Behaviour {
     void Reflect(pt::Fields& f) override;
 
 private:
-    void Show(float gained);
+    void Show(GoldAmount gained);
 
-    float last_ = 0;
+    GoldAmount last_ = 0;
     bool primed_ = false;      // last_ was read when the texts were shown
     std::vector<float> ages_;  // per text; at or over kSeconds when idle
     std::vector<pt::Vec2> starts_;
-    std::vector<float> amounts_;  // what each text says it brought
+    std::vector<GoldAmount> amounts_;  // what each text says it brought
     size_t next_ = 0;
 };

@@ -92,7 +92,7 @@ void OfflineEarningManager::OnAppResume() {
     // overlap (the pause wrote the moment this one starts from).
     EarningsPerSecond = RateFor(GetEngine().Store().GetInt(kTagManager::TOTAL_OFFLINE_KEY, 24));
     TotalSecond += seconds;
-    _earnings += seconds * EarningsPerSecond;
+    _earnings += static_cast<GoldAmount>(seconds) * EarningsPerSecond;
     if (!EarningsPanel->ActiveSelf() && seconds < kPanelSeconds) {
         PayAtOnce();  // writes the moment of the return itself
         return;
@@ -105,7 +105,7 @@ void OfflineEarningManager::OnAppResume() {
 }
 
 void OfflineEarningManager::CalculatEarnings() {
-    if (TotalSecond > 0) _earnings = TotalSecond * EarningsPerSecond;
+    if (TotalSecond > 0) _earnings = static_cast<GoldAmount>(TotalSecond) * EarningsPerSecond;
 }
 
 void OfflineEarningManager::ShowEarnings() {
@@ -121,7 +121,7 @@ void OfflineEarningManager::ShowEarnings() {
 void OfflineEarningManager::SaveLastPlayTime() { GameDataManager::Instance().SaveLastPlayTime(); }
 
 void OfflineEarningManager::PayAtOnce() {
-    const float due = _earnings;
+    const GoldAmount due = _earnings;
     Collect(1);
     if (due > 0) paidAtOnce_ += static_cast<double>(due);
 }
@@ -139,7 +139,7 @@ void OfflineEarningManager::Collect(float times) {
         if (EarningsPanel) EarningsPanel->SetActive(false);
         return;
     }
-    const float amount = _earnings * times;
+    const GoldAmount amount = _earnings * times;
     _earnings = 0;
     // The time away is paid up to now: the moment is written before the wallet's save, which
     // makes both durable together. A kill between two saves would otherwise pay the same time

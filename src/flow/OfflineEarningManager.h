@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/GoldAmount.h"
 #include "core/Singleton.h"
 #include "flow/LastPlayTime.h"
 #include "platform/GameObject.h"
@@ -18,7 +19,7 @@ class OfflineEarningManager : public Singleton<OfflineEarningManager> {
     float TotalMini1 = 0;   // lowered at each entry into Pizza Maker; nothing reads it
     float TotalMini2 = 0;   // the same for Pizza Catcher
 
-    float Earnings() const { return _earnings; }
+    GoldAmount Earnings() const { return _earnings; }
 
     // The end of loading: measures the time away, offers its pay, starts the last-play routine.
     void StartCalcuilate();
@@ -61,6 +62,6 @@ private:
 
     static inline double paidAtOnce_ = 0;
 
-    float _earnings = 0;    // due until collected; a collect pays it and clears it
-    bool counted_ = false;  // this start's time away has been measured: the stored moment is this session's
+    GoldAmount _earnings = 0;  // due until collected; a collect pays it and clears it
+    bool counted_ = false;     // this start's time away has been measured: the stored moment is this session's
 };

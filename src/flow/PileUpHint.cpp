@@ -15,10 +15,10 @@ void PileUpHint::FirstFrame() {
 
 void PileUpHint::Update() {
     if (!counter || !elevator || !hint) return;
-    float carry = 0;
+    GoldAmount carry = 0;
     for (const auto& man : elevator->Chefs())
         if (man) carry += man->CollectCapacity();
-    const float stock = counter->CurrentGold();
+    const GoldAmount stock = counter->CurrentGold();
     if (carry > 0 && stock > kLoads * carry)
         pilingFor_ += GetEngine().UnscaledDeltaTime().count();
     else

@@ -27,10 +27,10 @@ void UIManager::Update() {
     const pt::SettingsStore& store = GetEngine().Store();
     const bool all = !shown_.any;
     shown_.any = true;
-    const float gold = GoldManager::Instance().CurrentGold();
-    if (all || std::bit_cast<uint32_t>(gold) != shown_.goldBits || shown_.gold.Get() != TotalGoldText.Get()) {
+    const GoldAmount gold = GoldManager::Instance().CurrentGold();
+    if (all || std::bit_cast<uint64_t>(gold) != shown_.goldBits || shown_.gold.Get() != TotalGoldText.Get()) {
         TotalGoldText->text = Currency::ToFCurrency(gold);
-        shown_.goldBits = std::bit_cast<uint32_t>(gold);
+        shown_.goldBits = std::bit_cast<uint64_t>(gold);
         shown_.gold = TotalGoldText;
     }
     // What the game does with the totals: a boost started now lasts this many game seconds, and

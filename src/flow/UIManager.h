@@ -49,7 +49,7 @@ private:
     struct Shown {
         bool any = false;
         pt::Ref<pt::Text> gold, boosting, offline;
-        uint32_t goldBits = 0;
+        uint64_t goldBits = 0;
         int32_t boostingTotal = 0;
         int32_t offlineTotal = 0;
         // The totals as the store held them at its version `storeVersion`.

@@ -21,7 +21,7 @@ int32_t MiniGameReward::Whole(float value) {
     return static_cast<int32_t>(value);
 }
 
-float MiniGameReward::Gold(int64_t a, int64_t b) {
+GoldAmount MiniGameReward::Gold(int64_t a, int64_t b) {
     // Both factors come from 32-bit values, so the product fits in 64 bits.
-    return static_cast<float>(a * b);
+    return static_cast<GoldAmount>(a * b);
 }

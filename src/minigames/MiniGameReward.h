@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/GoldAmount.h"
+
 namespace pt {
 class SettingsStore;
 }
@@ -17,5 +19,5 @@ public:
     // written by hand, a run of years) saturates and NaN gives 0 instead of undefined behaviour.
     static int32_t Whole(float value);
     // The product of two whole numbers as gold, computed wide so it cannot overflow.
-    static float Gold(int64_t a, int64_t b);
+    static GoldAmount Gold(int64_t a, int64_t b);
 };

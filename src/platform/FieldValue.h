@@ -33,7 +33,9 @@ struct ListLink {
 };
 
 struct FieldValue {
-    std::variant<std::monostate, bool, int32_t, int64_t, float, std::string, Vec2, Vec3, Color, ObjectLink, ListLink> v;
+    std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, Vec2, Vec3, Color, ObjectLink,
+                 ListLink>
+        v;
 
     FieldValue() = default;
     template <class T>

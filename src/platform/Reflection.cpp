@@ -14,6 +14,7 @@ bool AsNumber(const FieldValue& v, double& out) {
     if (auto* i = v.As<int32_t>()) return out = *i, true;
     if (auto* l = v.As<int64_t>()) return out = static_cast<double>(*l), true;
     if (auto* f = v.As<float>()) return out = static_cast<double>(*f), true;
+    if (auto* d = v.As<double>()) return out = *d, true;
     if (auto* b = v.As<bool>()) return out = *b ? 1.0 : 0.0, true;
     return false;
 }
@@ -52,9 +53,13 @@ bool Assign(float& out, const FieldValue& v) {
     if (auto* f = v.As<float>()) return out = *f, true;
     double d;
     if (!AsNumber(v, d)) return false;
+    // Beyond the float range the conversion is undefined; no float field takes such a figure.
+    if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
     out = static_cast<float>(d);
     return true;
 }
+
+bool Assign(double& out, const FieldValue& v) { return AsNumber(v, out); }
 
 bool Assign(std::string& out, const FieldValue& v) {
     if (auto* s = v.As<std::string>()) return out = *s, true;

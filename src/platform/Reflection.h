@@ -42,6 +42,7 @@ bool Assign(bool& out, const FieldValue& v);
 bool Assign(int32_t& out, const FieldValue& v);
 bool Assign(int64_t& out, const FieldValue& v);
 bool Assign(float& out, const FieldValue& v);
+bool Assign(double& out, const FieldValue& v);
 bool Assign(std::string& out, const FieldValue& v);
 bool Assign(Vec2& out, const FieldValue& v);
 bool Assign(Vec3& out, const FieldValue& v);

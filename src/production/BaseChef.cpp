@@ -12,19 +12,20 @@ void BaseChef::Reflect(pt::Fields& f) {
         .Code("anim", anim)
         .Scene("Arrow", Arrow)
         .Property(
-            "CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; }, [this](float v) { SetCurrentGold(v); })
+            "CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; },
+            [this](GoldAmount v) { SetCurrentGold(v); })
         .Property(
             "CollectCapacity", pt::FieldRole::Code, [this] { return collectCapacity_; },
-            [this](float v) { SetCollectCapacity(v); })
+            [this](GoldAmount v) { SetCollectCapacity(v); })
         .Property(
             "CollectPerSecond", pt::FieldRole::Code, [this] { return collectPerSecond_; },
-            [this](float v) { SetCollectPerSecond(v); })
+            [this](GoldAmount v) { SetCollectPerSecond(v); })
         .Property(
             "IsTimeToCollect", pt::FieldRole::Code, [this] { return isTimeToCollect_; },
             [this](bool v) { isTimeToCollect_ = v; });
 }
 
-void BaseChef::SetCurrentGold(float v) {
+void BaseChef::SetCurrentGold(GoldAmount v) {
     currentGold_ = v;
     if (anim) anim->carrying = v > 0;
 }
@@ -44,7 +45,7 @@ void BaseChef::MoveMiner(float x, float y, float z) {
     });
 }
 
-pt::Routine BaseChef::IECollect(float) { co_await pt::WaitFrame(); }
+pt::Routine BaseChef::IECollect(GoldAmount) { co_await pt::WaitFrame(); }
 
 void BaseChef::RotateChef(int direction) {
     Object().SetLocalScale(direction == 1 ? pt::Vec3{1, 1, 1} : pt::Vec3{-1, 1, 1});

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/GoldAmount.h"
 #include "platform/Animator.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
@@ -18,13 +19,13 @@ public:
     pt::Ref<pt::Animator> anim;
     pt::Ref<pt::GameObject> Arrow;  // hint arrow shown until the worker is started
 
-    float CurrentGold() const { return currentGold_; }
+    GoldAmount CurrentGold() const { return currentGold_; }
     // Also tells the animator whether the worker is drawn carrying.
-    void SetCurrentGold(float v);
-    float CollectCapacity() const { return collectCapacity_; }
-    void SetCollectCapacity(float v) { Change(collectCapacity_, v); }
-    float CollectPerSecond() const { return collectPerSecond_; }
-    void SetCollectPerSecond(float v) { Change(collectPerSecond_, v); }
+    void SetCurrentGold(GoldAmount v);
+    GoldAmount CollectCapacity() const { return collectCapacity_; }
+    void SetCollectCapacity(GoldAmount v) { Change(collectCapacity_, v); }
+    GoldAmount CollectPerSecond() const { return collectPerSecond_; }
+    void SetCollectPerSecond(GoldAmount v) { Change(collectPerSecond_, v); }
     // Ticks whenever a load, a rate or a walk time of any worker changes: a floor that made its
     // cooks alike at one tick knows they still are while it stays the same.
     static const uint64_t& FiguresClock() { return figuresClock_; }
@@ -41,7 +42,7 @@ protected:
     void SetWalkSeconds(float v) { Change(moveSpeed_, v); }
     virtual void MoveMiner(float x, float y, float z);
     virtual void CollectGold() {}
-    virtual pt::Routine IECollect(float gold);
+    virtual pt::Routine IECollect(GoldAmount gold);
     virtual void DepositGold() {}
 
     void ChangeGoal() { isTimeToCollect_ = !isTimeToCollect_; }
@@ -50,15 +51,16 @@ protected:
     void WalkTo(const pt::Ref<pt::GameObject>& marker);
 
 private:
-    static void Change(float& figure, float v) {
+    template <class T>
+    static void Change(T& figure, T v) {
         if (pt::SameBits(figure, v)) return;
         figure = v;
         ++figuresClock_;
     }
     static inline uint64_t figuresClock_ = 1;
     float moveSpeed_ = 2;  // seconds per walk (larger is slower)
-    float currentGold_ = 0;
-    float collectCapacity_ = 0;
-    float collectPerSecond_ = 0;
+    GoldAmount currentGold_ = 0;
+    GoldAmount collectCapacity_ = 0;
+    GoldAmount collectPerSecond_ = 0;
     bool isTimeToCollect_ = false;
 };

@@ -20,7 +20,7 @@ void Delivery_Man::FirstFrame() {
     Object().SetPosition({depositLocation->Position().x, Object().Position().y, 0});
     // Only a man nobody has given a load yet: one restored with the elevator, or added by an
     // upgrade, already carries half the elevator's capacity.
-    if (CollectCapacity() == 0.0f) {
+    if (CollectCapacity() == 0) {
         SetCollectCapacity(360);
         SetCollectPerSecond(180);
     }
@@ -52,10 +52,10 @@ void Delivery_Man::MoveMiner(float x, float y, float z) {
 
 void Delivery_Man::CollectGold() { StartRoutine(IECollect(0)); }
 
-pt::Routine Delivery_Man::IECollect(float) {
+pt::Routine Delivery_Man::IECollect(GoldAmount) {
     co_await pt::Wait(pt::GameSeconds(2.0f));
-    const float stock = BrickDeposit->CurrentGold();
-    const float taken = stock > CollectCapacity() ? CollectCapacity() : stock;
+    const GoldAmount stock = BrickDeposit->CurrentGold();
+    const GoldAmount taken = stock > CollectCapacity() ? CollectCapacity() : stock;
     // The load stays in the counter's stored stock until it is paid in (Deposit.h).
     BrickDeposit->TakeIntoTransit(taken);
     SetCurrentGold(CurrentGold() + taken);
@@ -67,7 +67,7 @@ pt::Routine Delivery_Man::IECollect(float) {
 void Delivery_Man::DepositGold() {
     // Out of the counter's stored stock before the wallet's save, which may commit at once:
     // never both, never neither.
-    const float load = CurrentGold();
+    const GoldAmount load = CurrentGold();
     BrickDeposit->RemoveFromTransit(load);
     GoldManager::Instance().AddGold(load);
     SetCurrentGold(0);
@@ -77,7 +77,7 @@ void Delivery_Man::DepositGold() {
 }
 
 void Delivery_Man::OnSceneEnd() {
-    if (CurrentGold() == 0.0f || !BrickDeposit) return;
+    if (CurrentGold() == 0 || !BrickDeposit) return;
     BrickDeposit->DepositFromTransit(CurrentGold());
     SetCurrentGold(0);
 }

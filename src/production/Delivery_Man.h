@@ -25,7 +25,7 @@ protected:
     void OnClick() override;
     void MoveMiner(float x, float y, float z) override;
     void CollectGold() override;
-    pt::Routine IECollect(float gold) override;
+    pt::Routine IECollect(GoldAmount gold) override;
     void DepositGold() override;
 
 private:

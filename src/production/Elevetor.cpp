@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "core/Currency.h"
 #include "core/Deposit.h"
@@ -15,6 +16,15 @@
 namespace {
 
 // Moves from `from` towards `to` by at most `step`, landing exactly on `to` when it is near enough.
+// Seconds of game time a stop takes for `amount` at `perSecond`; the rate is kept in gold, the
+// wait in the engine's float seconds.
+float LoadingSeconds(GoldAmount amount, GoldAmount perSecond) {
+    if (!(perSecond > 0)) return 0.0f;
+    const double seconds = amount / perSecond;
+    return seconds < static_cast<double>(std::numeric_limits<float>::max()) ? static_cast<float>(seconds)
+                                                                            : std::numeric_limits<float>::max();
+}
+
 pt::Vec3 MoveTowards(pt::Vec3 from, pt::Vec3 to, float step) {
     const float dx = to.x - from.x, dy = to.y - from.y;
     const float dist = std::sqrt(dx * dx + dy * dy);
@@ -42,11 +52,13 @@ void Elevetor::Reflect(pt::Fields& f) {
         .Scene("UpdateTxt", UpdateTxt)
         .Code("upgrade", upgrade)
         .Property(
-            "Capacity", pt::FieldRole::Code, [this] { return capacity_; }, [this](float v) { capacity_ = v; })
+            "Capacity", pt::FieldRole::Code, [this] { return capacity_; }, [this](GoldAmount v) { capacity_ = v; })
         .Property(
-            "GoldPerSec", pt::FieldRole::Code, [this] { return goldPerSec_; }, [this](float v) { goldPerSec_ = v; })
+            "GoldPerSec", pt::FieldRole::Code, [this] { return goldPerSec_; },
+            [this](GoldAmount v) { goldPerSec_ = v; })
         .Property(
-            "CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; }, [this](float v) { currentGold_ = v; })
+            "CurrentGold", pt::FieldRole::Code, [this] { return currentGold_; },
+            [this](GoldAmount v) { currentGold_ = v; })
         .Code("CanStart", CanStart)
         .ReadOnly("ElevatorSpeed", [this] { return speed; })
         .ReadOnly("ElevatorDeposit", [this] { return elevetorDeposit; })
@@ -70,7 +82,7 @@ pt::Routine Elevetor::LateStart() {
     capacity_ = initialCapacity;
     // A restored elevator already has the rate its last upgrade gave it; only a fresh one
     // starts at the scene's rate.
-    if (goldPerSec_ == 0.0f) goldPerSec_ = initialgoldPerSec;
+    if (goldPerSec_ == 0) goldPerSec_ = initialgoldPerSec;
     CanStart = true;
 }
 
@@ -78,7 +90,7 @@ void Elevetor::Update() {
     if (!CanStart || !GameDataManager::Instance().GameIsStarted) return;
     pt::Text* price = UpdateTxt.Get();
     if (price && upgrade) {
-        const uint32_t bits = std::bit_cast<uint32_t>(upgrade->UpgradeCost());
+        const uint64_t bits = std::bit_cast<uint64_t>(upgrade->UpgradeCost());
         if (priceText_.Get() != price || bits != priceBits_) {
             price->text = Currency::ToFCurrency(upgrade->UpgradeCost());
             priceText_ = price;
@@ -114,7 +126,7 @@ void Elevetor::Update() {
     const pt::Vec3 now = self.Position();
     if (SamePlace(now, roofPos)) IsTimeToClam = false;
     if (SamePlace(now, unloadAt) && !unloading_) {
-        StartRoutine(IEDepositGold(goldPerSec_ > 0 ? currentGold_ / goldPerSec_ : 0.0f));
+        StartRoutine(IEDepositGold(LoadingSeconds(currentGold_, goldPerSec_)));
     }
     if (capacity_ <= 0) {
         capacity_ = 1;
@@ -138,14 +150,14 @@ void Elevetor::OnTriggerEnter(pt::Collider2D& other) {
     if (!counter || counter->CurrentGold() <= 0 || !IsTimeToClam) return;
     // A second stop while one is under way would park a speed of 0 and strand the elevator.
     if (loading_) return;
-    const float amount = std::fmin(counter->CurrentGold(), capacity_);
-    StartRoutine(IEDepositGold(goldPerSec_ > 0 ? amount / goldPerSec_ : 0.0f, amount, counter));
+    const GoldAmount amount = std::fmin(counter->CurrentGold(), capacity_);
+    StartRoutine(IEDepositGold(LoadingSeconds(amount, goldPerSec_), amount, counter));
 }
 
-pt::Routine Elevetor::IEDepositGold(float time, float, Deposit* counter) {
+pt::Routine Elevetor::IEDepositGold(float time, GoldAmount, Deposit* counter) {
     loading_ = true;
     pt::Ref<Deposit> floor(counter);
-    const float taken = counter->CurrentGold();
+    const GoldAmount taken = counter->CurrentGold();
     WhenStopedspeed = speed;
     speed = 0;
     co_await pt::Wait(pt::GameSeconds(time));
@@ -186,7 +198,7 @@ void Elevetor::OnTap() {
 }
 
 void Elevetor::OnSceneEnd() {
-    if (currentGold_ == 0.0f || !elevetorDeposit) return;
+    if (currentGold_ == 0 || !elevetorDeposit) return;
     elevetorDeposit->UnloadOnBoard(currentGold_);
     currentGold_ = 0;
 }

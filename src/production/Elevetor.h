@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/GoldAmount.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
 #include "platform/Text.h"
@@ -24,28 +25,28 @@ class Elevetor : public pt::Behaviour {
     bool IsTimeToClam = true;
     pt::Vec3 roofPos{};
     bool IsCliked = false;
-    float initialCapacity = 100;
-    float initialgoldPerSec = 50;
+    GoldAmount initialCapacity = 100;
+    GoldAmount initialgoldPerSec = 50;
     std::vector<pt::Ref<Delivery_Man>> chefs;
     pt::Ref<pt::Text> UpdateTxt;
     pt::Ref<ElevatorUpgrade> upgrade;
     bool CanStart = false;
 
-    float Capacity() const { return capacity_; }
-    float GoldPerSec() const { return goldPerSec_; }
-    void SetGoldPerSec(float v) { goldPerSec_ = v; }
-    float CurrentGold() const { return currentGold_; }
-    void SetCurrentGold(float v) { currentGold_ = v; }
+    GoldAmount Capacity() const { return capacity_; }
+    GoldAmount GoldPerSec() const { return goldPerSec_; }
+    void SetGoldPerSec(GoldAmount v) { goldPerSec_ = v; }
+    GoldAmount CurrentGold() const { return currentGold_; }
+    void SetCurrentGold(GoldAmount v) { currentGold_ = v; }
     float ElevatorSpeed() const { return speed; }
     Deposit& ElevatorDeposit() const;
-    float InitialCapacity() const { return initialCapacity; }
+    GoldAmount InitialCapacity() const { return initialCapacity; }
     const std::vector<pt::Ref<Delivery_Man>>& Chefs() const { return chefs; }
     // True while the elevator stands at a floor loading (its speed is then parked in WhenStopedspeed).
     bool IsLoading() const { return loading_; }
 
     void SetSpeed(float amount) { speed = amount; }
-    void SetCapacity(float amount) { initialCapacity += amount; }
-    void SetPerSec(float amount) { initialgoldPerSec += amount; }
+    void SetCapacity(GoldAmount amount) { initialCapacity += amount; }
+    void SetPerSec(GoldAmount amount) { initialgoldPerSec += amount; }
     void CreateDelivery();
 
     void FirstFrame() override;
@@ -59,18 +60,18 @@ class Elevetor : public pt::Behaviour {
 private:
     pt::Routine LateStart();
     pt::Routine IEDepositGold(float time);
-    pt::Routine IEDepositGold(float time, float amount, Deposit* counter);
+    pt::Routine IEDepositGold(float time, GoldAmount amount, Deposit* counter);
 
     // The roof as last looked up, good while the engine's lookup epoch stays `roofEpoch_`, and
     // the price as last shown: looking up and formatting every frame were a tenth of a frame.
     pt::GameObject* roof_ = nullptr;
     uint64_t roofEpoch_ = 0;
     pt::Ref<pt::Text> priceText_;  // a reference, so a text made where a destroyed one lay is not taken for it
-    uint32_t priceBits_ = 0;
+    uint64_t priceBits_ = 0;
 
-    float capacity_ = 0;
-    float goldPerSec_ = 0;
-    float currentGold_ = 0;
+    GoldAmount capacity_ = 0;
+    GoldAmount goldPerSec_ = 0;
+    GoldAmount currentGold_ = 0;
     bool unloading_ = false;
     bool loading_ = false;
 };

@@ -62,8 +62,8 @@ void Shaft::Update() {
 
 void Shaft::MakeAlike(ShaftChef* const (&others)[2]) {
     const ShaftChef& first = *_chefs.front();
-    const float capacity = first.CollectCapacity();
-    const float rate = first.CollectPerSecond();
+    const GoldAmount capacity = first.CollectCapacity();
+    const GoldAmount rate = first.CollectPerSecond();
     const float speed = first.MoveSpeed();
     // Written only where they differ: most frames nothing changed, and a write of the same
     // figure still dirtied the other cooks' memory on every floor each frame.

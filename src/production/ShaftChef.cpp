@@ -53,7 +53,7 @@ void ShaftChef::CollectGold() {
     anim->activity = pt::Animator::Activity::Working;
 }
 
-pt::Routine ShaftChef::IECollect(float gold) {
+pt::Routine ShaftChef::IECollect(GoldAmount gold) {
     cookedGold_ = gold;
     co_await pt::Wait(pt::GameSeconds(2.0f));
     SetCurrentGold(cookedGold_);
@@ -77,7 +77,7 @@ void ShaftChef::DepositGold() {
 }
 
 void ShaftChef::OnSceneEnd() {
-    if (CurrentGold() == 0.0f || !FloorDeposit) return;
+    if (CurrentGold() == 0 || !FloorDeposit) return;
     FloorDeposit->DepositFromTransit(CurrentGold());
     SetCurrentGold(0);
 }

@@ -24,11 +24,11 @@ protected:
     void OnClick() override;
     void MoveMiner(float x, float y, float z) override;
     void CollectGold() override;
-    pt::Routine IECollect(float gold) override;
+    pt::Routine IECollect(GoldAmount gold) override;
     void DepositGold() override;
 
 private:
     void Start();
-    float cookedGold_ = 0;
+    GoldAmount cookedGold_ = 0;
     bool isClicked_ = false;
 };

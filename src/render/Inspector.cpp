@@ -31,7 +31,7 @@ const FieldHandle* FindField(std::vector<FieldHandle>& fields, const std::string
     return nullptr;
 }
 
-bool IsNumber(const FieldValue& v) { return v.As<int32_t>() || v.As<int64_t>() || v.As<float>(); }
+bool IsNumber(const FieldValue& v) { return v.As<int32_t>() || v.As<int64_t>() || v.As<float>() || v.As<double>(); }
 
 }  // namespace
 
@@ -40,6 +40,11 @@ std::string Inspector::Describe(const FieldValue& value) {
     if (const int32_t* i = value.As<int32_t>()) return std::to_string(*i);
     if (const int64_t* l = value.As<int64_t>()) return std::to_string(*l);
     if (const float* f = value.As<float>()) return Number(*f);
+    if (const double* d = value.As<double>()) {
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%.17g", *d);
+        return buffer;
+    }
     if (const std::string* s = value.As<std::string>()) return "\"" + *s + "\"";
     if (const Vec2* v = value.As<Vec2>()) return "(" + Number(v->x) + ", " + Number(v->y) + ")";
     if (const Vec3* v = value.As<Vec3>()) return "(" + Number(v->x) + ", " + Number(v->y) + ", " + Number(v->z) + ")";
@@ -274,6 +279,9 @@ void Inspector::Apply() {
     char* end = nullptr;
     if (current.As<float>()) {
         const float v = std::strtof(buffer_.c_str(), &end);
+        if (*end == '\0' && errno == 0 && std::isfinite(v)) handle->set(FieldValue(v));
+    } else if (current.As<double>()) {
+        const double v = std::strtod(buffer_.c_str(), &end);
         if (*end == '\0' && errno == 0 && std::isfinite(v)) handle->set(FieldValue(v));
     } else if (current.As<int32_t>()) {
         const long long v = std::strtoll(buffer_.c_str(), &end, 10);

@@ -100,7 +100,11 @@ bool WordParser::Value(const Tokenizer::Word& word, pt::FieldValue& out, std::st
         if (auto i = Int32(t)) return out = *i, true;
         if (auto l = Int64(t)) return out = *l, true;
     }
-    if (auto f = Float(t)) return out = *f, true;
+    // Read as a double, so a gold amount is set to the very figure written; the float range
+    // still bounds what a word may be, as every float field expects.
+    if (Float(t)) {
+        if (auto d = Double(t)) return out = *d, true;
+    }
     error = "number out of range: " + t;
     return false;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Deposit.h"
+#include "core/ExactGold.h"
 #include "core/GoldManager.h"
 #include "flow/UIManager.h"
 #include "minigames/catcher/PlayerMove.h"
@@ -51,7 +52,7 @@ double GoldFigures::Held() const {
         sum += static_cast<double>(f.counter);
         for (uint8_t k = 0; k < f.cookCount; ++k) sum += static_cast<double>(f.cooks[k]);
     }
-    for (float m : men) sum += static_cast<double>(m);
+    for (GoldAmount m : men) sum += static_cast<double>(m);
     return sum;
 }
 
@@ -130,10 +131,12 @@ void GoldFigures::ReadStored(const pt::SettingsStore& store, const StoredCounter
     out.floors.clear();
     for (const std::string& key : counters.floors) {
         Floor f;
-        if (!key.empty()) f.counter = store.GetFloat(key, 0.0f);
+        if (!key.empty()) f.counter = ExactGold::Read(store, key, store.GetFloat(key, 0.0f));
         out.floors.push_back(f);
     }
-    out.elevatorCounter = counters.elevator.empty() ? 0.0f : store.GetFloat(counters.elevator, 0.0f);
+    out.elevatorCounter = counters.elevator.empty()
+                              ? 0.0
+                              : ExactGold::Read(store, counters.elevator, store.GetFloat(counters.elevator, 0.0f));
 }
 
 GoldFigures::StoredCounters GoldFigures::Keys(pt::Engine& engine, Cache& cache) {

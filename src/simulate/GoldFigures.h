@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GoldAmount.h"
 #include "platform/Ref.h"
 
 namespace pt {
@@ -19,12 +20,12 @@ class PlayerMove;
 class GoldFigures {
 public:
     struct Floor {
-        float counter = 0;
-        int32_t counterId = 0;         // the number its stock is stored under
-        bool numbered = false;         // the counter has taken its floor's number (after the floor's first frame)
-        std::array<float, 3> cooks{};  // each cook's load; a floor has at most three
+        GoldAmount counter = 0;
+        int32_t counterId = 0;              // the number its stock is stored under
+        bool numbered = false;              // the counter has taken its floor's number (after the floor's first frame)
+        std::array<GoldAmount, 3> cooks{};  // each cook's load; a floor has at most three
         uint8_t cookCount = 0;
-        float cookCapacity = 0;  // the largest load a cook of the floor takes on
+        GoldAmount cookCapacity = 0;  // the largest load a cook of the floor takes on
     };
 
     // False for a reading taken while the tower's counters had not loaded their stock yet
@@ -34,18 +35,18 @@ public:
     // The tower scene runs: counters and loads are the live ones. Otherwise the counters are
     // what the store keeps for them and nothing is on the way.
     bool towerLive = false;
-    float wallet = 0;
+    GoldAmount wallet = 0;
     std::vector<Floor> floors;
-    float elevatorCounter = 0;
+    GoldAmount elevatorCounter = 0;
     bool elevatorCounterNumbered = false;
-    float elevatorLoad = 0;
-    float elevatorCapacity = 0;  // what it may still take on this trip
+    GoldAmount elevatorLoad = 0;
+    GoldAmount elevatorCapacity = 0;  // what it may still take on this trip
     bool elevatorLoading = false;
     int stopFloor = -1;  // the floor the elevator stands at while loading
-    std::vector<float> men;
+    std::vector<GoldAmount> men;
     // Pizza Catcher's own tally of what it paid and how many pizzas it caught.
     bool catcher = false;
-    float catcherGold = 0;
+    GoldAmount catcherGold = 0;
     int32_t catches = 0;
 
     // The wallet, every counter and every load, summed in double.

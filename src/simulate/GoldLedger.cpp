@@ -42,8 +42,8 @@ double GoldLedger::HalfUlp(double bound) {
     if (!std::isfinite(bound)) return bound;
     int e = 0;
     std::frexp(bound, &e);
-    // Every value up to `bound` lies below 2^e, where floats are 2^(e-24) apart at most.
-    return std::max(std::ldexp(1.0, e - 25), std::ldexp(1.0, -150));
+    // Every value up to `bound` lies below 2^e, where doubles are 2^(e-53) apart at most.
+    return std::max(std::ldexp(1.0, e - 54), std::ldexp(1.0, -1075));
 }
 
 double GoldLedger::Grain(double v) {
@@ -55,8 +55,8 @@ double GoldLedger::Grain(double v) {
 }
 
 double GoldLedger::Rounding(double bound, double grain) {
-    // Operands that are multiples of `grain` give results that are too; up to 2^24 of them fit a float.
-    if (grain > 0 && bound <= 0x1p24 * grain) return 0;
+    // Operands that are multiples of `grain` give results that are too; up to 2^53 of them fit a double.
+    if (grain > 0 && bound <= 0x1p53 * grain) return 0;
     return HalfUlp(bound);
 }
 
@@ -120,7 +120,7 @@ void GoldLedger::Between(const GoldFigures& a, const GoldFigures& b, bool closed
         const auto& fa = floorOf(a, i);
         const auto& fb = floorOf(b, i);
         for (size_t k = 0; k < std::max(fa.cookCount, fb.cookCount); ++k) {
-            const float la = cookOf(fa, k), lb = cookOf(fb, k);
+            const GoldAmount la = cookOf(fa, k), lb = cookOf(fb, k);
             if (lb != la && lb > 0) produced_.Add(lb);
         }
     }
@@ -140,7 +140,7 @@ void GoldLedger::Between(const GoldFigures& a, const GoldFigures& b, bool closed
             int count = static_cast<int>(i) == take ? 1 : 0;  // the elevator's take
             double bound = std::max(fa.counter, fb.counter);
             for (size_t k = 0; k < std::max(fa.cookCount, fb.cookCount); ++k) {
-                const float la = cookOf(fa, k), lb = cookOf(fb, k);
+                const GoldAmount la = cookOf(fa, k), lb = cookOf(fb, k);
                 if (la > 0 && lb != la) {  // carried into the counter
                     ++count;
                     bound += la;
@@ -164,7 +164,7 @@ void GoldLedger::Between(const GoldFigures& a, const GoldFigures& b, bool closed
             counterBound += a.elevatorLoad;
         }
         for (size_t j = 0; j < men; ++j) {
-            const float ma = manOf(a, j), mb = manOf(b, j);
+            const GoldAmount ma = manOf(a, j), mb = manOf(b, j);
             if (mb > ma) {  // took from the elevator's counter
                 ++counterOps;
                 whole({ma, mb});
@@ -192,7 +192,7 @@ void GoldLedger::Between(const GoldFigures& a, const GoldFigures& b, bool closed
     int walletOps = 0;
     double walletBound = std::max(a.wallet, b.wallet) + std::fabs(adGold);
     for (size_t j = 0; j < men; ++j) {
-        const float ma = manOf(a, j), mb = manOf(b, j);
+        const GoldAmount ma = manOf(a, j), mb = manOf(b, j);
         if (ma > 0 && mb < ma) {
             ++walletOps;
             walletBound += ma;

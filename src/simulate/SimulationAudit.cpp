@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/ExactGold.h"
 #include "core/GoldManager.h"
 #include "core/kTagManager.h"
 #include "platform/Behaviour.h"
@@ -34,6 +35,7 @@ bool Finite(const pt::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y)
 // A reflected value with a NaN or an infinity in it, lists included.
 bool Finite(const pt::FieldValue& value, int depth = 0) {
     if (const float* f = value.As<float>()) return std::isfinite(*f);
+    if (const double* d = value.As<double>()) return std::isfinite(*d);
     if (const pt::Vec2* v = value.As<pt::Vec2>()) return std::isfinite(v->x) && std::isfinite(v->y);
     if (const pt::Vec3* v = value.As<pt::Vec3>()) return Finite(*v);
     if (const pt::Color* c = value.As<pt::Color>())
@@ -53,7 +55,7 @@ double Largest(const GoldFigures& f) {
         m = std::max(m, static_cast<double>(floor.counter));
         for (uint8_t k = 0; k < floor.cookCount; ++k) m = std::max(m, static_cast<double>(floor.cooks[k]));
     }
-    for (float v : f.men) m = std::max(m, static_cast<double>(v));
+    for (GoldAmount v : f.men) m = std::max(m, static_cast<double>(v));
     return m;
 }
 
@@ -167,8 +169,10 @@ void SimulationAudit::Closed() {
     // The next start begins from the store alone.
     const pt::SettingsStore& store = engine_.Store();
     GoldFigures stored;
-    const float startGold = GoldManager::HasInstance() ? GoldManager::Instance().testGold : next_.wallet;
-    stored.wallet = store.HasKey(GoldManager::GOLD_KEY) ? store.GetFloat(GoldManager::GOLD_KEY, 0.0f) : startGold;
+    const GoldAmount startGold = GoldManager::HasInstance() ? GoldManager::Instance().testGold : next_.wallet;
+    stored.wallet = store.HasKey(GoldManager::GOLD_KEY)
+                        ? ExactGold::Read(store, GoldManager::GOLD_KEY, store.GetFloat(GoldManager::GOLD_KEY, 0.0f))
+                        : startGold;
     GoldFigures::ReadStored(store, keys_, stored);
     if (stored.wallet != next_.wallet)
         Fault("closing: the wallet holds " + Text(next_.wallet) + " but the store keeps " + Text(stored.wallet));
@@ -186,7 +190,7 @@ void SimulationAudit::Closed() {
             Fault("closing: the elevator's counter holds " + Text(next_.elevatorCounter) + " but the store keeps " +
                   Text(stored.elevatorCounter));
         if (next_.elevatorLoad != 0) Fault("closing: the elevator still carries " + Text(next_.elevatorLoad));
-        for (float m : next_.men)
+        for (GoldAmount m : next_.men)
             if (m != 0) Fault("closing: a delivery man still carries " + Text(m));
     }
     last_ = stored;
@@ -204,7 +208,7 @@ void SimulationAudit::CheckStock(const GoldFigures& now) {
     }
     negative(now.elevatorCounter, "the elevator's counter");
     negative(now.elevatorLoad, "the elevator's load");
-    for (float m : now.men) negative(m, "a delivery man's load");
+    for (GoldAmount m : now.men) negative(m, "a delivery man's load");
     negative(now.catcherGold, "Pizza Catcher's winnings");
 }
 

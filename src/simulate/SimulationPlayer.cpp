@@ -197,7 +197,7 @@ std::optional<SimulationPlayer::Choice> SimulationPlayer::Pick(const std::vector
 
 bool SimulationPlayer::Buy(pt::Engine& engine, const Choice& choice) {
     GoldManager& wallet = GoldManager::Instance();
-    const float before = wallet.CurrentGold();
+    const GoldAmount before = wallet.CurrentGold();
     const auto& shafts = ShaftManager::Instance().Shafts();
     switch (choice.kind) {
         case Choice::Kind::NewFloor:

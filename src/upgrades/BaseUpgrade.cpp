@@ -19,7 +19,8 @@ void BaseUpgrade::Reflect(pt::Fields& f) {
          "CurrentLevel", pt::FieldRole::Code, [this] { return currentLevel_; },
          [this](int32_t v) { SetCurrentLevel(v); })
         .Property(
-            "UpgradeCost", pt::FieldRole::Code, [this] { return upgradeCost_; }, [this](float v) { SetUpgradeCost(v); })
+            "UpgradeCost", pt::FieldRole::Code, [this] { return upgradeCost_; },
+            [this](GoldAmount v) { SetUpgradeCost(v); })
         .Property(
             "BoostingTime", pt::FieldRole::Code, [this] { return boostingTime_; },
             [this](float v) { boostingTime_ = v; })
@@ -83,7 +84,7 @@ int32_t BaseUpgrade::UpgradeTimes(int32_t count) {
 
 bool BaseUpgrade::CanRiseFrom(int32_t level) const { return level < (_shaft ? kLastFloorLevel : kLastElevatorLevel); }
 
-float BaseUpgrade::CostAfterReaching(int32_t level) const {
+GoldAmount BaseUpgrade::CostAfterReaching(int32_t level) const {
     if (const Shaft* shaft = _shaft.Get()) return UpgradeFormula::FloorCost(shaft->OldFloorCost(), level);
     return UpgradeFormula::ElevatorCost(level);
 }

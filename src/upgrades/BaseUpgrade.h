@@ -3,6 +3,7 @@
 
 #include "core/ElevatorRecord.h"
 #include "core/FigureClock.h"
+#include "core/GoldAmount.h"
 #include "core/ShaftRecord.h"
 #include "platform/Behaviour.h"
 #include "platform/SameBits.h"
@@ -21,8 +22,8 @@ public:
         if (v != currentLevel_) FigureClock::Tick();
         currentLevel_ = v;
     }
-    float UpgradeCost() const { return upgradeCost_; }
-    void SetUpgradeCost(float v) {
+    GoldAmount UpgradeCost() const { return upgradeCost_; }
+    void SetUpgradeCost(GoldAmount v) {
         if (!pt::SameBits(v, upgradeCost_)) FigureClock::Tick();
         upgradeCost_ = v;
     }
@@ -41,7 +42,7 @@ public:
     // Whether a level can still be bought from `level`: a floor stops at its last.
     bool CanRiseFrom(int32_t level) const;
     // The price of the next upgrade once `level` is reached, as an upgrade to it computes it.
-    float CostAfterReaching(int32_t level) const;
+    GoldAmount CostAfterReaching(int32_t level) const;
 
     void OnLoad() override;
     void FirstFrame() override;
@@ -58,7 +59,7 @@ private:
     bool UpgradeComplate();
 
     int32_t currentLevel_ = 0;
-    float upgradeCost_ = 0;
+    GoldAmount upgradeCost_ = 0;
     float boostingTime_ = 0;
     float offLineRevenue_ = 0;
 };

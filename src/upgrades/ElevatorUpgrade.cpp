@@ -4,6 +4,7 @@
 
 #include "core/Deposit.h"
 #include "core/ElevatorRecord.h"
+#include "core/ExactGold.h"
 #include "core/kTagManager.h"
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
@@ -39,15 +40,15 @@ void ElevatorUpgrade::UpgradeExuate() {
     }
     SetBoostingTime(BoostingTime() + UpgradeFormula::ElevatorBoostStep(level));
     SetOffLineRevenue(OffLineRevenue() + UpgradeFormula::ElevatorOfflineStep(level));
-    elevator.SetCapacity(static_cast<float>(UpgradeFormula::ElevatorCapacityStep(level)));
-    elevator.SetGoldPerSec(elevator.InitialCapacity() * 0.5f);
+    elevator.SetCapacity(static_cast<GoldAmount>(UpgradeFormula::ElevatorCapacityStep(level)));
+    elevator.SetGoldPerSec(elevator.InitialCapacity() * 0.5);
 
     const auto& men = elevator.Chefs();
     for (size_t n = 0; n < men.size(); ++n) {
         Delivery_Man& man = *men[n];
-        const float load = elevator.InitialCapacity() * 0.5f;
+        const GoldAmount load = elevator.InitialCapacity() * 0.5;
         man.SetCollectCapacity(load);
-        man.SetCollectPerSecond(load * 0.25f);
+        man.SetCollectPerSecond(load * 0.25);
         const float walk = man.MoveSpeed();
         if (const float faster = UpgradeFormula::FirstManWalkStep(level, walk); faster != 0) {
             // The first man walks faster; the others drift slower by a random bit each.
@@ -66,11 +67,14 @@ void ElevatorUpgrade::WriteRecord() {
     record.boostingTime = BoostingTime();
     record.offLineRevenue = OffLineRevenue();
     record.deliveryManCount = static_cast<int32_t>(elevator.Chefs().size());
-    record.initialCapacity = elevator.InitialCapacity();
+    record.initialCapacity = ExactGold::Rounded(elevator.InitialCapacity());
     record.speed = TravelSpeed(elevator);
     record.firstManMoveSpeed = elevator.Chefs().front()->MoveSpeed();
-    record.depositGold = elevator.ElevatorDeposit().CurrentGold();
+    record.depositGold = ExactGold::Rounded(elevator.ElevatorDeposit().CurrentGold());
     record.currentLevel = CurrentLevel();
-    record.upgradeCost = UpgradeCost();
-    GetEngine().Store().SetString(kTagManager::Elevator_KEY, record.Format());
+    record.upgradeCost = ExactGold::Rounded(UpgradeCost());
+    auto& store = GetEngine().Store();
+    store.SetString(kTagManager::Elevator_KEY, record.Format());
+    // The record keeps 7 digits; the capacity beside it to the last bit, so a restart keeps it.
+    store.SetString(ElevatorRecord::CapacityKey(), ExactGold::Text(elevator.InitialCapacity()));
 }

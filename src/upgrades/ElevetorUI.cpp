@@ -7,6 +7,7 @@
 #include "core/Currency.h"
 #include "core/Deposit.h"
 #include "core/ElevatorRecord.h"
+#include "core/ExactGold.h"
 #include "core/GoldManager.h"
 #include "core/kTagManager.h"
 #include "platform/Engine.h"
@@ -55,7 +56,8 @@ void ElevetorUI::Restore(const ElevatorRecord& record) {
     }
     for (int32_t i = 1; i < men; ++i) lift.CreateDelivery();
     // The record holds the whole capacity, scene value included: assigned, not added.
-    lift.initialCapacity = record.initialCapacity;
+    lift.initialCapacity =
+        ExactGold::ReadBeside(GetEngine().Store(), ElevatorRecord::CapacityKey(), record.initialCapacity);
     lift.SetSpeed(record.speed);
     // The counter's stock is left to the counter's own key, which is kept current; the
     // record's copy is only as fresh as the last upgrade.
@@ -67,11 +69,11 @@ void ElevetorUI::Restore(const ElevatorRecord& record) {
     pt::Log::Game("Cost : " + std::to_string(UpgradeFormula::ElevatorCostStep(level)));
 
     // Rates and loads as the last upgrade set them: the record keeps none of them.
-    const float load = lift.InitialCapacity() * 0.5f;
+    const GoldAmount load = lift.InitialCapacity() * 0.5;
     lift.SetGoldPerSec(load);
     for (const pt::Ref<Delivery_Man>& man : lift.Chefs()) {
         man->SetCollectCapacity(load);
-        man->SetCollectPerSecond(load * 0.25f);
+        man->SetCollectPerSecond(load * 0.25);
     }
 }
 
@@ -82,10 +84,10 @@ void ElevetorUI::Update() {
             const std::string& picture = affordable ? upgradeReady : upgradeTooDear;
             if (sprite->sprite != picture) sprite->sprite = picture;
         }
-    const float stock = deposit->CurrentGold();
-    if (shown_ && std::bit_cast<uint32_t>(stock) == shownBits_) return;
+    const GoldAmount stock = deposit->CurrentGold();
+    if (shown_ && std::bit_cast<uint64_t>(stock) == shownBits_) return;
     shown_ = true;
-    shownBits_ = std::bit_cast<uint32_t>(stock);
+    shownBits_ = std::bit_cast<uint64_t>(stock);
     currentGold->text = Currency::ToFCurrency(stock);
 }
 

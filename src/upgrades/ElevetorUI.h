@@ -40,5 +40,5 @@ private:
 
     // What the text shows now, so it is formatted again only when the stock changes.
     bool shown_ = false;
-    uint32_t shownBits_ = 0;
+    uint64_t shownBits_ = 0;
 };

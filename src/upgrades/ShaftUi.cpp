@@ -6,6 +6,7 @@
 #include "ads/AdsManager.h"
 #include "core/Currency.h"
 #include "core/Deposit.h"
+#include "core/ExactGold.h"
 #include "core/FigureClock.h"
 #include "core/GoldManager.h"
 #include "core/ShaftRecord.h"
@@ -25,6 +26,14 @@
 namespace {
 
 std::string RecordKey(int32_t shaftId) { return "SHAFT" + std::to_string(shaftId); }
+
+// The wallet against a 64-bit price, exactly: above 2^53 a price converted to a double may round
+// down onto a wallet one coin short of it.
+bool Affords(GoldAmount wallet, int64_t price) {
+    if (!(wallet >= 0)) return price <= 0;
+    if (wallet >= 9223372036854775808.0) return true;
+    return static_cast<int64_t>(wallet) >= price;  // truncation: the price is whole
+}
 
 }  // namespace
 
@@ -103,9 +112,11 @@ void ShaftUi::RestoreRecord(const ShaftRecord& record, const std::string& key) {
     }
     for (int32_t i = 1; i < cooks; ++i) shaft.createChef();
     ShaftChef& first = *shaft.Chefs().front();
-    first.SetCollectCapacity(record.firstChefCapacity);
+    const GoldAmount load =
+        ExactGold::ReadBeside(GetEngine().Store(), ShaftRecord::CapacityKey(key), record.firstChefCapacity);
+    first.SetCollectCapacity(load);
     // The record keeps no rate; the upgrade always sets it to a quarter of the load.
-    first.SetCollectPerSecond(record.firstChefCapacity * 0.25f);
+    first.SetCollectPerSecond(load * 0.25);
     first.setSpeed(record.firstChefMoveSpeed);
     upgrade.SetCurrentLevel(record.currentLevel);
     shaft.SetOldFloorCost(record.oldFloorCost);
@@ -137,24 +148,24 @@ void ShaftUi::ShowFigures() {
     shown_.upgrade = &upgrade;
     shown_.counter = &counter;
 
-    const float deposit = counter.CurrentGold();
-    if (all || std::bit_cast<uint32_t>(deposit) != shown_.depositBits) {
-        shown_.depositBits = std::bit_cast<uint32_t>(deposit);
+    const GoldAmount deposit = counter.CurrentGold();
+    if (all || std::bit_cast<uint64_t>(deposit) != shown_.depositBits) {
+        shown_.depositBits = std::bit_cast<uint64_t>(deposit);
         DepositText->text = Currency::ToFCurrency(deposit);
     }
-    const float cost = upgrade.UpgradeCost();
-    if (all || std::bit_cast<uint32_t>(cost) != shown_.upgradeCostBits) {
-        shown_.upgradeCostBits = std::bit_cast<uint32_t>(cost);
+    const GoldAmount cost = upgrade.UpgradeCost();
+    if (all || std::bit_cast<uint64_t>(cost) != shown_.upgradeCostBits) {
+        shown_.upgradeCostBits = std::bit_cast<uint64_t>(cost);
         ShaftUpgradeCost->text = Currency::ToFCurrency(cost);
     }
     // Grey while the wallet cannot pay, in the pills' own colours once it can.
-    const float gold = GoldManager::Instance().CurrentGold();
+    const GoldAmount gold = GoldManager::Instance().CurrentGold();
     auto look = [](const pt::Ref<pt::Button>& button, const std::string& picture) {
         if (auto* sprite = button ? button->Object().GetComponent<pt::SpriteRenderer>() : nullptr)
             if (sprite->sprite != picture) sprite->sprite = picture;
     };
     look(upgradeButton, gold >= cost ? upgradeReady : upgradeTooDear);
-    const bool canBuy = !IsLastFloor() && gold >= static_cast<float>(shaft.NewFloorCost());
+    const bool canBuy = !IsLastFloor() && Affords(gold, shaft.NewFloorCost());
     look(newShaftButton, canBuy ? buyReady : buyTooDear);
     const int32_t id = shaft.ShaftID();
     const int32_t level = upgrade.CurrentLevel();
@@ -199,8 +210,8 @@ void ShaftUi::AddShaft() {
     if (IsLastFloor()) return;
     Shaft& shaft = *_shaft;
     GoldManager& wallet = GoldManager::Instance();
-    const float price = static_cast<float>(shaft.NewFloorCost());
-    if (wallet.CurrentGold() < price) {
+    const int64_t price = shaft.NewFloorCost();
+    if (!Affords(wallet.CurrentGold(), price)) {
         UIManager::Instance().ShowNoEnoughMoney();
         return;
     }
@@ -209,7 +220,9 @@ void ShaftUi::AddShaft() {
     floors.AddShaft();
     shaftSection->SetActive(false);
     // Paid now, saved once at the end with the floor count and both totals.
-    wallet.RemoveGoldWithoutSave(price);
+    // A double holds the price to its nearest; at or above the price in whole numbers the
+    // wallet also holds that nearest (rounding keeps order), so the payment never fails here.
+    wallet.RemoveGoldWithoutSave(static_cast<GoldAmount>(price));
     if (shaft.ShaftID() >= 3) AdsManager::Instance().ShowInterstitial();
 
     auto& store = GetEngine().Store();
@@ -221,7 +234,7 @@ void ShaftUi::AddShaft() {
         UpgradeFormula::AddToTotal(boosting, UpgradeFormula::TruncateToInt64(static_cast<float>(basis) * 0.25f)));
     const int32_t offline = store.GetInt(kTagManager::TOTAL_OFFLINE_KEY, 0);
     // NOLINTNEXTLINE(bugprone-integer-division): whole gold, as the restore does
-    const float above = shaft.Chefs().front()->CollectCapacity() - static_cast<float>(basis / 70);
+    const float above = ExactGold::Rounded(shaft.Chefs().front()->CollectCapacity()) - static_cast<float>(basis / 70);
     store.SetInt(kTagManager::TOTAL_OFFLINE_KEY,
                  UpgradeFormula::AddToTotal(offline, UpgradeFormula::TruncateToInt64(above / 10.0f)));
     store.Save();

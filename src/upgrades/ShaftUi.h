@@ -67,8 +67,8 @@ private:
     // state of the game, so not in the field list: a copy starts with nothing shown.
     struct Shown {
         bool any = false;
-        uint32_t depositBits = 0;
-        uint32_t upgradeCostBits = 0;
+        uint64_t depositBits = 0;
+        uint64_t upgradeCostBits = 0;
         int32_t shaftId = 0;
         int32_t level = 0;
         int64_t newFloorCost = 0;

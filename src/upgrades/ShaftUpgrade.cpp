@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Deposit.h"
+#include "core/ExactGold.h"
 #include "core/ShaftRecord.h"
 #include "core/kTagManager.h"
 #include "platform/Engine.h"
@@ -27,9 +28,9 @@ void ShaftUpgrade::UpgradeExuate() {
     const int64_t raise = UpgradeFormula::FloorLoadStep(basis, level);
     const float walk = UpgradeFormula::FloorWalkStep(level);
     for (const pt::Ref<ShaftChef>& chef : shaft.Chefs()) {
-        const float load = chef->CollectCapacity() + static_cast<float>(raise);
+        const GoldAmount load = chef->CollectCapacity() + static_cast<GoldAmount>(raise);
         chef->SetCollectCapacity(load);
-        chef->SetCollectPerSecond(load * 0.25f);
+        chef->SetCollectPerSecond(load * 0.25);
         if (walk != 0) chef->setSpeed(chef->MoveSpeed() + walk);
     }
 
@@ -40,7 +41,8 @@ void ShaftUpgrade::UpgradeExuate() {
     store.SetInt(kTagManager::TOTAL_BOOSTING_KEY, UpgradeFormula::AddToTotal(boosting, boost));
 
     const int32_t offline = store.GetInt(kTagManager::TOTAL_OFFLINE_KEY, 0);
-    const int64_t gain = UpgradeFormula::FloorOfflineStep(shaft.Chefs().front()->CollectCapacity(), basis, level);
+    const int64_t gain =
+        UpgradeFormula::FloorOfflineStep(ExactGold::Rounded(shaft.Chefs().front()->CollectCapacity()), basis, level);
     if (level % 3 == 0) pt::Log::Game(std::to_string(offline));
     SetOffLineRevenue(OffLineRevenue() + static_cast<float>(gain));
     store.SetInt(kTagManager::TOTAL_OFFLINE_KEY, UpgradeFormula::AddToTotal(offline, gain));
@@ -55,11 +57,15 @@ void ShaftUpgrade::WriteRecord() {
     record.boostingTime = BoostingTime();
     record.offLineRevenue = OffLineRevenue();
     record.chefCount = static_cast<int32_t>(shaft.Chefs().size());
-    record.firstChefCapacity = first.CollectCapacity();
-    record.depositGold = shaft.ShaftDeposit().CurrentGold();
+    record.firstChefCapacity = ExactGold::Rounded(first.CollectCapacity());
+    record.depositGold = ExactGold::Rounded(shaft.ShaftDeposit().CurrentGold());
     record.firstChefMoveSpeed = first.MoveSpeed();
     record.currentLevel = CurrentLevel();
     record.oldFloorCost = shaft.OldFloorCost();
-    record.upgradeCost = UpgradeCost();
-    GetEngine().Store().SetString("SHAFT" + std::to_string(shaft.ShaftID()), record.Format());
+    record.upgradeCost = ExactGold::Rounded(UpgradeCost());
+    const std::string key = "SHAFT" + std::to_string(shaft.ShaftID());
+    auto& store = GetEngine().Store();
+    store.SetString(key, record.Format());
+    // The record keeps 7 digits; the load beside it to the last bit, so a restart keeps it.
+    store.SetString(ShaftRecord::CapacityKey(key), ExactGold::Text(first.CollectCapacity()));
 }

@@ -2,14 +2,14 @@
 
 #include "upgrades/BaseUpgrade.h"
 
-UpgradeBatch::Plan UpgradeBatch::Preview(const BaseUpgrade& upgrade, float wallet, int32_t count) {
+UpgradeBatch::Plan UpgradeBatch::Preview(const BaseUpgrade& upgrade, GoldAmount wallet, int32_t count) {
     Plan plan;
     int32_t level = upgrade.CurrentLevel();
-    float cost = upgrade.UpgradeCost();
+    GoldAmount cost = upgrade.UpgradeCost();
     // The wallet's own test: a NaN price is never paid.
     while (plan.levels < count && upgrade.CanRiseFrom(level) && wallet >= cost) {
         wallet -= cost;
-        plan.total += static_cast<double>(cost);
+        plan.total += cost;
         ++level;
         ++plan.levels;
         cost = upgrade.CostAfterReaching(level);

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/GoldAmount.h"
+
 class BaseUpgrade;
 
 class UpgradeBatch {
@@ -12,11 +14,11 @@ public:
     static constexpr int32_t kMaxLevelsAtOnce = 1000;
 
     struct Plan {
-        int32_t levels = 0;   // bought by the tap
-        double total = 0;     // their prices together
-        int32_t reached = 0;  // the level afterwards
+        int32_t levels = 0;    // bought by the tap
+        GoldAmount total = 0;  // their prices together
+        int32_t reached = 0;   // the level afterwards
     };
 
-    // The same steps as BaseUpgrade::UpgradeTimes, on the wallet's 32-bit gold, without buying.
-    static Plan Preview(const BaseUpgrade& upgrade, float wallet, int32_t count);
+    // The same steps as BaseUpgrade::UpgradeTimes, on the wallet's gold, without buying.
+    static Plan Preview(const BaseUpgrade& upgrade, GoldAmount wallet, int32_t count);
 };

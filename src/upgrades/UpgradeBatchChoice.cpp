@@ -44,9 +44,9 @@ void UpgradeBatchChoice::Buy() {
 void UpgradeBatchChoice::Update() { Show(); }
 
 const UpgradeBatchChoice::Previewed& UpgradeBatchChoice::PreviewFor(BaseUpgrade& upgrade, int32_t count) {
-    const float wallet = GoldManager::Instance().CurrentGold();
-    const uint32_t walletBits = std::bit_cast<uint32_t>(wallet);
-    const uint32_t costBits = std::bit_cast<uint32_t>(upgrade.UpgradeCost());
+    const GoldAmount wallet = GoldManager::Instance().CurrentGold();
+    const uint64_t walletBits = std::bit_cast<uint64_t>(wallet);
+    const uint64_t costBits = std::bit_cast<uint64_t>(upgrade.UpgradeCost());
     Previewed& p = previewed_;
     if (p.upgrade.Get() == &upgrade && p.level == upgrade.CurrentLevel() && p.count == count &&
         p.costBits == costBits && p.walletBits == walletBits)
@@ -57,7 +57,7 @@ const UpgradeBatchChoice::Previewed& UpgradeBatchChoice::PreviewFor(BaseUpgrade&
     p.costBits = costBits;
     p.walletBits = walletBits;
     p.plan = UpgradeBatch::Preview(upgrade, wallet, count);
-    p.cost = Currency::ToFCurrency(static_cast<float>(p.plan.total));
+    p.cost = Currency::ToFCurrency(p.plan.total);
     p.reached = "To level " + std::to_string(p.plan.reached);
     return p;
 }

@@ -45,8 +45,8 @@ private:
         pt::Ref<BaseUpgrade> upgrade;
         int32_t level = 0;
         int32_t count = 0;
-        uint32_t costBits = 0;
-        uint32_t walletBits = 0;
+        uint64_t costBits = 0;
+        uint64_t walletBits = 0;
         UpgradeBatch::Plan plan;
         std::string cost, reached;
     };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Currency.h"
+#include "core/ExactGold.h"
 #include "core/GoldManager.h"
 #include "core/NumberText.h"
 #include "core/kTagManager.h"
@@ -177,8 +178,9 @@ void UpgradeManager::UpdateUpgradeCurrentValue(int index) {
         const int64_t basis = shaft.OldFloorCost();
         const bool last = current >= BaseUpgrade::kLastFloorLevel;
         const float boost = upgrade.BoostingTime();
-        const float load = cook.CollectCapacity();
-        const float loadAfter = last ? load : load + static_cast<float>(UpgradeFormula::FloorLoadStep(basis, reached));
+        const GoldAmount load = cook.CollectCapacity();
+        const GoldAmount loadAfter =
+            last ? load : load + static_cast<GoldAmount>(UpgradeFormula::FloorLoadStep(basis, reached));
         const float walk = cook.MoveSpeed();
         const size_t cooks = shaft.Chefs().size();
         const bool addsCook = !last && (reached == 10 || reached == 35) && cooks < 3;
@@ -188,7 +190,7 @@ void UpgradeManager::UpdateUpgradeCurrentValue(int index) {
         // The offline row in the top bar's unit: what a minute away pays now, and what this
         // upgrade adds to it (the floor's share raises the stored total, which sets the rate).
         const int32_t total = GetEngine().Store().GetInt(kTagManager::TOTAL_OFFLINE_KEY, 24);
-        const int64_t step = last ? 0 : UpgradeFormula::FloorOfflineStep(loadAfter, basis, reached);
+        const int64_t step = last ? 0 : UpgradeFormula::FloorOfflineStep(ExactGold::Rounded(loadAfter), basis, reached);
         const int32_t totalAfter = UpgradeFormula::AddToTotal(total, step);
         set(State1Values, 1, UIManager::OfflineRateText(total));
         const int64_t perMinute = static_cast<int64_t>(OfflineEarningManager::RateFor(total)) * 60;
@@ -207,7 +209,7 @@ void UpgradeManager::UpdateUpgradeCurrentValue(int index) {
         const float walk = elevator.Chefs().front()->MoveSpeed();
         const float walkAfter = walk + UpgradeFormula::FirstManWalkStep(reached, walk);
         const float boost = upgrade.BoostingTime();
-        const float capacity = elevator.InitialCapacity();
+        const GoldAmount capacity = elevator.InitialCapacity();
         const float offline = upgrade.OffLineRevenue();
         set(State1Values, 0, std::to_string(elevator.Chefs().size()));
         set(State1UpgradValues, 0, UpgradeFormula::AddsDeliveryMan(reached) ? "+1" : "+0");
@@ -219,7 +221,8 @@ void UpgradeManager::UpdateUpgradeCurrentValue(int index) {
         set(State2UpgradValues, 0,
             "+" + NumberText::FormatFloat((boost + UpgradeFormula::ElevatorBoostStep(reached)) - boost));
         set(State2Values, 1, Currency::ToFCurrency(capacity));
-        const float capacityAfter = capacity + static_cast<float>(UpgradeFormula::ElevatorCapacityStep(reached));
+        const GoldAmount capacityAfter =
+            capacity + static_cast<GoldAmount>(UpgradeFormula::ElevatorCapacityStep(reached));
         set(State2UpgradValues, 1, "+" + Currency::ToFCurrency(capacityAfter - capacity));
         set(State2Values, 2, NumberText::FormatFloat(offline));
         set(State2UpgradValues, 2,

@@ -31,7 +31,7 @@ protected:
         ASSERT_GT(w->RunUntil([this] { return w->Find<GameDataManager>()->GameIsStarted; }), 0);
     }
     AdsManager& Manager() { return *w->Find<AdsManager>(); }
-    float Wallet() { return GoldManager::Instance().CurrentGold(); }
+    double Wallet() { return GoldManager::Instance().CurrentGold(); }
     // The viewer watches the full-screen ad to its end (or closes it), and its events arrive.
     void Finish(bool rewarded) {
         ASSERT_TRUE(w->ads->inner.FinishShowing(rewarded));
@@ -134,7 +134,7 @@ TEST_F(Ads, TheTowerRewardPaysByTheNumberOfFloors) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.floors);
         Start(c.floors);
-        const float before = Wallet();
+        const double before = Wallet();
         Manager().ShowReward();
         Finish(true);
         EXPECT_EQ(Wallet(), before + c.gold);
@@ -176,7 +176,7 @@ TEST_F(Ads, ARewardWhoseReceiverIsGoneIsDroppedWithALogLine) {
     Manager().Showreward2X();
     w->Find<UIManager>()->MakePizza();
     w->Frames(1);
-    const float wallet = Wallet();
+    const double wallet = Wallet();
     Finish(true);
     EXPECT_EQ(Wallet(), wallet);
     EXPECT_EQ(w->LogCount("double earnings reward dropped"), 1);
@@ -201,7 +201,7 @@ TEST_F(Ads, ARewardWhoseReceiverIsGoneIsDroppedWithALogLine) {
     ASSERT_EQ(w->ads->State("reward"), "showing");
     w->engine->LoadScene(0);
     w->Frames(1);
-    const float before = Wallet();
+    const double before = Wallet();
     Finish(true);
     EXPECT_EQ(Wallet(), before);
     EXPECT_EQ(w->LogCount("reward dropped: the scene it was watched for has been left"), 1);
@@ -218,7 +218,7 @@ TEST_F(Ads, ARewardWhoseReceiverIsGoneIsDroppedWithALogLine) {
 
 TEST_F(Ads, WithNoAdsNothingShowsAndTheGameGoesOn) {
     Start(3, pt::AdFill::Empty);
-    const float before = Wallet();
+    const double before = Wallet();
     AdsManager& ads = Manager();
     ads.ShowInterstitial();
     ads.ShowReward();

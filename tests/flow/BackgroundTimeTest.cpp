@@ -27,7 +27,7 @@ protected:
         ASSERT_GT(w->RunUntil([this] { return w->Find<GameDataManager>()->GameIsStarted; }), 0);
     }
     OfflineEarningManager& Offline() { return *w->Find<OfflineEarningManager>(); }
-    float Wallet() { return GoldManager::Instance().CurrentGold(); }
+    double Wallet() { return GoldManager::Instance().CurrentGold(); }
     bool PanelShown() { return Offline().EarningsPanel->ActiveInHierarchy(); }
     void Away(double seconds) {
         w->engine->Pause();
@@ -54,7 +54,7 @@ TEST_F(BackgroundTime, APauseMakesTheMomentDurableAndAReturnOffersTheTimeSinceAs
         // Saved at once: a phone may end the app in the background without another word.
         EXPECT_EQ(w->SavedText("MyGame_Earnings"), LastPlayTime::ToText(w->clock.NowUtcMicros()));
         w->clock.AdvanceBy(pt::RealSeconds(c.away));
-        const float before = Wallet();
+        const double before = Wallet();
         w->engine->Resume();
         EXPECT_EQ(PanelShown(), c.panel);
         if (!c.panel) {
@@ -76,7 +76,7 @@ TEST_F(BackgroundTime, APauseMakesTheMomentDurableAndAReturnOffersTheTimeSinceAs
 
 TEST_F(BackgroundTime, TheDoubleAdPaysTheTimeInTheBackgroundTwice) {
     Start();
-    const float start = Wallet();
+    const double start = Wallet();
     Away(60);
     Offline().RequestEarnings2x();
     ASSERT_EQ(w->ads->State("reward2X"), "showing");
@@ -97,8 +97,8 @@ TEST_F(BackgroundTime, NoStretchOfTimeIsPaidTwice) {
     Away(60);
     EXPECT_EQ(Offline().Earnings(), 360);
     EXPECT_EQ(Offline().TotalSecond, 360);
-    EXPECT_EQ(Offline().EarningsTMP->text, Currency::ToFCurrency(360));
-    const float before = Wallet();
+    EXPECT_EQ(Offline().EarningsTMP->text, Currency::ToFCurrency(360.0f));
+    const double before = Wallet();
     Offline().CollectEarnings();
     EXPECT_EQ(Wallet(), before + 360);
 
@@ -107,7 +107,7 @@ TEST_F(BackgroundTime, NoStretchOfTimeIsPaidTwice) {
     // (Under a minute, both are paid at once: the wallet shows what each start owed.)
     Away(50);
     ASSERT_EQ(Offline().Earnings(), 0);
-    float saved = *w->SavedFloat("Gold");
+    double saved = *w->SavedFloat("Gold");
     EXPECT_EQ(saved, before + 360 + 50);
     w->Reopen(3);
     ASSERT_GT(w->RunUntil([&] { return w->Find<GameDataManager>()->GameIsStarted; }), 0);

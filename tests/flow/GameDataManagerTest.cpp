@@ -225,7 +225,7 @@ TEST(GameStart, OpeningTheUpgradeFirstLeavesAWorkingTower) {
     data.FirstFloorUpdateButton->GetComponent<pt::Button>()->OnTap();
     w.Frames(1);
     w.engine->Tap(data.Chef->Object());
-    const float before = GoldManager::Instance().CurrentGold();
+    const double before = GoldManager::Instance().CurrentGold();
     w.Seconds(120);
     EXPECT_TRUE(Shown(data.Elevetor));
     EXPECT_TRUE(Shown(data.Delivery));
@@ -272,7 +272,7 @@ TEST(GameStart, FirstRunPlaysThroughTheGuideFromATapOnTheCook) {
     ASSERT_GT(w.RunUntil([&] { return Shown(data.Elevetor); }), 0);
     ASSERT_GT(w.RunUntil([&] { return Shown(data.Delivery); }), 0);
     EXPECT_TRUE(Shown(data.BaseFloorUpdateUI));
-    const float before = GoldManager::Instance().CurrentGold();
+    const double before = GoldManager::Instance().CurrentGold();
     ASSERT_GT(w.RunUntil([&] { return GoldManager::Instance().CurrentGold() > before; }), 0);
     data.FirstFloorUpdateButton->GetComponent<pt::Button>()->OnTap();
     w.Frames(1);

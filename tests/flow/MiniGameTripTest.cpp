@@ -23,7 +23,8 @@ using pt::StoredValue;
 pt::StoredValues TowerKeys(const pt::SettingsStore& store) {
     pt::StoredValues out;
     for (const auto& [key, value] : store.Values())
-        if (!key.starts_with("Deposit") && key != "MyGame_Earnings" && key != "HiLevel" && key != "Gold")
+        if (!key.starts_with("Deposit") && key != "MyGame_Earnings" && key != "HiLevel" && key != "Gold" &&
+            key != "ExactGold")
             out.emplace(key, value);
     return out;
 }
@@ -46,7 +47,7 @@ TEST(MiniGameTrip, TheTowerComesBackWithItsTimeAwayAndTheSameKeptManagers) {
         w.Seconds(6);
         AdsManager* ads = w.Find<AdsManager>();
         Sounds* sounds = w.Find<Sounds>();
-        const float gold = GoldManager::Instance().CurrentGold();
+        const double gold = GoldManager::Instance().CurrentGold();
         const pt::StoredValues keys = TowerKeys(*w.store);
 
         UIManager& ui = *w.Find<UIManager>();
@@ -70,7 +71,7 @@ TEST(MiniGameTrip, TheTowerComesBackWithItsTimeAwayAndTheSameKeptManagers) {
         EXPECT_LE(offline.TotalSecond, 62);
         EXPECT_TRUE(offline.EarningsPanel->ActiveInHierarchy());
         // Nothing lost: the catcher's idle cook may catch a pizza or two, which pays at once.
-        const float now = GoldManager::Instance().CurrentGold();
+        const double now = GoldManager::Instance().CurrentGold();
         EXPECT_GE(now, gold);
         EXPECT_LE(now, gold + 20);
         EXPECT_EQ(w.SavedFloat("Gold"), now);

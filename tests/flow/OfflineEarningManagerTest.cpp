@@ -31,7 +31,7 @@ protected:
         ASSERT_GT(w->RunUntil([this] { return w->Find<GameDataManager>()->GameIsStarted; }), 0);
     }
     OfflineEarningManager& Offline() { return *w->Find<OfflineEarningManager>(); }
-    float Wallet() { return GoldManager::Instance().CurrentGold(); }
+    double Wallet() { return GoldManager::Instance().CurrentGold(); }
     bool PanelShown() { return Offline().EarningsPanel->ActiveInHierarchy(); }
     int32_t CollectSounds() { return Sounds::Instance().OfflineMoneyClim->playCount; }
     // Stores a last-play time `seconds` before now and measures again, as the end of loading does.
@@ -167,7 +167,7 @@ TEST_F(OfflineEarnings, ADamagedStoredTimeIsNoTimeAwayWithOneLogLine) {
 
 TEST_F(OfflineEarnings, EachTimeAwayIsPaidOnce) {
     Start({{"TOTAL_OFFLINE", StoredValue::Int(12)}});
-    const float start = Wallet();
+    const double start = Wallet();
     AwayFor(300);
     Offline().CollectEarnings();
     Offline().CollectEarnings();    // a double tap
@@ -189,7 +189,7 @@ TEST_F(OfflineEarnings, ACollectMakesTheWalletAndTheMomentPaidUpToDurableTogethe
     w->Seconds(5);  // the routine has saved a last-play time
     ASSERT_TRUE(w->SavedText("MyGame_Earnings").has_value());
     AwayFor(300);
-    const float paid = Wallet() + 300;
+    const double paid = Wallet() + 300;
     const int commits = w->backend->Commits();
     Offline().CollectEarnings();
     EXPECT_EQ(w->backend->Commits(), commits + 1);  // one save for both
@@ -205,7 +205,7 @@ TEST_F(OfflineEarnings, ACollectMakesTheWalletAndTheMomentPaidUpToDurableTogethe
 
 TEST_F(OfflineEarnings, TheDoubleAdPaysTwiceTheAmountAndAClosedOneNothing) {
     Start({{"TOTAL_OFFLINE", StoredValue::Int(12)}});
-    const float start = Wallet();
+    const double start = Wallet();
     AwayFor(300);
     Offline().RequestEarnings2x();
     ASSERT_EQ(w->ads->State("reward2X"), "showing");
@@ -225,7 +225,7 @@ TEST_F(OfflineEarnings, TheDoubleAdPaysTwiceTheAmountAndAClosedOneNothing) {
 
 TEST_F(OfflineEarnings, WithNoAdsTheDoubleControlDoesNothingAndTheSingleCollectStays) {
     Start({{"TOTAL_OFFLINE", StoredValue::Int(12)}}, pt::AdFill::Empty);
-    const float start = Wallet();
+    const double start = Wallet();
     AwayFor(300);
     Offline().RequestEarnings2x();
     w->Frames(3);

@@ -63,7 +63,7 @@ TEST(ShortAbsence, UnderAMinuteIsPaidAtOnceAndFromAMinuteTheCardOffersIt) {
         g.Frames(1);  // the wallet's "+N" shows the frame after the gold came in
         OfflineEarningManager& offline = OfflineEarningManager::Instance();
         EXPECT_EQ(offline.EarningsPanel->ActiveInHierarchy(), c.panel);
-        const float gold = GoldManager::Instance().CurrentGold();
+        const double gold = GoldManager::Instance().CurrentGold();
         if (c.panel) {
             EXPECT_EQ(gold, 100);
             EXPECT_GE(offline.Earnings(), c.away);

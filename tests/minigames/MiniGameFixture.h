@@ -48,7 +48,7 @@ protected:
         t.Frames(1);  // the reward arrives at the frame's advertising phase
     }
 
-    float Wallet() { return GoldManager::Instance().CurrentGold(); }
+    double Wallet() { return GoldManager::Instance().CurrentGold(); }
     float StoredGold() { return t.store.GetFloat("Gold", -1); }
     static int32_t Played(pt::Ref<pt::AudioSource> Sounds::*source) { return (Sounds::Instance().*source)->playCount; }
 

@@ -30,5 +30,6 @@ TEST(MiniGameReward, WholeTruncatesAndSaturates) {
     EXPECT_EQ(MiniGameReward::Whole(1e20f), std::numeric_limits<int32_t>::max());
     EXPECT_EQ(MiniGameReward::Whole(-1e20f), std::numeric_limits<int32_t>::min());
     EXPECT_EQ(MiniGameReward::Whole(std::nanf("")), 0);
-    EXPECT_EQ(MiniGameReward::Gold(4, std::numeric_limits<int32_t>::max()), 4.0f * 2147483647.0f);
+    // The pay is the exact product, not its float rounding (8589934592).
+    EXPECT_EQ(MiniGameReward::Gold(4, std::numeric_limits<int32_t>::max()), 8589934588.0);
 }

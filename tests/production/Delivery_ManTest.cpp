@@ -25,15 +25,15 @@ protected:
         Delivery_Man* man;
         Deposit* counter;
         pt::GameObject* arrow;
-        std::vector<float> pickUps;  // what each pick-up took, in order
+        std::vector<double> pickUps;  // what each pick-up took, in order
         bool headingForPickUp = true;
     };
 
     // `menPerCounter[i]` men share counter i.
-    void Build(const std::vector<float>& stocks, const std::vector<int>& menPerCounter) {
+    void Build(const std::vector<double>& stocks, const std::vector<int>& menPerCounter) {
         pt::StoredValues saved;
         for (size_t i = 0; i < stocks.size(); ++i)
-            saved["Deposit-" + std::to_string(i + 1)] = StoredValue::Float(stocks[i]);
+            saved["Deposit-" + std::to_string(i + 1)] = StoredValue::Float(static_cast<float>(stocks[i]));
         w = std::make_unique<StoreWorld>(saved);
         w->Load([&](pt::Engine& e) {
             e.CreateObject("GameManager")->AddComponent<GoldManager>();
@@ -85,7 +85,7 @@ protected:
 TEST_F(DeliveryArea, EachPickUpTakesUpToTheCapacityAndAnEmptyCounterGivesNothing) {
     Build({1000}, {1});
     ASSERT_GT(StepUntilPickUps(0, 4), 0);
-    EXPECT_EQ(rows[0].pickUps, (std::vector<float>{360, 360, 280, 0}));
+    EXPECT_EQ(rows[0].pickUps, (std::vector<double>{360, 360, 280, 0}));
     EXPECT_EQ(rows[0].counter->CurrentGold(), 0.0f);
     EXPECT_EQ(GoldManager::Instance().CurrentGold(), 1200.0f);
     EXPECT_FALSE(rows[0].arrow->ActiveSelf());
@@ -94,8 +94,8 @@ TEST_F(DeliveryArea, EachPickUpTakesUpToTheCapacityAndAnEmptyCounterGivesNothing
 TEST_F(DeliveryArea, TwoMenAtOneCounterShareItInTheOrderTheirWaitsEnd) {
     Build({500}, {2});
     ASSERT_GT(StepUntilPickUps(1, 1), 0);
-    EXPECT_EQ(rows[0].pickUps, (std::vector<float>{360}));
-    EXPECT_EQ(rows[1].pickUps, (std::vector<float>{140}));
+    EXPECT_EQ(rows[0].pickUps, (std::vector<double>{360}));
+    EXPECT_EQ(rows[1].pickUps, (std::vector<double>{140}));
 }
 
 TEST_F(DeliveryArea, ATapInTheFirstHalfSecondStartsAManAtOnceAndLaterTapsDoNothing) {

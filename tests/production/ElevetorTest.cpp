@@ -27,10 +27,10 @@ using pt::StoredValue;
 // turns back at 4. The floors' stocks come from the store, as after a restart.
 class Shaftway : public ::testing::Test {
 protected:
-    void Build(std::vector<float> stocks, float initialCapacity = 100) {
+    void Build(std::vector<double> stocks, float initialCapacity = 100) {
         pt::StoredValues saved;
         for (size_t i = 0; i < stocks.size(); ++i)
-            saved["Deposit" + std::to_string(i + 1)] = StoredValue::Float(stocks[i]);
+            saved["Deposit" + std::to_string(i + 1)] = StoredValue::Float(static_cast<float>(stocks[i]));
         w = std::make_unique<StoreWorld>(saved);
         w->Load([&](pt::Engine& e) {
             flags = e.CreateObject("GameManager")->AddComponent<GameFlags>();
@@ -71,8 +71,8 @@ protected:
     // The elevator's own notion of having arrived: within 1e-5 of the point.
     bool AtUnloadPoint() const { return (cabin->Position() - unloadPoint->Position()).SquaredLength() < 1e-10f; }
     float Height() const { return cabin->Position().y; }
-    std::vector<float> Stocks() const {
-        std::vector<float> out;
+    std::vector<double> Stocks() const {
+        std::vector<double> out;
         for (Deposit* f : floors) out.push_back(f->CurrentGold());
         return out;
     }
@@ -93,7 +93,7 @@ protected:
     }
     // Runs until the elevator's counter has grown; returns the frames spent at the unloading point.
     int RunToUnloaded() {
-        const float before = counter->CurrentGold();
+        const double before = counter->CurrentGold();
         int waited = 0;
         const int ran = w->RunUntil([&] {
             waited += AtUnloadPoint();
@@ -124,7 +124,7 @@ TEST_F(Shaftway, ATripLoadsFloorByFloorUpToItsCapacityAndTurnsBackFull) {
     EXPECT_NEAR(stops[2], 24, 1);
     EXPECT_EQ(elevator->CurrentGold(), 100.0f);
     EXPECT_EQ(elevator->Capacity(), 1.0f);
-    EXPECT_EQ(Stocks(), (std::vector<float>{0, 0, 20}));
+    EXPECT_EQ(Stocks(), (std::vector<double>{0, 0, 20}));
     EXPECT_EQ(w->StoreFloat("Deposit3"), 20.0f);
     EXPECT_LT(Height(), 3.0f) << "it turned back at the third floor, not at the far end";
 
@@ -172,7 +172,7 @@ TEST_F(Shaftway, AFirstTapTurnsAFullElevatorAboutForOneMoreUnit) {
     EXPECT_TRUE(elevator->IsTimeToClam);
     RunOutward();
     EXPECT_EQ(elevator->CurrentGold(), 101.0f);
-    EXPECT_EQ(Stocks(), (std::vector<float>{49, 50}));
+    EXPECT_EQ(Stocks(), (std::vector<double>{49, 50}));
 
     w->engine.Tap(*cabin);
     w->Frames(1);

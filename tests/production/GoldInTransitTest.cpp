@@ -30,7 +30,7 @@ double Held(ReturningTower& t, GoldFigures::Cache& cache, bool& carrying) {
     GoldFigures f;
     GoldFigures::ReadLive(t.engine, cache, nullptr, f);
     carrying = f.elevatorLoad > 0;
-    for (const float man : f.men) carrying = carrying || man > 0;
+    for (const double man : f.men) carrying = carrying || man > 0;
     for (const auto& floor : f.floors)
         for (uint8_t k = 0; k < floor.cookCount; ++k) carrying = carrying || floor.cooks[k] > 0;
     return f.Held();
@@ -95,7 +95,7 @@ TEST(GoldInTransit, EachStoredStockIsItsCounterAndTheLoadsBoundForIt) {
         const GoldFigures::StoredCounters keys = GoldFigures::Keys(t.engine, cache);
         if (!keys.elevator.empty()) {
             double loads = f.elevatorLoad;
-            for (const float man : f.men) loads += man;
+            for (const double man : f.men) loads += man;
             EXPECT_EQ(t.store.GetFloat(keys.elevator), static_cast<float>(f.elevatorCounter + loads))
                 << keys.elevator << " at commit " << checked;
         }

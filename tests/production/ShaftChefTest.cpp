@@ -47,9 +47,9 @@ Kitchen MakeKitchen(pt::Engine& e, int number, float moveSpeed = 2) {
 // When (in frames from the call) and by how much one counter's stock grew.
 struct Deposits {
     const Deposit* counter;
-    float last = 0;
+    double last = 0;
     std::vector<int> frames;
-    std::vector<float> amounts;
+    std::vector<double> amounts;
 };
 
 // Runs until every watched counter has grown `count` times (or `limit` frames have run).
@@ -102,7 +102,7 @@ TEST_P(CookCycle, TakesTwoSecondsAndTwoWalksOfGameTime) {
         EXPECT_NEAR((d.frames[i] - d.frames[i - 1]) / 60.0, cycle, 2.5 / 60) << "cycle " << i;
     // The first walk takes as long as every other, though it starts halfway along.
     EXPECT_NEAR(d.frames[0] / 60.0, cycle, 3.5 / 60);
-    for (float amount : d.amounts) EXPECT_EQ(amount, 12.0f);
+    for (double amount : d.amounts) EXPECT_EQ(amount, 12.0f);
     EXPECT_EQ(k.cook->CurrentGold(), 0.0f) << "the hand-over empties the cook";
 }
 
@@ -143,7 +143,7 @@ TEST(ShaftChef, ACycleCarriesTheCapacitySeenWhenCookingBegan) {
     k.cook->SetCollectCapacity(30);
 
     const Deposits d = Watch(w, {k.counter}, 2).front();
-    EXPECT_EQ(d.amounts, (std::vector<float>{12, 30}));
+    EXPECT_EQ(d.amounts, (std::vector<double>{12, 30}));
 }
 
 TEST(ShaftChef, AWalkUnderWayKeepsItsDuration) {

@@ -35,7 +35,7 @@ public:
     void Observe(const pt::Engine& e) {
         std::vector<Seen> now;
         for (ShaftChef* cook : Live<ShaftChef>(e)) {
-            float before = 0;
+            double before = 0;
             for (const Seen& s : seen_)
                 if (s.cook.Get() == cook) before = s.load;
             if (before == 0 && cook->CurrentGold() > 0) produced += cook->CurrentGold();
@@ -48,7 +48,7 @@ public:
 private:
     struct Seen {
         pt::Ref<ShaftChef> cook;  // a destroyed cook reads empty, so a new one at its address is new
-        float load;
+        double load;
     };
     std::vector<Seen> seen_;
 };

@@ -38,6 +38,12 @@ std::string ClockText(int64_t utcSeconds) {
     return text;
 }
 
+std::string Text(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -67,12 +73,47 @@ std::string PlayerScript() {
     return s;
 }
 
+// A gold figure as the game reads it back: the exact text beside the float key when it is there
+// and the float key is that text rounded, else the float key.
+double Exact(const FileState& file, const std::string& key) {
+    const float rounded = file.Float(key);
+    const auto text = file.Text("Exact" + key);
+    if (!text) return rounded;
+    char* end = nullptr;
+    const double exact = std::strtod(text->c_str(), &end);
+    if (end == text->c_str() || *end != '\0' || static_cast<float>(exact) != rounded) return rounded;
+    return exact;
+}
+
+// Half the spacing of doubles at `v`: the most one addition of gold near `v` may round.
+double HalfUlp(double v) {
+    int e = 0;
+    std::frexp(std::fabs(v), &e);
+    return std::ldexp(1.0, e - 54);
+}
+
+// The late-game store every run of the test starts from.
+std::string LateGameScript() {
+    std::string s = "store set START_FIRST_TIME string 1\nstore save\nrestart\nframes 2\n";
+    s += "set GoldManager.CurrentGold 1e20\n";
+    for (int i = 0; i < 7; ++i) s += "call ShaftUi[" + std::to_string(i) + "].AddShaft\nframes 2\n";
+    s += "call ShaftUi[0].OpenUpgrade\n";
+    for (int i = 0; i < 29; ++i) s += "call UpgradeManager.Upgrade\n";
+    s += "call ElevetorUI.OpenElevatorUpgrade\n";
+    for (int i = 0; i < 299; ++i) s += "call UpgradeManager.Upgrade\n";
+    return s + "seconds 30\nstore save\n";
+}
+
 // What the game's ledger says its commits held (CommitLedger): for each commit, the wallet and
 // every counter's stock and loads on their way, read from the live tower just before it, and
 // whether the commit returned.
 struct Commit {
-    bool known = false;                   // the tower was running
-    std::map<std::string, float> stored;  // what each key must hold: stock + loads, as one float
+    struct Held {
+        double stock = 0;
+        double loads = 0;
+    };
+    bool known = false;                  // the tower was running
+    std::map<std::string, Held> stored;  // what each key must hold: stock + loads
     bool returned = false;
 };
 
@@ -97,23 +138,28 @@ std::vector<Commit> ReadLedger(const std::string& text) {
             const size_t colon = item.find(':'), comma = item.find(',', colon);
             const double stock = std::strtod(item.c_str() + colon + 1, nullptr);
             const double loads = comma == std::string::npos ? 0 : std::strtod(item.c_str() + comma + 1, nullptr);
-            // The counter adds its stock and loads in double and stores the sum as one float.
-            const float whole = static_cast<float>(stock + loads);
-            c.stored[item.substr(0, colon)] = whole;
+            c.stored[item.substr(0, colon)] = {stock, loads};
             c.known = true;
         }
     }
     return commits;
 }
 
-// The keys of `commit` that the file holds otherwise, bit for bit; empty when all match.
+// The keys of `commit` that the file holds otherwise; empty when all match. A figure with nothing
+// on its way is one double, stored to the bit; a stock and its loads are summed by the counter
+// in its own order, so the sum may differ by the rounding of its two additions.
 std::string Mismatch(const Commit& commit, const FileState& file) {
     std::string out;
     for (const auto& [key, value] : commit.stored) {
-        const FileValue* v = file.Find(key);
-        const float held = v && v->kind == 2 ? v->AsFloat() : 0.0f;
-        if (std::bit_cast<uint32_t>(held) != std::bit_cast<uint32_t>(value))
-            out += " " + key + " " + std::to_string(held) + " (the tower " + std::to_string(value) + ")";
+        const double want = value.stock + value.loads;
+        const double held = Exact(file, key);
+        const bool exactKey = file.Text("Exact" + key).has_value();
+        const double allowed = value.loads == 0 ? 0 : 2 * HalfUlp(std::max(std::fabs(want), std::fabs(value.stock)));
+        if (!exactKey || std::fabs(held - want) > allowed || file.Float(key) != static_cast<float>(held)) {
+            char text[160];
+            std::snprintf(text, sizeof text, " %s %.17g (the tower %.17g)", key.c_str(), held, want);
+            out += text;
+        }
     }
     return out;
 }
@@ -129,6 +175,14 @@ struct Progress {
 
 class KillTest : public ::testing::Test {
 protected:
+    int Setup(const std::string& data, const std::string& script) {
+        std::ofstream(dir.Path() + "/setup.txt") << script;
+        ChildProcess setup({"--headless", "--data-dir", data, "--seed", "1", "--clock", ClockText(kFirstStart - kDay),
+                            "--script", dir.Path() + "/setup.txt"},
+                           dir.Path() + "/out", dir.Path() + "/err");
+        return setup.Wait();
+    }
+
     std::string Db() const { return dir.Path() + "/data/settings.db"; }
 
     // Checks one file left by a killed run against the previous one; adds a line to `faults`
@@ -172,7 +226,17 @@ protected:
         if (p.elevatorLevel < was.elevatorLevel || p.deliveryMen < was.deliveryMen) fault("elevator went back");
         // The most the player can have paid between the two files: every level and floor
         // gained, each at the highest price it could have had.
-        double spent = static_cast<double>(p.floors - was.floors) * newFloorCost;
+        // A bought floor's price is its record's price basis; a floor whose record was not yet
+        // durable may have cost up to the 64-bit ceiling of floor prices.
+        double spent = 0;
+        int64_t purchases = p.floors - was.floors;
+        int64_t recorded = 0;
+        for (const auto& [key, record] : p.shafts)
+            if (!was.shafts.count(key) && key != "SHAFT0")
+                spent += static_cast<double>(record.oldFloorCost), ++recorded;
+        if (p.floors - was.floors > recorded)
+            spent += static_cast<double>(p.floors - was.floors - recorded) * 9223372036854775807.0;
+        purchases += p.elevatorLevel - was.elevatorLevel;
         for (int32_t l = was.elevatorLevel; l < p.elevatorLevel; ++l)
             spent += std::max<double>(UpgradeFormula::kElevatorStartCost, UpgradeFormula::ElevatorCost(l));
         for (const auto& [key, record] : was.shafts) {
@@ -183,21 +247,22 @@ protected:
             const int32_t from = old == was.shafts.end() ? 1 : old->second.currentLevel;
             if (old != was.shafts.end() && (record.currentLevel < from || record.chefCount < old->second.chefCount))
                 fault(key + " went back");
+            purchases += std::max(0, record.currentLevel - from);
             for (int32_t l = from; l < record.currentLevel; ++l)
                 spent += std::max<double>(UpgradeFormula::FloorStartCost(record.oldFloorCost),
                                           UpgradeFormula::FloorCost(record.oldFloorCost, l));
         }
-        const double goldBefore = before->Float("Gold"), goldNow = now.Float("Gold");
-        // Float rounding of the wallet along the way: a few units in the last place.
-        const double slack = 1 + 1e-5 * std::max(goldBefore, goldNow);
+        const double goldBefore = Exact(*before, "Gold"), goldNow = Exact(now, "Gold");
+        // Each payment and each price may round the wallet by half a unit in its last place,
+        // and so may each sum of the prices above; nothing else is lost.
+        const double slack = static_cast<double>(2 * purchases + 2) * HalfUlp(std::max(goldBefore, goldNow) + spent);
         if (goldNow + slack < goldBefore - spent)
-            fault("gold fell from " + std::to_string(goldBefore) + " to " + std::to_string(goldNow) + " with at most " +
-                  std::to_string(spent) + " bought");
+            fault("gold fell from " + Text(goldBefore) + " to " + Text(goldNow) + " with at most " + Text(spent) +
+                  " bought");
         return p;
     }
 
     ScratchDir dir;
-    double newFloorCost = 0;
 };
 
 // 50 kills; PT_KILLS sets another count for the long run (./check --long).
@@ -213,16 +278,14 @@ TEST_F(KillTest, NothingEarnedIsLostAcrossFiftyKills) {
     const std::string script = dir.Path() + "/player.txt";
     std::ofstream(script) << PlayerScript();
 
-    // A returning player with a little gold, so purchases start at once.
+    // A returning player late in the game, made the same way on every machine: a wallet of 1e20,
+    // eight floors, the first floor at level 30 and the elevator at 300, so the first run already
+    // meets the magnitudes where a float wallet lost prices and loads.
     {
-        std::ofstream(dir.Path() + "/setup.txt") << "store set START_FIRST_TIME string 1\nstore set Gold float 2000\n"
-                                                    "store save\nrestart\nget Shaft[0].NewFloorCost\n";
-        ChildProcess setup({"--headless", "--data-dir", data, "--seed", "1", "--clock", ClockText(kFirstStart - kDay),
-                            "--script", dir.Path() + "/setup.txt"},
-                           dir.Path() + "/out", dir.Path() + "/err");
-        ASSERT_EQ(setup.Wait(), 0) << ProcessRunner::ReadFile(dir.Path() + "/err");
-        newFloorCost = std::strtod(ProcessRunner::ReadFile(dir.Path() + "/out").c_str(), nullptr);
-        ASSERT_GT(newFloorCost, 0);
+        ASSERT_EQ(Setup(data, LateGameScript()), 0) << ProcessRunner::ReadFile(dir.Path() + "/err");
+        const FileState late = ReadStoreFile(Db());
+        ASSERT_EQ(late.Int("SHAFTS_COUNT"), 8);
+        ASSERT_GT(Exact(late, "Gold"), 1e19);
     }
 
     std::mt19937 random(kSeed);
@@ -253,10 +316,10 @@ TEST_F(KillTest, NothingEarnedIsLostAcrossFiftyKills) {
         const std::vector<std::string> lines = Lines(ProcessRunner::ReadFile(out));
         // The wallet this run started with is the gold of the last save before it.
         if (lines.size() >= 2) {
-            const float started = std::strtof(lines[1].c_str(), nullptr);
-            if (started < last.Float("Gold"))
+            const double started = std::strtod(lines[1].c_str(), nullptr);
+            if (started < Exact(last, "Gold"))
                 faults.push_back("run " + std::to_string(run) + " started with " + lines[1] + " gold, the store held " +
-                                 std::to_string(last.Float("Gold")));
+                                 Text(Exact(last, "Gold")));
         }
         const FileState now = ReadStoreFile(Db());
         progress = Check(now, &last, progress, run, faults);
@@ -304,7 +367,7 @@ TEST_F(KillTest, NothingEarnedIsLostAcrossFiftyKills) {
                     faults.push_back("run " + std::to_string(run) + " collected but left the same last-play time");
             }
         }
-        durableGoldMax = std::max<double>(durableGoldMax, now.Float("Gold"));
+        durableGoldMax = std::max(durableGoldMax, Exact(now, "Gold"));
         last = now;
     }
     for (const std::string& f : faults) ADD_FAILURE() << f;

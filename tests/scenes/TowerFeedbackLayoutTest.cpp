@@ -251,7 +251,7 @@ TEST(AdOffers, TheGoldAdsAmountAndTheBoostsSpeedAndLength) {
     EXPECT_EQ(offer("BoostButton"), "\u00d72.5 for 4 h");
 
     // Watched: the wallet gains what the button said.
-    const float before = t.Wallet().CurrentGold();
+    const double before = t.Wallet().CurrentGold();
     t.engine.FindObjectOfType<AdsManager>()->ShowReward();
     ASSERT_TRUE(t.Ads().FinishShowing(true));
     t.Frames(1);

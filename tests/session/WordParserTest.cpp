@@ -17,6 +17,8 @@ std::string Read(const std::string& text, bool quoted = false) {
     std::string printed;
     if (const float* f = v.As<float>())
         printed = ValueText::Float(*f);
+    else if (const double* d = v.As<double>())
+        printed = ValueText::Double(*d);
     else if (const int32_t* i = v.As<int32_t>())
         printed = std::to_string(*i);
     else if (const int64_t* l = v.As<int64_t>())
@@ -39,14 +41,14 @@ TEST(WordParser, ReadsArgumentsByHowTheyLook) {
         {"-2147483648", false, "int -2147483648"},
         {"2147483648", false, "long 2147483648"},
         {"-9223372036854775808", false, "long -9223372036854775808"},
-        {"9223372036854775808", false, "float 9.223372e+18"},
-        {"1.5", false, "float 1.5"},
+        {"9223372036854775808", false, "double 9.223372036854776e+18"},
+        {"1.5", false, "double 1.5"},
         {"-0", false, "int 0"},
-        {".5", false, "float 0.5"},
-        {"5.", false, "float 5"},
-        {"2e3", false, "float 2000"},
-        {"1E-2", false, "float 0.01"},
-        {"3.4e38", false, "float 3.4e+38"},
+        {".5", false, "double 0.5"},
+        {"5.", false, "double 5"},
+        {"2e3", false, "double 2000"},
+        {"1E-2", false, "double 0.01"},
+        {"3.4e38", false, "double 3.4e+38"},
         {"true", false, "bool true"},
         {"false", false, "bool false"},
         {"12", true, "text 12"},

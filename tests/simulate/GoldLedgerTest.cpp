@@ -121,47 +121,50 @@ TEST(GoldLedger, GoldMadeOrLostOnTheWayIsOutsideTheTolerance) {
     }
 }
 
-TEST(GoldLedger, FiguresBeyondTwoToThe24RoundWithinTheBound) {
-    // Floats near 2^30 lie 128 apart: a load of 50 leaves the counter where it was.
+TEST(GoldLedger, FiguresBeyondTwoToThe53RoundWithinTheBound) {
+    // Doubles near 2^59 lie 128 apart: a load of 50 leaves the counter where it was.
     GoldFigures now = Tower();
-    now.floors[1].counter = 0x1p30f;
+    now.floors[1].counter = 0x1p59;
     now.floors[1].cooks[0] = 50;
     GoldLedger ledger;
     ledger.Begin(now);
     GoldFigures next = now;
     next.floors[1].cooks[0] = 0;
     next.floors[1].counter = now.floors[1].counter + now.floors[1].cooks[0];
-    ASSERT_EQ(next.floors[1].counter, 0x1p30f);
+    ASSERT_EQ(next.floors[1].counter, 0x1p59);
     std::string fault;
     ledger.Between(now, next, false, 0, fault);
-    EXPECT_EQ(Drift(ledger, next), -50);
+    // The books add in double too, so they may lose the same 50.
+    EXPECT_LE(std::fabs(Drift(ledger, next)), 50);
     EXPECT_GT(ledger.FloatRounding(), 0);
     EXPECT_LE(50, ledger.Tolerance(next));
     // ... but a whole lost load of that size is still a fault.
     GoldFigures lost = next;
-    lost.floors[1].counter = 0x1p30f - 1024;
+    lost.floors[1].counter = 0x1p59 - 4096;
     EXPECT_GT(std::fabs(Drift(ledger, lost)), ledger.Tolerance(lost));
 }
 
-TEST(GoldLedger, TheRoundingBoundHoldsForRealFloatSums) {
+TEST(GoldLedger, TheRoundingBoundHoldsForRealDoubleSums) {
     std::mt19937_64 random(7);
     // Whole numbers as the tower's are, and wallets with the fractions prices leave.
     for (const double grain : {1.0, 2.0, 0.125, 0x1p-20}) {
-        for (const double magnitude : {1e3, 1.6e7, 1.7e7, 1e10, 1e20, 1e37}) {
+        for (const double magnitude : {1e3, 4.5e15, 1e16, 1e20, 1e37, 1e300}) {
             std::uniform_real_distribution<double> share(0, 1);
             int exactClaims = 0;
             for (int i = 0; i < 2000; ++i) {
-                const auto a = static_cast<float>(std::round(share(random) * magnitude / grain) * grain);
-                const auto b = static_cast<float>(std::round(share(random) * magnitude / grain) * grain);
-                if (std::fmod(static_cast<double>(a), grain) != 0 || std::fmod(static_cast<double>(b), grain) != 0)
-                    continue;  // the float could not hold the operand to its grain
-                const double exact = static_cast<double>(a) + static_cast<double>(b);
-                const float sum = a + b;
-                const double bound = GoldLedger::Rounding(exact, std::min(GoldLedger::Grain(a), GoldLedger::Grain(b)));
-                ASSERT_LE(std::fabs(exact - static_cast<double>(sum)), bound) << a << " + " << b;
+                const double a = std::round(share(random) * magnitude / grain) * grain;
+                const double b = std::round(share(random) * magnitude / grain) * grain;
+                if (std::fmod(a, grain) != 0 || std::fmod(b, grain) != 0)
+                    continue;  // the double could not hold the operand to its grain
+                // The sum's own rounding error, exactly (Knuth's two-sum).
+                const double sum = a + b;
+                const double back = sum - a;
+                const double error = (a - (sum - back)) + (b - back);
+                const double bound = GoldLedger::Rounding(sum, std::min(GoldLedger::Grain(a), GoldLedger::Grain(b)));
+                ASSERT_LE(std::fabs(error), bound) << a << " + " << b;
                 if (bound == 0) ++exactClaims;
             }
-            if (magnitude * 2 < 0x1p24 * grain) {
+            if (magnitude * 2 < 0x1p53 * grain) {
                 EXPECT_GT(exactClaims, 1000) << grain << " " << magnitude;
             }
         }
@@ -169,7 +172,7 @@ TEST(GoldLedger, TheRoundingBoundHoldsForRealFloatSums) {
     EXPECT_EQ(GoldLedger::Grain(12), 4);
     EXPECT_EQ(GoldLedger::Grain(0.75), 0.25);
     EXPECT_EQ(GoldLedger::Grain(0), 0);
-    EXPECT_EQ(GoldLedger::HalfUlp(0x1p24), 1);  // floats from 2^24 up lie 2 apart
+    EXPECT_EQ(GoldLedger::HalfUlp(0x1p53), 1);  // doubles from 2^53 up lie 2 apart
 }
 
 TEST(GoldLedger, LeavingTheTowerAllowsWhatItsIdleCooksCouldFinish) {

@@ -133,7 +133,8 @@ TEST(SimulationAudit, EachKindOfFaultIsReported) {
         {"a closing leaves the store behind the counter",
          [](AuditedTower& t) {
              t.tower.engine.Shutdown();
-             t.tower.store.SetFloat(Floor(0).ShaftDeposit().Key(), Floor(0).ShaftDeposit().CurrentGold() + 9);
+             t.tower.store.SetFloat(Floor(0).ShaftDeposit().Key(),
+                                    static_cast<float>(Floor(0).ShaftDeposit().CurrentGold() + 9));
              t.audit.Closed();
              t.Open();
          },
@@ -152,14 +153,14 @@ TEST(SimulationAudit, EachKindOfFaultIsReported) {
 }
 
 TEST(SimulationAudit, AFaultLateInARunShowsInItsOwnMinute) {
-    // A counter beyond 2^40 loses or gains up to 2^16 at each transfer: the bound for the
+    // A counter beyond 2^69 loses or gains up to 2^16 at each transfer: the bound for the
     // whole run soon exceeds what a single fault moves, but not the bound for one minute.
-    AuditedTower t({{"Deposit0", pt::StoredValue::Float(0x1p40f)}});
+    AuditedTower t({{"Deposit0", pt::StoredValue::Float(0x1p69f)}});
     t.Minutes(10);
     ASSERT_EQ(t.audit.FaultCount(), 0u) << t.Faults();
     const double step = t.audit.Ledger().Tolerance(GoldFigures()) / 10;
     ASSERT_GT(step, 0);
-    GoldManager::Instance().SetCurrentGold(GoldManager::Instance().CurrentGold() + static_cast<float>(3 * step));
+    GoldManager::Instance().SetCurrentGold(GoldManager::Instance().CurrentGold() + 3 * step);
     t.Minutes(1);
     EXPECT_EQ(t.Faults().find("gold held"), std::string::npos) << t.Faults();
     EXPECT_NE(t.Faults().find("away from the books in this minute"), std::string::npos) << t.Faults();

@@ -73,7 +73,7 @@ TEST(ElevatorUpgrade, AManAddedByAnUpgradeKeepsHisLoad) {
     t.LiftUpgrade().Upgrade();
     ASSERT_EQ(t.Lift().Chefs().size(), 2u);
     t.Seconds(1);
-    const float half = t.Lift().InitialCapacity() * 0.5f;
+    const double half = t.Lift().InitialCapacity() * 0.5f;
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(Man(t, i).CollectCapacity(), half) << i;
         EXPECT_EQ(Man(t, i).CollectPerSecond(), half * 0.25f) << i;

@@ -31,10 +31,10 @@ TEST(PriceLook, GreyWhileTooDearGreenOnceAffordable) {
     pt::GameView view;
     ASSERT_TRUE(view.Glyphs().LoadDefaultFonts());
     ShaftUi& top = t.FloorUi(1);
-    const float upgrade = t.FloorUpgrade(1).UpgradeCost(), buy = static_cast<float>(t.Floor(1).NewFloorCost());
-    const float lift = t.LiftUpgrade().UpgradeCost();
+    const double upgrade = t.FloorUpgrade(1).UpgradeCost(), buy = static_cast<double>(t.Floor(1).NewFloorCost());
+    const double lift = t.LiftUpgrade().UpgradeCost();
     struct Case {
-        float gold;
+        double gold;
         bool upgradeOk, buyOk, liftOk;
     } const kCases[] = {{0, false, false, false},
                         {upgrade - 1, false, false, lift <= upgrade - 1},
@@ -55,7 +55,7 @@ TEST(PriceLook, GreyWhileTooDearGreenOnceAffordable) {
 
     // The panel's button follows the wallet while the panel is open.
     top.OpenUpgrade();
-    for (const float gold : {upgrade - 1, upgrade}) {
+    for (const double gold : {upgrade - 1, upgrade}) {
         t.Wallet().SetCurrentGold(gold);
         t.Frames(1);
         EXPECT_EQ(t.Panel().upgradeButton->Object().GetComponent<pt::Image>()->sprite,

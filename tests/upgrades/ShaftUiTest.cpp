@@ -173,7 +173,7 @@ TEST(ShaftUi, TextsFollowEveryChangeOfTheirNumbers) {
                 "Floor " + std::to_string(floor.ShaftID() + 1) + " - Level " + std::to_string(upgrade.CurrentLevel()),
                 Currency::ToLCurrency(floor.NewFloorCost())};
         }
-        const float before = t.Floor(0).ShaftDeposit().CurrentGold();
+        const double before = t.Floor(0).ShaftDeposit().CurrentGold();
         t.Frames(1);
         deposits += t.Floor(0).ShaftDeposit().CurrentGold() != before;
         for (size_t i = 0; i < 3; ++i) {

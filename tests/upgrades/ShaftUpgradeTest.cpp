@@ -113,7 +113,7 @@ TEST(ShaftUpgrade, CooksAndWalkingFollowTheLevel) {
         upgrade.Upgrade();
         SCOPED_TRACE(c.reached);
         EXPECT_EQ(t.Floor(0).Chefs().size(), before + (c.addsCook ? 1 : 0));
-        const float first = t.Floor(0).Chefs().front()->CollectCapacity();
+        const double first = t.Floor(0).Chefs().front()->CollectCapacity();
         EXPECT_EQ(first, 12.0f + static_cast<float>(c.reached));
         for (const auto& cook : t.Floor(0).Chefs()) EXPECT_FLOAT_EQ(cook->MoveSpeed(), c.walk);
         // A cook added at this level gets the raise too, and the floor then copies the first
@@ -144,7 +144,7 @@ TEST(ShaftUpgrade, WithoutTheGoldNothingRisesAndOnlyTheSoundPlays) {
     for (const bool elevator : {false, true}) {
         UpgradeTower t;
         BaseUpgrade& upgrade = elevator ? static_cast<BaseUpgrade&>(t.LiftUpgrade()) : t.FloorUpgrade(0);
-        const float price = upgrade.UpgradeCost();
+        const double price = upgrade.UpgradeCost();
         t.Wallet().SetCurrentGold(price - 1);
         const pt::StoredValues store = t.store.Values();
         upgrade.Upgrade();

@@ -54,7 +54,7 @@ TEST_F(UpgradeBatchTest, TenShowsItsTotalAndLevelThenBuysThemWithOneSave) {
     Choice().Buy();
     EXPECT_EQ(t.FloorUpgrade(0).CurrentLevel(), 11);
     EXPECT_EQ(t.Floor(0).Chefs().size(), 2u) << "level 10's second cook came with it";
-    EXPECT_FLOAT_EQ(t.Wallet().CurrentGold(), 100000 - total);
+    EXPECT_DOUBLE_EQ(t.Wallet().CurrentGold(), 100000 - total);
     EXPECT_EQ(t.backend->Commits(), commits + 1) << "one save for the whole purchase";
     EXPECT_EQ(t.UpgradeSounds(), sounds + 1);
     const auto saved = t.backend->Saved().find("Gold");
@@ -82,7 +82,7 @@ TEST_F(UpgradeBatchTest, StopsWhereTheWalletRunsShortOrTheFloorEnds) {
         choice.Buy();
         EXPECT_EQ(fresh.FloorUpgrade(0).CurrentLevel(), c.reached) << c.gold << " choice " << c.choice;
         EXPECT_EQ(plan.reached, c.reached) << "the preview and the purchase agree";
-        EXPECT_FLOAT_EQ(fresh.Wallet().CurrentGold(), c.gold - static_cast<float>(plan.total));
+        EXPECT_DOUBLE_EQ(fresh.Wallet().CurrentGold(), c.gold - static_cast<double>(plan.total));
     }
 }
 

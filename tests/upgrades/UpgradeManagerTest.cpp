@@ -264,7 +264,8 @@ TEST(UpgradeManager, EachChangeIsWhatTheNextUpgradeDoes) {
                 return static_cast<int64_t>(OfflineEarningManager::RateFor(total)) * 60;
             };
             const int64_t offline = perMinute();
-            const float load = cook.CollectCapacity(), walk = cook.MoveSpeed();
+            const double load = cook.CollectCapacity();
+            const float walk = cook.MoveSpeed();
             const size_t cooks = shaft.Chefs().size();
             const int32_t level = upgrade.CurrentLevel();
             t.Wallet().SetCurrentGold(3e38f);
@@ -286,7 +287,8 @@ TEST(UpgradeManager, EachChangeIsWhatTheNextUpgradeDoes) {
         const std::vector<std::string> shown = Read(t.Panel()).changes;
         const size_t men = elevator.Chefs().size();
         const float walk = elevator.Chefs().front()->MoveSpeed();
-        const float boost = lift.BoostingTime(), capacity = elevator.InitialCapacity(), offline = lift.OffLineRevenue();
+        const float boost = lift.BoostingTime(), offline = lift.OffLineRevenue();
+        const double capacity = elevator.InitialCapacity();
         t.Wallet().SetCurrentGold(3e38f);
         t.Panel().Upgrade();
         const std::vector<std::string> real = {

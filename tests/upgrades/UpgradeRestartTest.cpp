@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Deposit.h"
+#include "core/ExactGold.h"
 #include "core/NumberText.h"
 #include "flow/GameDataManager.h"
 #include "production/Delivery_Man.h"
@@ -20,6 +21,7 @@ using Dump = std::map<std::string, std::string>;
 // may differ beyond them, and nowhere else.
 std::string Print(const pt::FieldValue& v) {
     if (const auto* f = v.As<float>()) return NumberText::FormatFloat(*f);
+    if (const auto* d = v.As<double>()) return ExactGold::Text(*d);
     if (const auto* i = v.As<int32_t>()) return std::to_string(*i);
     if (const auto* l = v.As<int64_t>()) return std::to_string(*l);
     if (const auto* list = v.As<pt::ListLink>()) return "count " + std::to_string(list->count());

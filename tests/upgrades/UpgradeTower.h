@@ -2,6 +2,7 @@
 // captured.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -85,7 +86,11 @@ public:
     // Buys the next floor from the top one with exactly its price.
     void BuyFloor() {
         const size_t top = ShaftManager::Instance().Shafts().size() - 1;
-        Wallet().SetCurrentGold(static_cast<float>(Floor(top).NewFloorCost()));
+        // The nearest double at or above the price: a wallet one coin short is refused.
+        const int64_t price = Floor(top).NewFloorCost();
+        double gold = static_cast<double>(price);
+        while (gold < 0x1p63 && static_cast<int64_t>(gold) < price) gold = std::nextafter(gold, 0x1p64);
+        Wallet().SetCurrentGold(gold);
         FloorUi(top).AddShaft();
         Frames(1);
     }

@@ -110,7 +110,7 @@ void PlayerMove::Catch(pt::Collider2D& other, bool collision) {
     collider2D->SetSize({0.1f, 0.08f * r});
 
     const int32_t R = collision ? engine.Rand().Range(3, 5) : engine.Rand().Range(1, 3);
-    const float v = MiniGameReward::Gold(R, MiniGameReward::Whole(offlineRevenu));
+    const GoldAmount v = MiniGameReward::Gold(R, MiniGameReward::Whole(offlineRevenu));
     gold += v;
     GoldManager::Instance().AddGold(v);
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/GoldAmount.h"
 #include "platform/Animator.h"
 #include "platform/Behaviour.h"
 #include "platform/Collider2D.h"
@@ -28,7 +29,7 @@ class PlayerMove : public pt::Behaviour {
     pt::Ref<pt::Collider2D> collider2D;  // the box that grows with the stack
     pt::Ref<pt::Text> pizzaCount;
     pt::Ref<pt::Text> GoldText;
-    float gold = 0;  // won in this game, for show: the wallet holds the real total
+    GoldAmount gold = 0;  // won in this game, for show: the wallet holds the real total
     pt::Ref<PizzaCatcherManager> pizzaManager;
     float offlineRevenu = 0;  // gold per catch unit, a whole number of at least 1
     // World units kept between the cook's middle and the screen's left and right edges, so his

@@ -180,7 +180,7 @@ void PizzaMaker::setPizzaSprites(const std::string& sprite, int32_t id) {
     pizzaIndex = 0;
     CurrentLevel += CurrentTime;
     const int32_t R = engine.Rand().Range(2, 4);
-    const float g =
+    const GoldAmount g =
         MiniGameReward::Gold(int64_t{R} + MiniGameReward::Whole(CurrentTime), MiniGameReward::Whole(offlineRevenu));
     GoldManager::Instance().AddGold(g);
     Coins += g;

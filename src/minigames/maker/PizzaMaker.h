@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GoldAmount.h"
 #include "core/Singleton.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
@@ -39,7 +40,7 @@ class PizzaMaker : public Singleton<PizzaMaker> {
     int32_t levels = 0;
     float iniTime = 10;  // seconds allowed for one pizza
     float CurrentTime = 0;
-    float Coins = 0;  // won in this game, for show: the wallet holds the real total
+    GoldAmount Coins = 0;  // won in this game, for show: the wallet holds the real total
     float offlineRevenu = 0;
     pt::Ref<pt::SpriteRenderer> sauce;
     std::vector<std::string> sauces;

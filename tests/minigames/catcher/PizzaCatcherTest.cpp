@@ -63,7 +63,7 @@ TEST_F(Catcher, EveryCatchIsPaidIntoTheStoreAndTheStackWrapsAt49) {
     int caught = 0, triggerCatches = 0, collisionCatches = 0;
     while (caught < 50) {
         FollowLowest(caught % 2 == 1);
-        const float before = Wallet();
+        const double before = Wallet();
         const int correct = Played(&Sounds::Correct), update = Played(&Sounds::Update);
         t.Frames(1);
         ASSERT_LT(t.engine.GameTime().count(), 400.0) << "the cook should have caught 50 pizzas by now";
@@ -73,7 +73,7 @@ TEST_F(Catcher, EveryCatchIsPaidIntoTheStoreAndTheStackWrapsAt49) {
         const int onStack = Played(&Sounds::Update) - update;
         ASSERT_EQ(onArea + onStack, n - caught) << "each catch plays the sound of its path";
         // Catch area 1 to 3 units, stack 3 to 5, at 2 gold per unit; stored at once.
-        const float paid = Wallet() - before;
+        const double paid = Wallet() - before;
         EXPECT_GE(paid, static_cast<float>(2 * (onArea * 1 + onStack * 3)));
         EXPECT_LE(paid, static_cast<float>(2 * (onArea * 3 + onStack * 5)));
         EXPECT_EQ(StoredGold(), Wallet());
@@ -119,7 +119,7 @@ TEST_F(Catcher, ALostGameStopsAndARevivePlaysOnWithTheDelayKept) {
     EXPECT_TRUE(Game().GameOvePanel->ActiveSelf());
     EXPECT_EQ(Played(&Sounds::LoseMini), 1);
     const int caught = Cook().PizzaCount;
-    const float wallet = Wallet();
+    const double wallet = Wallet();
 
     // Lost: nothing spawns, nothing costs a life, a pizza on the cook is neither caught nor paid.
     t.Seconds(1);
@@ -212,7 +212,7 @@ TEST_F(Catcher, NewGameStartsAfreshAndHomeKeepsEveryPayment) {
     }
     Game().lives = 1;
     ASSERT_TRUE(RunUntil([&] { return Game().GameOver; }, 60));
-    const float wallet = Wallet();
+    const double wallet = Wallet();
     ASSERT_GT(wallet, 200.0f);
 
     Game().ResetScene();
@@ -231,7 +231,7 @@ TEST_F(Catcher, NewGameStartsAfreshAndHomeKeepsEveryPayment) {
     }
     Game().lives = 1;
     ASSERT_TRUE(RunUntil([&] { return Game().GameOver; }, 60));
-    const float paid = Wallet();
+    const double paid = Wallet();
     const double away = t.engine.UnscaledTime().count() - enteredAt;
     // The player asks for a revive, then goes home before the reward comes in.
     t.engine.Tap(*Named("GameOverPanelRevive"));

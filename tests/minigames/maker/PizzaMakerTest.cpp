@@ -50,7 +50,7 @@ TEST_F(Maker, TheRightOrderFinishesAPizzaAndPaysAtOnce) {
     for (size_t i = 0; i < order.size(); ++i)
         EXPECT_EQ(Game().TopSprites[i]->sprite, Game().ResoursesPizzaSpricons[static_cast<size_t>(order[i])]);
     const int32_t clicks = Played(&Sounds::Click);
-    const float before = Wallet();
+    const double before = Wallet();
 
     Tap(order[0]);
     Tap(order[1]);
@@ -58,7 +58,7 @@ TEST_F(Maker, TheRightOrderFinishesAPizzaAndPaysAtOnce) {
     EXPECT_EQ(Game().pizzaIndex, 2);
     const float left = Game().CurrentTime;  // the last tap lands before this frame's clock step
     Tap(order[2]);
-    const float paid = Wallet() - before;
+    const double paid = Wallet() - before;
     const float whole = static_cast<float>(static_cast<int>(left));
     EXPECT_GE(paid, (2 + whole) * 3);
     EXPECT_LE(paid, (4 + whole) * 3);
@@ -89,7 +89,7 @@ TEST_F(Maker, AWrongTapScrapesThePizzaAndKeepsTheOrder) {
     Tap(2);
     Tap(2);
     EXPECT_EQ(Placed(), 2);
-    const float wallet = Wallet();
+    const double wallet = Wallet();
     const float clock = Game().CurrentTime;
     Tap(1);
     EXPECT_EQ(Placed(), 0);
@@ -106,7 +106,7 @@ TEST_F(Maker, AWrongTapScrapesThePizzaAndKeepsTheOrder) {
     // While the finished pizza slides out, its order's first topping is ignored and any other
     // scrapes the sliding pizza; neither pays.
     ASSERT_TRUE(Game().click);
-    const float paid = Wallet();
+    const double paid = Wallet();
     Tap(2);
     EXPECT_EQ(Placed(), 3);
     Tap(1);
@@ -161,7 +161,7 @@ TEST_F(Maker, TheClockRunningOutLosesAndARevivePlaysOn) {
     // Lost: taps click but change nothing, and the pizza stays where it is.
     const std::vector<int32_t> order = Game().RandomNums;
     const int32_t clicks = Played(&Sounds::Click);
-    const float wallet = Wallet();
+    const double wallet = Wallet();
     Tap(order[0]);
     EXPECT_EQ(Placed(), 0);
     EXPECT_EQ(Played(&Sounds::Click), clicks + 1);
@@ -195,7 +195,7 @@ TEST_F(Maker, ATapBeforeTheFirstFrameIsIgnoredAndHomeKeepsThePay) {
     t.Frames(1);
     ASSERT_EQ(t.engine.ActiveScene(), 1);
     // Between the switch and the game's first frame no order is on the board yet.
-    const float wallet = Wallet();
+    const double wallet = Wallet();
     t.engine.Tap(Topping(Game().RandomNums[0])->Object());
     t.engine.Tap(Topping(Game().RandomNums[1])->Object());
     EXPECT_EQ(Game().pizzaIndex, 0);
@@ -203,7 +203,7 @@ TEST_F(Maker, ATapBeforeTheFirstFrameIsIgnoredAndHomeKeepsThePay) {
     t.Frames(1);
 
     MakeOnePizza();
-    const float paid = Wallet();
+    const double paid = Wallet();
     EXPECT_GT(paid, wallet);
     Game().HomeScene();
     t.Frames(2);
