@@ -106,8 +106,8 @@ test("a phone-sized touch screen plays the catcher with taps on its buttons", as
     const { page, errors } = await open(b.context, server.url + "?store=phone");
     await run(page, "until GameDataManager.GameIsStarted == true max 5");
     await page.waitForTimeout(200);
-    // 390 × 844 holds a 390 × 693 game area, 75 px from the top.
-    const area = (fx, fy) => [390 * fx, 75.5 + 693 * fy];
+    // Until a banner shows, the game has the whole 390 × 844.
+    const area = (fx, fy) => [390 * fx, 844 * fy];
     await page.touchscreen.tap(...area(0.84, 0.948));  // Pizza Catcher
     await page.waitForTimeout(500);
     assert.equal(await run(page, "scene"), "2\n");

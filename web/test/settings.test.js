@@ -66,7 +66,9 @@ test("the settings button's panel switches the sound, exports the save and impor
       assert.match(log.split("\n").filter((l) => l.includes("refused")).pop(), why);
     }
     // A good one: the game starts again from it, and the save before it is kept aside.
-    const edited = text.replace(/^float "Gold" .*$/m, 'float "Gold" 98765').replace('int "SOUND_ON" 0', 'int "SOUND_ON" 1');
+    // Without its last-play time, so the start pays no time away on top of the gold it says.
+    const edited = text.replace(/^float "Gold" .*$/m, 'float "Gold" 98765').replace('int "SOUND_ON" 0', 'int "SOUND_ON" 1')
+      .replace(/^string "MyGame_Earnings" .*\n/m, "").replace(/^end (\d+)$/m, (_, n) => `end ${Number(n) - 1}`);
     await chooseFile(page, edited);
     await run(page, "until GameDataManager.GameIsStarted == true max 5");
     assert.equal(await run(page, "get GoldManager.CurrentGold\nget SettingsMenu.SoundText.text"), "98765\nSound: On\n");
