@@ -43,3 +43,16 @@ std::string DurationText::Words(float seconds) {
     }
     return out.empty() ? "0 s" : out;
 }
+
+std::string DurationText::Units(float seconds) {
+    const int64_t s = Whole(static_cast<double>(seconds));
+    const int64_t parts[] = {s / 86400, s / 3600 % 24, s / 60 % 60, s % 60};
+    const char* units[] = {"d", "h", "m", "s"};
+    std::string out;
+    for (int i = 0; i < 4; ++i) {
+        if (parts[i] == 0) continue;
+        if (!out.empty()) out += ' ';
+        out += std::to_string(parts[i]) + units[i];
+    }
+    return out.empty() ? "0s" : out;
+}

@@ -24,7 +24,8 @@ bool GameKeys::IsRead(std::string_view key) {
     constexpr const char* kHiLevel = "HiLevel";
     for (const char* shared :
          {kTagManager::OFFLUNE_TIME_KEY, kTagManager::START_FIRST_TIME_KEY, kTagManager::SHAFTS_COUNT_KEY,
-          kTagManager::Elevator_KEY, kTagManager::TOTAL_BOOSTING_KEY, kTagManager::TOTAL_OFFLINE_KEY, kHiLevel})
+          kTagManager::Elevator_KEY, kTagManager::TOTAL_BOOSTING_KEY, kTagManager::TOTAL_OFFLINE_KEY,
+          kTagManager::OFFLINE_OWED_KEY, kHiLevel})
         if (key == shared) return true;
     return IsAmount(key) || NumberedKey(key, "SHAFT");
 }

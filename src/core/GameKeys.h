@@ -6,7 +6,7 @@
 
 class GameKeys {
 public:
-    // "Gold", "Deposit{n}", "SHAFT{n}", "Elevetor", the six shared keys and "HiLevel"; {n} as
+    // "Gold", "Deposit{n}", "SHAFT{n}", "Elevetor", the shared keys and "HiLevel"; {n} as
     // the game writes it (plain decimal, a minus sign first when negative).
     static bool IsRead(std::string_view key);
     // The wallet and the counters: a float that must be finite and not negative.

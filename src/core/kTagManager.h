@@ -9,4 +9,6 @@ public:
     static constexpr const char* Elevator_KEY = "Elevetor";
     static constexpr const char* TOTAL_BOOSTING_KEY = "TOTAL_BOOSTING";
     static constexpr const char* TOTAL_OFFLINE_KEY = "TOTAL_OFFLINE";
+    // Offline earnings offered and not yet collected, kept with the last-play time above.
+    static constexpr const char* OFFLINE_OWED_KEY = "MyGame_Earnings_Owed";
 };

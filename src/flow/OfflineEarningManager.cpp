@@ -8,6 +8,7 @@
 #include "core/GoldManager.h"
 #include "core/kTagManager.h"
 #include "flow/GameDataManager.h"
+#include "flow/OwedEarnings.h"
 #include "flow/Sounds.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
@@ -57,6 +58,7 @@ void OfflineEarningManager::StartCalcuilate() {
 
 void OfflineEarningManager::CalulateOffline() {
     counted_ = true;
+    owedAtStart_ = OwedEarnings::Read(GetEngine().Store());
     float seconds = 0;
     if (StoredTimeAway(seconds)) TotalSecond = seconds;
 }
@@ -101,21 +103,35 @@ void OfflineEarningManager::OnAppResume() {
     EarningsTMP->text = Currency::ToFCurrency(_earnings);
     // From now on the stored moment is the return: a kill before the routine's next write must
     // not pay this time away again at the next start (the engine saves after this hook).
-    GameDataManager::Instance().WriteLastPlayTime();
+    KeepOwed();
 }
 
 void OfflineEarningManager::CalculatEarnings() {
-    if (TotalSecond > 0) _earnings = static_cast<GoldAmount>(TotalSecond) * EarningsPerSecond;
+    // What an earlier start offered and nobody collected is still owed: the offer is the sum.
+    if (TotalSecond > 0) {
+        _earnings = owedAtStart_ + static_cast<GoldAmount>(TotalSecond) * EarningsPerSecond;
+        // The time away is counted into the owed amount now, so the stored moment moves on
+        // with it: a kill before the routine's first write must not count it again.
+        KeepOwed();
+    } else if (owedAtStart_ > 0) {
+        _earnings = owedAtStart_;
+    }
 }
 
 void OfflineEarningManager::ShowEarnings() {
-    if (!(TotalSecond > 0)) return;
-    if (TotalSecond < kPanelSeconds) {
+    if (!(_earnings > 0)) return;
+    // A short time away, with nothing owed from before, is paid at once.
+    if (!(owedAtStart_ > 0) && TotalSecond < kPanelSeconds) {
         PayAtOnce();
         return;
     }
     EarningsPanel->SetActive(true);
     EarningsTMP->text = Currency::ToFCurrency(_earnings);
+}
+
+void OfflineEarningManager::KeepOwed() {
+    // Only beside a moment that was written: the owed amount counts the time away up to it.
+    if (GameDataManager::Instance().WriteLastPlayTime()) OwedEarnings::Write(GetEngine().Store(), _earnings);
 }
 
 void OfflineEarningManager::SaveLastPlayTime() { GameDataManager::Instance().SaveLastPlayTime(); }
@@ -141,10 +157,10 @@ void OfflineEarningManager::Collect(float times) {
     }
     const GoldAmount amount = _earnings * times;
     _earnings = 0;
-    // The time away is paid up to now: the moment is written before the wallet's save, which
-    // makes both durable together. A kill between two saves would otherwise pay the same time
-    // away again, and a missing moment would lose the whole next absence.
-    GameDataManager::Instance().WriteLastPlayTime();
+    // The time away is paid up to now: the moment, and nothing left owed, are written before the
+    // wallet's save, which makes all three durable together. A kill between two saves would
+    // otherwise pay the same time away again, and a missing moment would lose the whole next absence.
+    KeepOwed();
     GoldManager::Instance().AddGold(amount);
     TotalSecond = 0;
     EarningsPanel->SetActive(false);

@@ -1,4 +1,5 @@
-// Offline earnings: pays the time the tower was closed, once, singly or doubled by a rewarded ad.
+// Offline earnings: pays the time the tower was closed, once, singly or doubled by a rewarded ad, and keeps it owed
+// until then.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,8 @@
 #include "platform/GameObject.h"
 #include "platform/Text.h"
 
-// Made anew with every load of the tower, so every figure here starts from 0 at each start.
+// Made anew with every load of the tower, so every figure here starts from 0 at each start;
+// what an earlier start offered and nobody collected comes back from the store (OwedEarnings).
 class OfflineEarningManager : public Singleton<OfflineEarningManager> {
     PT_BEHAVIOUR(OfflineEarningManager)
     float EarningsPerSecond = 2;  // gold per second away; the stored total replaces it at the first frame
@@ -61,7 +63,10 @@ private:
     void PayAtOnce();
 
     static inline double paidAtOnce_ = 0;
+    // Writes the last-play time (now) and, beside it, what is owed: the two go together.
+    void KeepOwed();
 
-    GoldAmount _earnings = 0;  // due until collected; a collect pays it and clears it
-    bool counted_ = false;     // this start's time away has been measured: the stored moment is this session's
+    GoldAmount _earnings = 0;     // due until collected; a collect pays it and clears it
+    GoldAmount owedAtStart_ = 0;  // what the store held as owed when this start counted its time away
+    bool counted_ = false;        // this start's time away has been measured: the stored moment is this session's
 };

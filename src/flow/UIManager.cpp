@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "core/Currency.h"
+#include "core/DurationText.h"
 #include "core/GoldManager.h"
 #include "core/kTagManager.h"
 #include "flow/OfflineEarningManager.h"
@@ -45,8 +46,7 @@ void UIManager::Update() {
     }
     const int32_t boosting = shown_.storedBoosting;
     if (all || boosting != shown_.boostingTotal || shown_.boosting.Get() != TotalBoosting.Get()) {
-        const float boostSeconds = boost::Duration(boosting);
-        TotalBoosting->text = Currency::ToICurrency(static_cast<int32_t>(boostSeconds)) + "s";
+        TotalBoosting->text = DurationText::Units(boost::Duration(boosting));
         shown_.boostingTotal = boosting;
         shown_.boosting = TotalBoosting;
     }

@@ -16,7 +16,7 @@ void boost::Reflect(pt::Fields& f) {
 float boost::Duration(int32_t totalBoosting) {
     if (totalBoosting < 36) return 8;
     // NOLINTNEXTLINE(bugprone-integer-division): whole seconds, as the stored totals are
-    return static_cast<float>(totalBoosting / 4);
+    return std::min(static_cast<float>(totalBoosting / 4), kLongestSeconds);
 }
 
 void boost::Boost() {

@@ -9,6 +9,9 @@
 class boost : public pt::Behaviour {
     PT_BEHAVIOUR(boost)
     static constexpr float kTimeScale = 2.5f;
+    // The longest a boost lasts, in game seconds (1 h 36 min of the player's time at 2.5x): a
+    // grown tower's total would otherwise buy days of boost with one ad.
+    static constexpr float kLongestSeconds = 4 * 3600;
 
     // The boost control: asks for the boost ad unless a boost runs.
     void Boost();
@@ -17,7 +20,8 @@ class boost : public pt::Behaviour {
     bool IsBoosting() const { return isboost; }
     // Game seconds the running boost has still to go; 0 when none runs.
     float SecondsLeft() const;
-    // Game seconds a boost started now lasts: 8, or a quarter of the stored total from 36 up.
+    // Game seconds a boost started now lasts: 8, or a quarter of the stored total from 36 up,
+    // never more than kLongestSeconds. The total itself keeps growing.
     static float Duration(int32_t totalBoosting);
 
     // Ending with its object must not leave the whole game running fast.

@@ -21,8 +21,8 @@ void Delivery_Man::FirstFrame() {
     // Only a man nobody has given a load yet: one restored with the elevator, or added by an
     // upgrade, already carries half the elevator's capacity.
     if (CollectCapacity() == 0) {
-        SetCollectCapacity(360);
-        SetCollectPerSecond(180);
+        SetCollectCapacity(kStartLoad);
+        SetCollectPerSecond(kStartRate);
     }
     StartRoutine(sta());
 }

@@ -5,6 +5,9 @@
 
 class Delivery_Man : public BaseChef {
     PT_BEHAVIOUR(Delivery_Man)
+    // The most a man nobody has given a load yet takes per trip, and its rate figure.
+    static constexpr float kStartLoad = 360;
+    static constexpr float kStartRate = 180;
     Delivery_Man();
 
     int32_t walkAnimation;

@@ -11,11 +11,12 @@
 #include "platform/Engine.h"
 #include "platform/SpriteRenderer.h"
 #include "production/Delivery_Man.h"
+#include "production/Shaft.h"
+#include "production/ShaftManager.h"
 #include "upgrades/ElevatorUpgrade.h"
 
 namespace {
 
-// Moves from `from` towards `to` by at most `step`, landing exactly on `to` when it is near enough.
 // Seconds of game time a stop takes for `amount` at `perSecond`; the rate is kept in gold, the
 // wait in the engine's float seconds.
 float LoadingSeconds(GoldAmount amount, GoldAmount perSecond) {
@@ -25,6 +26,7 @@ float LoadingSeconds(GoldAmount amount, GoldAmount perSecond) {
                                                                             : std::numeric_limits<float>::max();
 }
 
+// Moves from `from` towards `to` by at most `step`, landing exactly on `to` when it is near enough.
 pt::Vec3 MoveTowards(pt::Vec3 from, pt::Vec3 to, float step) {
     const float dx = to.x - from.x, dy = to.y - from.y;
     const float dist = std::sqrt(dx * dx + dy * dy);
@@ -115,7 +117,7 @@ void Elevetor::Update() {
     pt::Vec3 unloadAt{};
     if (IsTimeToClam) {
         roofPos = {here.x, roof->Position().y - 0.45f, 0};
-        self.SetPosition(MoveTowards(here, roofPos, step));
+        self.SetPosition(MoveTowards(here, StopOnTheWayUp(here, roofPos, step), step));
         unloadAt = unload.Position();
     } else {
         unloadAt = unload.Position();
@@ -132,6 +134,34 @@ void Elevetor::Update() {
         capacity_ = 1;
         IsTimeToClam = false;
     }
+}
+
+pt::Vec3 Elevetor::StopOnTheWayUp(pt::Vec3 here, pt::Vec3 top, float step) const {
+    const auto* cabin = Object().GetComponent<pt::Collider2D>();
+    if (!cabin) return top;
+    const float cabinHalf = cabin->WorldHalfExtents().y;
+    // A step shorter than the cabin always ends overlapping any counter it reaches, so the
+    // common case reads nothing else.
+    if (step < 2 * cabinHalf || top.y <= here.y) return top;
+    auto* floors = GetEngine().FindObjectOfType<ShaftManager>();
+    if (!floors) return top;
+    const float cabinOffset = cabin->WorldCenter().y - here.y;
+    const float cabinTop = here.y + cabinOffset + cabinHalf;
+    const float endBottom = std::fmin(here.y + step, top.y) + cabinOffset - cabinHalf;
+    pt::Vec3 stop = top;
+    for (const pt::Ref<Shaft>& shaft : floors->Shafts()) {
+        if (!shaft) continue;
+        const Deposit& counter = shaft->ShaftDeposit();
+        if (counter.CurrentGold() <= 0) continue;
+        const auto* area = counter.Object().GetComponent<pt::Collider2D>();
+        if (!area || !area->IsTrigger() || !area->IsActive()) continue;
+        const float middle = area->WorldCenter().y, half = area->WorldHalfExtents().y;
+        // Only a counter the step would pass from below to above without ever overlapping it.
+        if (middle - half < cabinTop || middle + half > endBottom) continue;
+        const float y = middle - cabinOffset;
+        if (y < stop.y) stop = {top.x, y, top.z};
+    }
+    return stop;
 }
 
 pt::Routine Elevetor::IEDepositGold(float time) {

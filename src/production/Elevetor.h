@@ -58,6 +58,11 @@ class Elevetor : public pt::Behaviour {
     void Reflect(pt::Fields& f) override;
 
 private:
+    // Where this frame's climb towards `top` ends: at the first counter holding gold that a step
+    // of `step` would carry the cabin past without touching. A fast elevator (thousands of
+    // units a second in the late game) would otherwise cross the whole tower within a frame
+    // and the contact would come only after it had turned back, so it would collect nothing.
+    pt::Vec3 StopOnTheWayUp(pt::Vec3 here, pt::Vec3 top, float step) const;
     pt::Routine LateStart();
     pt::Routine IEDepositGold(float time);
     pt::Routine IEDepositGold(float time, GoldAmount amount, Deposit* counter);

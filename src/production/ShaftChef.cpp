@@ -55,7 +55,7 @@ void ShaftChef::CollectGold() {
 
 pt::Routine ShaftChef::IECollect(GoldAmount gold) {
     cookedGold_ = gold;
-    co_await pt::Wait(pt::GameSeconds(2.0f));
+    co_await pt::Wait(pt::GameSeconds(kCookSeconds));
     SetCurrentGold(cookedGold_);
     // Cooked gold is the counter's from now: a kill on the way must not lose it.
     FloorDeposit->AddToTransit(cookedGold_);

@@ -5,6 +5,8 @@
 
 class ShaftChef : public BaseChef {
     PT_BEHAVIOUR(ShaftChef)
+    // Game seconds at the stove, between the walk there and the walk back.
+    static constexpr float kCookSeconds = 2.0f;
     ShaftChef();
 
     int32_t walkAnimation, walkWithPizzaAnimation, cookingAnimation;

@@ -174,7 +174,7 @@ UpgradeManager* MakePanel(Engine& e, const TowerObjects& tower, ShaftUi& firstFl
         Row(e, group2, r, 3, manager->State2Titles, manager->State2Values, manager->State2UpgradValues);
 
     GameObject* upgradeObject = UiPart(e, "UpgradeButton", panel, {0.3f, 0.03f}, {0.7f, 0.15f});
-    upgradeObject->AddComponent<pt::Image>()->sprite = "button_green";
+    upgradeObject->AddComponent<pt::Image>()->sprite = UpgradeManager::kUpgradeButtonPicture;
     auto* upgradeButton = upgradeObject->AddComponent<pt::Button>();
     UiImage(e, "UpgradeCostCoin", upgradeObject, {0.08f, 0.2f}, {0.26f, 0.8f}, "icon_gold");
     manager->upgradeCostTxt = UiText(e, "UpgradeCost", upgradeObject, {0.22f, 0}, {0.96f, 1}, 40);

@@ -43,20 +43,14 @@ void ElevatorUpgrade::UpgradeExuate() {
     elevator.SetCapacity(static_cast<GoldAmount>(UpgradeFormula::ElevatorCapacityStep(level)));
     elevator.SetGoldPerSec(elevator.InitialCapacity() * 0.5);
 
-    const auto& men = elevator.Chefs();
-    for (size_t n = 0; n < men.size(); ++n) {
-        Delivery_Man& man = *men[n];
-        const GoldAmount load = elevator.InitialCapacity() * 0.5;
+    for (const auto& each : elevator.Chefs()) {
+        Delivery_Man& man = *each;
+        const GoldAmount load = UpgradeFormula::DeliveryLoad(elevator.InitialCapacity());
         man.SetCollectCapacity(load);
         man.SetCollectPerSecond(load * 0.25);
+        // Every man walks faster alike, so men added later, copies of the first, keep pace with him.
         const float walk = man.MoveSpeed();
-        if (const float faster = UpgradeFormula::FirstManWalkStep(level, walk); faster != 0) {
-            // The first man walks faster; the others drift slower by a random bit each.
-            if (n == 0)
-                man.SetSpeed(walk + faster);
-            else
-                man.SetSpeed(walk + GetEngine().Rand().Range(0.05f, 0.12f));
-        }
+        if (const float after = UpgradeFormula::DeliveryWalkAfter(level, walk); after != walk) man.SetSpeed(after);
     }
     WriteRecord();
 }

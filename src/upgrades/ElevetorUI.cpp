@@ -69,8 +69,8 @@ void ElevetorUI::Restore(const ElevatorRecord& record) {
     pt::Log::Game("Cost : " + std::to_string(UpgradeFormula::ElevatorCostStep(level)));
 
     // Rates and loads as the last upgrade set them: the record keeps none of them.
-    const GoldAmount load = lift.InitialCapacity() * 0.5;
-    lift.SetGoldPerSec(load);
+    lift.SetGoldPerSec(lift.InitialCapacity() * 0.5);
+    const GoldAmount load = UpgradeFormula::DeliveryLoad(lift.InitialCapacity());
     for (const pt::Ref<Delivery_Man>& man : lift.Chefs()) {
         man->SetCollectCapacity(load);
         man->SetCollectPerSecond(load * 0.25);

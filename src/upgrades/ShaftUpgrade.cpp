@@ -26,12 +26,18 @@ void ShaftUpgrade::UpgradeExuate() {
     if (level == 10 || level == 35) shaft.createChef();
 
     const int64_t raise = UpgradeFormula::FloorLoadStep(basis, level);
-    const float walk = UpgradeFormula::FloorWalkStep(level);
+    // Decided once, on the first cook's figures, which the floor copies to the others each
+    // frame: the cooks of a floor always walk alike.
+    const ShaftChef& first = *shaft.Chefs().front();
+    const GoldAmount firstLoad = first.CollectCapacity();
+    const float walk = first.MoveSpeed();
+    const bool longer =
+        UpgradeFormula::FloorWalkAfter(level, walk, firstLoad, firstLoad + static_cast<GoldAmount>(raise)) != walk;
     for (const pt::Ref<ShaftChef>& chef : shaft.Chefs()) {
         const GoldAmount load = chef->CollectCapacity() + static_cast<GoldAmount>(raise);
         chef->SetCollectCapacity(load);
         chef->SetCollectPerSecond(load * 0.25);
-        if (walk != 0) chef->setSpeed(chef->MoveSpeed() + walk);
+        if (longer) chef->setSpeed(chef->MoveSpeed() + UpgradeFormula::kFloorWalkStep);
     }
 
     auto& store = GetEngine().Store();

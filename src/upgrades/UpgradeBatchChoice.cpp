@@ -70,16 +70,17 @@ void UpgradeBatchChoice::Show() {
     BaseUpgrade* upgrade = panel ? panel->CurrentUpgrade() : nullptr;
     if (!upgrade || !panel->upgradeCostTxt) return;
     const Previewed* batch = Count() != kOne ? &PreviewFor(*upgrade, Count()) : nullptr;
-    // The upgrade button is grey while the wallet cannot pay even one level.
+    // The upgrade button is grey while the wallet cannot pay even one level, and at the top.
     if (pt::Image* look = panel->upgradeButton ? panel->upgradeButton->Object().GetComponent<pt::Image>() : nullptr) {
-        const bool affordable = GoldManager::Instance().CurrentGold() >= upgrade->UpgradeCost();
+        const bool affordable =
+            !panel->AtHighestLevel() && GoldManager::Instance().CurrentGold() >= upgrade->UpgradeCost();
         const char* picture = affordable ? ready.c_str() : tooDear.c_str();
         if (look->sprite != picture) look->sprite = picture;
     }
     // x1, or a batch the wallet cannot start: the single price, as the panel writes it (under
     // x1 the panel's own text is left alone once it is back).
     if (!batch || batch->plan.levels == 0) {
-        if (showingBatch_) panel->upgradeCostTxt->text = Currency::ToFCurrency(upgrade->UpgradeCost());
+        if (showingBatch_) panel->upgradeCostTxt->text = panel->PriceText();
         if (reachedText) reachedText->text = "";
         showingBatch_ = false;
         return;

@@ -1,7 +1,11 @@
 #include "upgrades/UpgradeFormula.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "production/Delivery_Man.h"
+#include "production/ShaftChef.h"
 
 namespace {
 
@@ -67,14 +71,28 @@ int64_t UpgradeFormula::FloorOfflineStep(float firstLoadAfter, int64_t oldFloorC
     return TruncateToInt64(level % 3 != 0 ? above / 25.0f : above / 10.0f);
 }
 
-float UpgradeFormula::FloorWalkStep(int32_t level) { return level % 12 == 0 ? 0.2f : 0.0f; }
+float UpgradeFormula::FloorWalkAfter(int32_t level, float walk, GoldAmount loadBefore, GoldAmount loadAfter) {
+    if (level % 12 != 0) return walk;
+    const float longer = walk + kFloorWalkStep;
+    // loadAfter / (cook + 2 longer) >= loadBefore / (cook + 2 walk), cross-multiplied in double
+    // so a last-bit rounding of either quotient cannot tip the choice.
+    const double cook = ShaftChef::kCookSeconds;
+    const double before = loadBefore * (cook + 2.0 * static_cast<double>(longer));
+    const double after = loadAfter * (cook + 2.0 * static_cast<double>(walk));
+    return after >= before ? longer : walk;
+}
 
 float UpgradeFormula::ElevatorBoostStep(int32_t level) { return level % 4 == 0 ? 4.0f : 0.5f; }
 
 float UpgradeFormula::ElevatorOfflineStep(int32_t level) { return level % 7 == 0 ? 3.0f : 1.0f; }
 
-float UpgradeFormula::FirstManWalkStep(int32_t level, float walk) {
-    return level % 4 == 0 && walk > 0.8f ? -0.2f : 0.0f;
+float UpgradeFormula::DeliveryWalkAfter(int32_t level, float walk) {
+    if (level % 4 != 0 || !(walk > kQuickestDeliveryWalk)) return walk;
+    return std::max(walk - 0.2f, kQuickestDeliveryWalk);
+}
+
+GoldAmount UpgradeFormula::DeliveryLoad(GoldAmount capacity) {
+    return std::max(capacity * 0.5, GoldAmount{Delivery_Man::kStartLoad});
 }
 
 int32_t UpgradeFormula::CooksAtLevel(int32_t level) { return 1 + (level >= 10 ? 1 : 0) + (level >= 35 ? 1 : 0); }

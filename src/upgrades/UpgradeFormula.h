@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/GoldAmount.h"
+
 // Everything here is widened to 64 bits and saturates instead of overflowing: a price or an
 // increment computed in two places (an upgrade now, a restore after a restart) must come out
 // the same, and neither may leave the range at a high level.
@@ -35,12 +37,23 @@ public:
     static int64_t FloorLoadStep(int64_t oldFloorCost, int32_t level);  // added to every cook's load
     // Added to the offline figure and total, from the first cook's load after the level's raise.
     static int64_t FloorOfflineStep(float firstLoadAfter, int64_t oldFloorCost, int32_t level);
-    static float FloorWalkStep(int32_t level);  // seconds added to every walk: 0.2 at multiples of 12
+    // A cook's walk (seconds, each way) once `level` is reached: 0.2 s longer at multiples of
+    // 12, unless that would make the floor yield less than before the upgrade. A cook yields
+    // his load per cycle of cooking and two walks; no multiple of 12 adds a cook, so comparing
+    // one cook's yield before and after is comparing the floor's.
+    static float FloorWalkAfter(int32_t level, float walk, GoldAmount loadBefore, GoldAmount loadAfter);
+    static constexpr float kFloorWalkStep = 0.2f;
     // What reaching `level` does to the elevator's figures.
     static float ElevatorBoostStep(int32_t level);    // 4 at multiples of 4, else 0.5
     static float ElevatorOfflineStep(int32_t level);  // 3 at multiples of 7, else 1
-    // The first delivery man's walk: 0.2 s shorter at multiples of 4 while it lasts more than 0.8 s.
-    static float FirstManWalkStep(int32_t level, float walk);
+    // A delivery man's walk once `level` is reached: at multiples of 4, 0.2 s shorter for
+    // every man who walks longer than kQuickestDeliveryWalk, and never below it.
+    static float DeliveryWalkAfter(int32_t level, float walk);
+    // What each delivery man takes per trip with the elevator at `capacity`: half of it, but
+    // never less than a man carries before any upgrade, so the first levels (half of 404 at
+    // level 2) do not make the men carry less than they did.
+    static GoldAmount DeliveryLoad(GoldAmount capacity);
+    static constexpr float kQuickestDeliveryWalk = 0.8f;
 
     // Cooks and delivery men a level can have produced: a damaged record asking for more is
     // held to these, so it cannot make the game create objects without end.

@@ -7,12 +7,14 @@
 #include <string>
 
 #include "core/Currency.h"
+#include "core/DurationText.h"
 #include "core/ExactGold.h"
 #include "core/GoldManager.h"
 #include "core/NumberText.h"
 #include "core/kTagManager.h"
 #include "flow/OfflineEarningManager.h"
 #include "flow/UIManager.h"
+#include "flow/boost.h"
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
 #include "production/Delivery_Man.h"
@@ -40,6 +42,9 @@ float Rounded(float value) { return std::round(value) + 0.0f; }
 // A change of a whole figure, signed as the column shows it: "+3", "+0".
 std::string Plus(int64_t change) { return (change < 0 ? "" : "+") + std::to_string(change); }
 
+// How much longer a boost started after the upgrade lasts: "+1s", or "+0" for nothing.
+std::string Lengthening(float seconds) { return seconds > 0 ? "+" + DurationText::Units(seconds) : "+0"; }
+
 }  // namespace
 
 void UpgradeManager::Reflect(pt::Fields& f) {
@@ -65,6 +70,7 @@ void UpgradeManager::Reflect(pt::Fields& f) {
         .Code("_currentSelectedElevator", _currentSelectedElevator)
         .Code("_currentUpgrade", _currentUpgrade)
         .Code("currentIndex", currentIndex)
+        .ReadOnly("AtHighestLevel", [this] { return AtHighestLevel(); })
         .Method("OpenElevatorURequest", this, &UpgradeManager::OpenElevatorURequest)
         .Method("Upgrade", this, &UpgradeManager::Upgrade)
         .Method("UpgradeRepeatedly", this, &UpgradeManager::UpgradeRepeatedly)
@@ -113,11 +119,17 @@ void UpgradeManager::OpenElevatorURequest(const pt::Ref<ElevatorUpgrade>& elevat
     UpgradePanel->SetActive(true);
 }
 
+bool UpgradeManager::AtHighestLevel() const {
+    const BaseUpgrade* target = _currentUpgrade.Get();
+    return target && !target->CanRiseFrom(target->CurrentLevel());
+}
+
 void UpgradeManager::Upgrade() {
     // Only reachable through the panel, which opens for a target first.
     BaseUpgrade* target = _currentUpgrade.Get();
     if (!target) return;
-    if (GoldManager::Instance().CurrentGold() >= target->UpgradeCost()) {
+    // At the highest level there is nothing to be short of: the upgrade only plays its sound.
+    if (AtHighestLevel() || GoldManager::Instance().CurrentGold() >= target->UpgradeCost()) {
         target->Upgrade();
         UpdateUpgradeCurrentValue(currentIndex);
         UpdateUpgradeContainerInfo();
@@ -131,7 +143,7 @@ BaseUpgrade* UpgradeManager::CurrentUpgrade() const { return _currentUpgrade.Get
 void UpgradeManager::UpgradeRepeatedly(int32_t count) {
     BaseUpgrade* target = _currentUpgrade.Get();
     if (!target) return;
-    if (GoldManager::Instance().CurrentGold() >= target->UpgradeCost()) {
+    if (AtHighestLevel() || GoldManager::Instance().CurrentGold() >= target->UpgradeCost()) {
         target->UpgradeTimes(count);
         UpdateUpgradeCurrentValue(currentIndex);
         UpdateUpgradeContainerInfo();
@@ -142,15 +154,27 @@ void UpgradeManager::UpgradeRepeatedly(int32_t count) {
 
 void UpgradeManager::openCloseUpgradePanelAction(bool state) { UpgradePanel->SetActive(state); }
 
+std::string UpgradeManager::PriceText() const {
+    const BaseUpgrade* target = _currentUpgrade.Get();
+    if (!target) return "";
+    return AtHighestLevel() ? kHighestPriceText : Currency::ToFCurrency(target->UpgradeCost());
+}
+
 void UpgradeManager::UpdateUpgradeContainerInfo() {
     const BaseUpgrade& upgrade = *_currentUpgrade;
-    upgradeCostTxt->text = Currency::ToFCurrency(upgrade.UpgradeCost());
-    const std::string next = std::to_string(int64_t{upgrade.CurrentLevel()} + 1);
+    upgradeCostTxt->text = PriceText();
+    const bool highest = AtHighestLevel();
+    // At the highest level the line names it, and offers no level beyond.
+    const std::string step = highest ? " - Highest Level " + std::to_string(upgrade.CurrentLevel())
+                                     : " - Upgrade To Level " + std::to_string(int64_t{upgrade.CurrentLevel()} + 1);
     if (currentIndex == kFloor) {
-        level->text = "Floor " + std::to_string(int64_t{_currentShaft->ShaftID()} + 1) + " - Upgrade To Level " + next;
+        level->text = "Floor " + std::to_string(int64_t{_currentShaft->ShaftID()} + 1) + step;
     } else if (currentIndex == kElevator) {
-        level->text = "Operations Floor - Upgrade To Level " + next;
+        level->text = "Operations Floor" + step;
     }
+    // Shown disabled, but still pressable: the press plays the upgrade sound and takes nothing.
+    if (pt::Image* look = upgradeButton ? upgradeButton->Object().GetComponent<pt::Image>() : nullptr)
+        look->sprite = highest ? kDisabledButtonPicture : kUpgradeButtonPicture;
     const UpgradePanelInfo& info = *_currentPanelInfo;
     panelTitle->text = info.PanelTitle;
     PanelChefImage->sprite = info.PanelImage;
@@ -169,24 +193,29 @@ void UpgradeManager::UpdateUpgradeCurrentValue(int index) {
         rows.at(row)->text = std::move(text);
     };
     // Each change is the next upgrade's own effect, from the same formulas it applies, on the
-    // figure as the row shows it. A floor at its last level changes nothing more.
+    // figure as the row shows it. At the highest level nothing changes any more.
     constexpr int64_t kTopLevel = std::numeric_limits<int32_t>::max();
     const int32_t reached = static_cast<int32_t>(next > kTopLevel ? kTopLevel : next);
+    const bool last = AtHighestLevel();
+    // The boost rows show how long a boost started now lasts, as the main display does: the
+    // game-wide total decides it, which floor upgrades raise and the elevator's do not.
+    const int32_t boosting = GetEngine().Store().GetInt(kTagManager::TOTAL_BOOSTING_KEY, 0);
+    const float boostLength = boost::Duration(boosting);
     if (index == kFloor) {
         const Shaft& shaft = *_currentShaft;
         const ShaftChef& cook = *shaft.Chefs().front();
         const int64_t basis = shaft.OldFloorCost();
-        const bool last = current >= BaseUpgrade::kLastFloorLevel;
-        const float boost = upgrade.BoostingTime();
         const GoldAmount load = cook.CollectCapacity();
         const GoldAmount loadAfter =
             last ? load : load + static_cast<GoldAmount>(UpgradeFormula::FloorLoadStep(basis, reached));
         const float walk = cook.MoveSpeed();
         const size_t cooks = shaft.Chefs().size();
         const bool addsCook = !last && (reached == 10 || reached == 35) && cooks < 3;
-        set(State1Values, 0, Currency::ToFCurrency(boost) + "s");
-        const float boostAfter = last ? boost : boost + static_cast<float>(UpgradeFormula::FloorBoostStep(reached));
-        set(State1UpgradValues, 0, "+" + Currency::ToFCurrency(boostAfter - boost));
+        set(State1Values, 0, DurationText::Units(boostLength));
+        const float boostLengthAfter =
+            last ? boostLength
+                 : boost::Duration(UpgradeFormula::AddToTotal(boosting, UpgradeFormula::FloorBoostStep(reached)));
+        set(State1UpgradValues, 0, Lengthening(boostLengthAfter - boostLength));
         // The offline row in the top bar's unit: what a minute away pays now, and what this
         // upgrade adds to it (the floor's share raises the stored total, which sets the rate).
         const int32_t total = GetEngine().Store().GetInt(kTagManager::TOTAL_OFFLINE_KEY, 24);
@@ -201,31 +230,29 @@ void UpgradeManager::UpdateUpgradeCurrentValue(int index) {
         set(State2Values, 1, Currency::ToFCurrency(load) + " per time");
         set(State2UpgradValues, 1, "+" + Currency::ToFCurrency(loadAfter - load));
         set(State2Values, 2, WholeNumber(walk * 15.0f));
-        const float walkAfter = last ? walk : walk + UpgradeFormula::FloorWalkStep(reached);
+        const float walkAfter = last ? walk : UpgradeFormula::FloorWalkAfter(reached, walk, load, loadAfter);
         set(State2UpgradValues, 2,
             Plus(static_cast<int64_t>(Rounded(walkAfter * 15.0f)) - static_cast<int64_t>(Rounded(walk * 15.0f))));
     } else if (index == kElevator) {
         const Elevetor& elevator = *_currentSelectedElevator;
         const float walk = elevator.Chefs().front()->MoveSpeed();
-        const float walkAfter = walk + UpgradeFormula::FirstManWalkStep(reached, walk);
-        const float boost = upgrade.BoostingTime();
+        const float walkAfter = last ? walk : UpgradeFormula::DeliveryWalkAfter(reached, walk);
         const GoldAmount capacity = elevator.InitialCapacity();
         const float offline = upgrade.OffLineRevenue();
         set(State1Values, 0, std::to_string(elevator.Chefs().size()));
-        set(State1UpgradValues, 0, UpgradeFormula::AddsDeliveryMan(reached) ? "+1" : "+0");
+        set(State1UpgradValues, 0, !last && UpgradeFormula::AddsDeliveryMan(reached) ? "+1" : "+0");
         set(State1Values, 1, WholeNumber(300.0f - 15.0f * walk));
         set(State1UpgradValues, 1,
             Plus(static_cast<int64_t>(Rounded(300.0f - 15.0f * walkAfter)) -
                  static_cast<int64_t>(Rounded(300.0f - 15.0f * walk))));
-        set(State2Values, 0, NumberText::FormatFloat(boost));
-        set(State2UpgradValues, 0,
-            "+" + NumberText::FormatFloat((boost + UpgradeFormula::ElevatorBoostStep(reached)) - boost));
+        set(State2Values, 0, DurationText::Units(boostLength));
+        set(State2UpgradValues, 0, "+0");
         set(State2Values, 1, Currency::ToFCurrency(capacity));
         const GoldAmount capacityAfter =
-            capacity + static_cast<GoldAmount>(UpgradeFormula::ElevatorCapacityStep(reached));
+            last ? capacity : capacity + static_cast<GoldAmount>(UpgradeFormula::ElevatorCapacityStep(reached));
         set(State2UpgradValues, 1, "+" + Currency::ToFCurrency(capacityAfter - capacity));
         set(State2Values, 2, NumberText::FormatFloat(offline));
-        set(State2UpgradValues, 2,
-            "+" + NumberText::FormatFloat((offline + UpgradeFormula::ElevatorOfflineStep(reached)) - offline));
+        const float offlineAfter = last ? offline : offline + UpgradeFormula::ElevatorOfflineStep(reached);
+        set(State2UpgradValues, 2, "+" + NumberText::FormatFloat(offlineAfter - offline));
     }
 }

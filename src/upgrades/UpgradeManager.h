@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/Behaviour.h"
@@ -21,6 +22,10 @@ class UpgradeManager : public pt::Behaviour {
     PT_BEHAVIOUR(UpgradeManager)
     static constexpr int32_t kFloor = 1;
     static constexpr int32_t kElevator = 2;
+    // What the upgrade button shows: its price, or at the highest level this in a grey button.
+    static constexpr const char* kHighestPriceText = "Max";
+    static constexpr const char* kUpgradeButtonPicture = "button_green";
+    static constexpr const char* kDisabledButtonPicture = "button_grey";
 
     pt::Ref<pt::GameObject> UpgradePanel;
     pt::Ref<pt::Image> PanelChefImage;
@@ -49,6 +54,10 @@ class UpgradeManager : public pt::Behaviour {
     void UpgradeRepeatedly(int32_t count);
     // What the panel was opened for last (none before it first opened).
     BaseUpgrade* CurrentUpgrade() const;
+    // That target can rise no further: the floor's level 50, the elevator's last level.
+    bool AtHighestLevel() const;
+    // The single upgrade's price as the button shows it ("Max" at the highest level).
+    std::string PriceText() const;
     // Shows the panel when set, hides it otherwise (the close button passes false).
     void openCloseUpgradePanelAction(bool state);
 

@@ -107,7 +107,7 @@ TEST_F(BackgroundTime, NoStretchOfTimeIsPaidTwice) {
     // (Under a minute, both are paid at once: the wallet shows what each start owed.)
     Away(50);
     ASSERT_EQ(Offline().Earnings(), 0);
-    double saved = *w->SavedFloat("Gold");
+    const double saved = *w->SavedFloat("Gold");
     EXPECT_EQ(saved, before + 360 + 50);
     w->Reopen(3);
     ASSERT_GT(w->RunUntil([&] { return w->Find<GameDataManager>()->GameIsStarted; }), 0);
@@ -117,11 +117,13 @@ TEST_F(BackgroundTime, NoStretchOfTimeIsPaidTwice) {
     // Back from the background and killed at once: the next start owes only what came after.
     Away(100);
     ASSERT_EQ(Offline().Earnings(), 100);
-    saved = *w->SavedFloat("Gold");
     w->Kill(7);
     ASSERT_GT(w->RunUntil([&] { return w->Find<GameDataManager>()->GameIsStarted; }), 0);
-    EXPECT_GE(Wallet(), saved + 7);
-    EXPECT_LE(Wallet(), saved + 9);  // the kill's 7 s and the new start's loading
+    // Something was still owed from before, so the card offers it all, however short the time.
+    EXPECT_TRUE(PanelShown());
+    EXPECT_GE(Offline().TotalSecond, 7);
+    EXPECT_LE(Offline().TotalSecond, 9);  // the kill's 7 s and the new start's loading
+    EXPECT_GE(Offline().Earnings(), 100 + 7);
 }
 
 TEST_F(BackgroundTime, APauseDuringLoadingLeavesTheWholeTimeAwayToTheStart) {

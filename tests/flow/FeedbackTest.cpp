@@ -42,23 +42,29 @@ pt::ScreenRect RectOf(pt::Engine& e, const std::string& name) {
     return o ? o->GetComponent<pt::RectTransform>()->ScreenRectangle() : pt::ScreenRect{};
 }
 
-TEST(DurationText, ClockAndWords) {
+TEST(DurationText, ClockWordsAndUnits) {
     struct Case {
         float seconds;
         const char* clock;
         const char* words;
+        const char* units;
     };
-    const Case cases[] = {{0, "0:00", "0 s"},
-                          {0.2f, "0:01", "0 s"},
-                          {59.5f, "1:00", "59 s"},
-                          {419.9f, "7:00", "6 min 59 s"},
-                          {3600, "1:00:00", "1 h"},
-                          {3725, "1:02:05", "1 h 2 min"},
-                          {90061, "25:01:01", "1 d 1 h"},
-                          {-5, "0:00", "0 s"}};
+    const Case cases[] = {{0, "0:00", "0 s", "0s"},
+                          {0.2f, "0:01", "0 s", "0s"},
+                          {8, "0:08", "8 s", "8s"},
+                          {59.5f, "1:00", "59 s", "59s"},
+                          {419.9f, "7:00", "6 min 59 s", "6m 59s"},
+                          {664, "11:04", "11 min 4 s", "11m 4s"},
+                          {3600, "1:00:00", "1 h", "1h"},
+                          {3605, "1:00:05", "1 h", "1h 5s"},
+                          {3725, "1:02:05", "1 h 2 min", "1h 2m 5s"},
+                          {14400, "4:00:00", "4 h", "4h"},
+                          {90061, "25:01:01", "1 d 1 h", "1d 1h 1m 1s"},
+                          {-5, "0:00", "0 s", "0s"}};
     for (const Case& c : cases) {
         EXPECT_EQ(DurationText::Clock(c.seconds), c.clock) << c.seconds;
         EXPECT_EQ(DurationText::Words(c.seconds), c.words) << c.seconds;
+        EXPECT_EQ(DurationText::Units(c.seconds), c.units) << c.seconds;
     }
 }
 

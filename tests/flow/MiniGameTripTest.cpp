@@ -18,12 +18,12 @@ namespace {
 using pt::StoredValue;
 
 // The tower's keys that a trip must leave alone: all but the counters' stocks (which the
-// tower's end puts back), the last-play time (which only the tower rewrites), the wallet
+// tower's end puts back), the last-play time and what it owes (which only the tower rewrites), the wallet
 // (which a mini-game may pay into) and the maker's best level.
 pt::StoredValues TowerKeys(const pt::SettingsStore& store) {
     pt::StoredValues out;
     for (const auto& [key, value] : store.Values())
-        if (!key.starts_with("Deposit") && key != "MyGame_Earnings" && key != "HiLevel" && key != "Gold" &&
+        if (!key.starts_with("Deposit") && !key.starts_with("MyGame_Earnings") && key != "HiLevel" && key != "Gold" &&
             key != "ExactGold")
             out.emplace(key, value);
     return out;

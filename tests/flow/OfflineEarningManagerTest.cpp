@@ -223,6 +223,94 @@ TEST_F(OfflineEarnings, TheDoubleAdPaysTwiceTheAmountAndAClosedOneNothing) {
     EXPECT_EQ(w->store->GetString("MyGame_Earnings"), LastPlayTime::ToText(w->clock.NowUtcMicros()));
 }
 
+// What was offered and not collected stays owed, across a normal restart, a kill and a trip into
+// a mini-game, and the next start offers it together with the new time away. It used to be
+// lost: 300 owed and 60 s more away offered only 60.
+TEST_F(OfflineEarnings, WhatIsOwedStaysOwedUntilCollected) {
+    Start({{"TOTAL_OFFLINE", StoredValue::Int(12)}});
+    const double start = Wallet();
+    AwayFor(300);
+    ASSERT_EQ(Offline().Earnings(), 300);
+    double owed = 300;
+    auto started = [this] { return w->Find<GameDataManager>()->GameIsStarted; };
+    auto back = [&](const char* how) {
+        SCOPED_TRACE(how);
+        ASSERT_GT(w->RunUntil(started), 0);
+        // The minute away and the loading screen, at 1 gold a second, on top of what was owed.
+        EXPECT_GE(Offline().TotalSecond, 60);
+        EXPECT_LE(Offline().TotalSecond, 62);
+        EXPECT_EQ(Offline().Earnings(), owed + Offline().TotalSecond);
+        EXPECT_TRUE(PanelShown());
+        EXPECT_EQ(Offline().EarningsTMP->text, Currency::ToFCurrency(Offline().Earnings()));
+        owed = Offline().Earnings();
+    };
+    w->Seconds(2);
+    w->Reopen(60);
+    back("restart");
+    w->Seconds(6);  // the last-play routine has saved
+    w->Kill(60);
+    back("kill");
+    w->Seconds(1);
+    w->Find<UIManager>()->PizzaCatcher();
+    w->Frames(1);
+    w->Seconds(60);
+    w->engine->LoadScene(0);
+    w->Frames(1);
+    back("mini-game");
+    EXPECT_GT(owed, 480);
+
+    // Collected, doubled: the whole sum twice, and nothing owed any more.
+    const double wallet = Wallet();
+    Offline().RequestEarnings2x();
+    ASSERT_TRUE(w->ads->inner.FinishShowing(true));
+    w->Frames(1);
+    EXPECT_EQ(Wallet(), wallet + 2 * owed);
+    EXPECT_GT(Wallet(), start + 960);
+    EXPECT_FALSE(w->SavedText("MyGame_Earnings_Owed").has_value());
+    w->Reopen(10);
+    ASSERT_GT(w->RunUntil(started), 0);
+    EXPECT_EQ(Offline().Earnings(), Offline().TotalSecond);
+    EXPECT_LE(Offline().TotalSecond, 12);
+}
+
+// The owed amount and the moment it counts up to are written together, so whatever save makes
+// one durable makes the other: a kill right after an offer neither loses it nor offers the same
+// time away twice.
+TEST_F(OfflineEarnings, AKillRightAfterTheOfferNeitherLosesNorDoublesIt) {
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved);
+        const int64_t then = 1'700'000'000'000'000 - 300 * kMicros;
+        Start({{"TOTAL_OFFLINE", StoredValue::Int(12)},
+               {"MyGame_Earnings", StoredValue::Text(LastPlayTime::ToText(then))}});
+        const double offered = Offline().Earnings();
+        ASSERT_GE(offered, 300);
+        if (saved) w->store->Save();  // a delivery's save, before the routine's first one
+        w->Kill(0);
+        ASSERT_GT(w->RunUntil([this] { return w->Find<GameDataManager>()->GameIsStarted; }), 0);
+        EXPECT_GE(Offline().Earnings(), offered);
+        EXPECT_LE(Offline().Earnings(), offered + 2);
+    }
+}
+
+// Owed and no time away (a restart within the second) still shows the offer; an owed text the
+// game cannot have written is one log line and offers the time away alone.
+TEST_F(OfflineEarnings, AnOwedAmountAloneIsOfferedAndADamagedOneIgnored) {
+    struct Case {
+        const char* text;
+        double offered;
+        int logLines;
+    } const kCases[] = {{"250", 250, 0}, {"1.5e+20", 1.5e20, 0}, {"lots", 0, 1}, {"-5", 0, 1},
+                        {"inf", 0, 1},   {"nan", 0, 1},          {" 250", 0, 1}, {"0x10", 0, 1}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.text);
+        Start({{"TOTAL_OFFLINE", StoredValue::Int(12)}, {"MyGame_Earnings_Owed", StoredValue::Text(c.text)}});
+        EXPECT_EQ(Offline().TotalSecond, 0);
+        EXPECT_EQ(Offline().Earnings(), c.offered);
+        EXPECT_EQ(PanelShown(), c.offered > 0);
+        EXPECT_EQ(w->LogCount("MyGame_Earnings_Owed"), c.logLines);
+    }
+}
+
 TEST_F(OfflineEarnings, WithNoAdsTheDoubleControlDoesNothingAndTheSingleCollectStays) {
     Start({{"TOTAL_OFFLINE", StoredValue::Int(12)}}, pt::AdFill::Empty);
     const double start = Wallet();

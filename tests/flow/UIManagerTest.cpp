@@ -21,7 +21,7 @@ TEST(MainDisplay, ShowsTheWalletAndBothTotalsEveryFrame) {
     } const kCases[] = {
         // What a boost started now lasts in game seconds, and what time away pays per minute.
         {4, 12, "8s", "60/min"},         {-1, -1, "8s", "60/min"},  // an absent offline total pays as 24
-        {35, 479, "8s", "60/min"},       {36, 480, "9s", "120/min"}, {1000, 1000, "250s", "240/min"},
+        {35, 479, "8s", "60/min"},       {36, 480, "9s", "120/min"}, {1000, 1000, "4m 10s", "240/min"},
         {36, 80000, "9s", "19.98K/min"}, {-9, -17, "8s", "60/min"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.boostText);
@@ -39,7 +39,7 @@ TEST(MainDisplay, ShowsTheWalletAndBothTotalsEveryFrame) {
         // The totals follow the store as it is written and emptied.
         w.store->SetInt("TOTAL_BOOSTING", 1000);
         w.Frames(1);
-        EXPECT_EQ(ui.TotalBoosting->text, "250s");
+        EXPECT_EQ(ui.TotalBoosting->text, "4m 10s");
         w.store->DeleteKey("TOTAL_BOOSTING");
         w.store->SetInt("TOTAL_OFFLINE", 1000);
         w.Frames(1);

@@ -5,6 +5,9 @@
 #include "flow/GameDataManager.h"
 #include "flow/UIManager.h"
 #include "flow/boost.h"
+#include "upgrades/ElevetorUI.h"
+#include "upgrades/ShaftUi.h"
+#include "upgrades/UpgradeManager.h"
 
 namespace {
 
@@ -21,12 +24,60 @@ protected:
     FlowWorld w;
 };
 
-TEST_F(SpeedBoost, LastsEightGameSecondsOrAQuarterOfTheTotal) {
+// What one ad buys: 8 game seconds, a quarter of the total from 36 up, never more than four
+// hours; the main display and both upgrade panels' boost rows say so in the same words.
+TEST(SpeedBoostLength, AtMostFourHoursAndShownInTheLargestUnits) {
     struct Case {
         int32_t total;
         float seconds;
-    } const kCases[] = {{-40, 8}, {0, 8}, {4, 8}, {35, 8}, {36, 9}, {37, 9}, {40, 10}, {1000, 250}};
-    for (const Case& c : kCases) EXPECT_EQ(boost::Duration(c.total), c.seconds) << c.total;
+        const char* text;
+    } const kCases[] = {{-40, 8, "8s"},
+                        {0, 8, "8s"},
+                        {4, 8, "8s"},
+                        {35, 8, "8s"},
+                        {36, 9, "9s"},
+                        {37, 9, "9s"},
+                        {1000, 250, "4m 10s"},
+                        {2656, 664, "11m 4s"},  // about what the fourth floor's purchase brings
+                        {14420, 3605, "1h 5s"},
+                        {27000, 6750, "1h 52m 30s"},
+                        {57599, 14399, "3h 59m 59s"},
+                        {57600, 14400, "4h"},
+                        {57604, 14400, "4h"},
+                        {2'147'483'647, 14400, "4h"}};  // a saturated total: 17 years before
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.total);
+        EXPECT_EQ(boost::Duration(c.total), c.seconds);
+        FlowWorld w(
+            {.saved = {{"START_FIRST_TIME", StoredValue::Text("1")}, {"TOTAL_BOOSTING", StoredValue::Int(c.total)}}});
+        w.Seconds(2);
+        EXPECT_EQ(w.Find<UIManager>()->TotalBoosting->text, c.text);
+        const UpgradeManager& panel = *w.Find<UpgradeManager>();
+        w.Find<ShaftUi>()->OpenUpgrade();
+        EXPECT_EQ(panel.State1Values.at(0)->text, c.text);
+        w.Find<ElevetorUI>()->OpenElevatorUpgrade();
+        EXPECT_EQ(panel.State2Values.at(0)->text, c.text);
+        w.Find<boost>()->boosting();
+        EXPECT_FLOAT_EQ(w.Find<boost>()->SecondsLeft(), c.seconds);
+    }
+}
+
+// The longest boost ends after four hours of game time, 1 h 36 min of the player's, and puts
+// the game's speed back; the stored total is left as it was.
+TEST(SpeedBoostLength, TheLongestBoostEndsAfterFourGameHours) {
+    FlowWorld w(
+        {.saved = {{"START_FIRST_TIME", StoredValue::Text("1")}, {"TOTAL_BOOSTING", StoredValue::Int(2'000'000'000)}}});
+    w.Seconds(2);
+    boost& speed = *w.Find<boost>();
+    speed.boosting();
+    // Ten-second frames: the boost's end is a game-time wait, whatever the frame length.
+    w.engine->SetFrameTime(pt::RealSeconds(10));
+    const double game = w.engine->GameTime().count(), real = w.engine->UnscaledTime().count();
+    ASSERT_GT(w.RunUntil([&] { return !speed.IsBoosting(); }, 1000), 0);
+    EXPECT_NEAR(w.engine->GameTime().count() - game, 14400, 25);
+    EXPECT_NEAR(w.engine->UnscaledTime().count() - real, 5760, 10);
+    EXPECT_EQ(w.engine->TimeScale(), 1.0f);
+    EXPECT_EQ(w.store->GetInt("TOTAL_BOOSTING"), 2'000'000'000);
 }
 
 TEST_F(SpeedBoost, RunsTheGameFasterForItsGameSecondsThenPutsTheScaleBack) {

@@ -1,8 +1,12 @@
 // What reaching an elevator level does: delivery men, capacity, rate, loads, speeds, figures and the record.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/ElevatorRecord.h"
 #include "production/Delivery_Man.h"
+#include "upgrades/UpgradeFormula.h"
 #include "upgrades/UpgradeTower.h"
 
 namespace {
@@ -34,14 +38,16 @@ TEST(ElevatorUpgrade, FromAnEmptyElevatorThroughLevelFour) {
     upgrade.Upgrade();
     EXPECT_EQ(lift.InitialCapacity(), 304);
     EXPECT_EQ(lift.GoldPerSec(), 152);
-    EXPECT_EQ(Man(t, 0).CollectCapacity(), 152);
-    EXPECT_EQ(Man(t, 0).CollectPerSecond(), 38);
+    // Half the capacity would be less than the 360 the man carried before: he keeps that.
+    EXPECT_EQ(Man(t, 0).CollectCapacity(), 360);
+    EXPECT_EQ(Man(t, 0).CollectPerSecond(), 90);
     EXPECT_EQ(upgrade.BoostingTime(), 0.5f);
     EXPECT_EQ(upgrade.OffLineRevenue(), 1);
     EXPECT_EQ(t.store.GetString(kTagManager::Elevator_KEY), "0.5_1_1_304_3_2_0_2_627");
 
     upgrade.Upgrade();
     EXPECT_EQ(lift.InitialCapacity(), 806);
+    EXPECT_EQ(Man(t, 0).CollectCapacity(), 403);
     upgrade.Upgrade();
     EXPECT_EQ(lift.InitialCapacity(), 806 + 946);
     EXPECT_EQ(upgrade.BoostingTime(), 5);
@@ -129,25 +135,60 @@ TEST(ElevatorUpgrade, ALevelReachedDuringALoadRaisesTheTravelSpeed) {
     EXPECT_FLOAT_EQ(t.Lift().speed, 3.2f);
 }
 
-TEST(ElevatorUpgrade, EveryFourthLevelTheFirstManWalksFasterTheOthersSlower) {
-    UpgradeTower t;
-    t.Lift().CreateDelivery();
-    t.Frames(1);
-    Man(t, 0).SetSpeed(2);
-    Man(t, 1).SetSpeed(2);
-    t.Wallet().SetCurrentGold(1e12f);
-    t.LiftUpgrade().SetCurrentLevel(7);
-    t.LiftUpgrade().Upgrade();
-    EXPECT_FLOAT_EQ(Man(t, 0).MoveSpeed(), 1.8f);
-    EXPECT_GE(Man(t, 1).MoveSpeed(), 2.05f);
-    EXPECT_LE(Man(t, 1).MoveSpeed(), 2.12f);
-    // A man at 0.8 or less is left alone.
-    Man(t, 0).SetSpeed(0.8f);
-    const float second = Man(t, 1).MoveSpeed();
-    t.LiftUpgrade().SetCurrentLevel(11);
-    t.LiftUpgrade().Upgrade();
-    EXPECT_EQ(Man(t, 0).MoveSpeed(), 0.8f);
-    EXPECT_GT(Man(t, 1).MoveSpeed(), second);
+// Every fourth level every man walks 0.2 s faster, down to 0.8 s and never below, with no
+// random draw: the men added later used to drift slower for ever (3.73 s at level 100).
+TEST(ElevatorUpgrade, EveryFourthLevelEveryManWalksFasterDownToTheQuickest) {
+    struct Case {
+        int32_t reached;
+        float walk, after;
+    } const kCases[] = {{8, 2.0f, 1.8f}, {8, 0.9f, 0.8f}, {8, 0.81f, 0.8f}, {8, 0.8f, 0.8f},
+                        {8, 0.5f, 0.5f}, {7, 2.0f, 2.0f}, {9, 2.0f, 2.0f}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.reached);
+        SCOPED_TRACE(c.walk);
+        UpgradeTower t;
+        t.Lift().CreateDelivery();
+        t.Lift().CreateDelivery();
+        t.Frames(1);
+        for (size_t i = 0; i < 3; ++i) Man(t, i).SetSpeed(c.walk);
+        t.Wallet().SetCurrentGold(1e12f);
+        t.LiftUpgrade().SetCurrentLevel(c.reached - 1);
+        t.LiftUpgrade().Upgrade();
+        for (size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(Man(t, i).MoveSpeed(), c.after) << "man " << i;
+    }
+}
+
+// From level 1 to 400, with the men the levels bring: the delivery carries more after every
+// level (each man's load per trip of 2 s at the counter and two walks), all men walk alike,
+// and the walk ends at 0.8 s. No draw of the seed is spent on it.
+TEST(ElevatorUpgrade, NoLevelMakesTheDeliveryCarryLess) {
+    auto play = [](uint64_t seed) {
+        UpgradeTower t(UpgradeTower::AfterFirstRun(), seed);
+        auto carried = [&] {
+            double sum = 0;
+            for (const auto& man : t.Lift().Chefs())
+                sum +=
+                    static_cast<double>(man->CollectCapacity()) / (2.0 + 2.0 * static_cast<double>(man->MoveSpeed()));
+            return sum;
+        };
+        std::vector<float> walks;
+        while (t.LiftUpgrade().CurrentLevel() < 400) {
+            SCOPED_TRACE("to level " + std::to_string(t.LiftUpgrade().CurrentLevel() + 1));
+            const double before = carried();
+            t.Wallet().SetCurrentGold(3e38f);
+            t.LiftUpgrade().Upgrade();
+            t.Frames(1);  // a man just added takes his first frame
+            EXPECT_GE(carried(), before);
+            const float first = Man(t, 0).MoveSpeed();
+            for (const auto& man : t.Lift().Chefs()) EXPECT_EQ(man->MoveSpeed(), first);
+            EXPECT_GE(first, 0.8f);
+            walks.push_back(first);
+        }
+        EXPECT_EQ(t.Lift().Chefs().size(), static_cast<size_t>(UpgradeFormula::DeliveryMenAtLevel(400)));
+        EXPECT_FLOAT_EQ(walks.back(), 0.8f);
+        return walks;
+    };
+    EXPECT_EQ(play(1), play(99));
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ TEST(ElevetorUI, RestoresTheElevatorAsItsLastUpgradeLeftIt) {
     // loads of the last upgrade, not the scene's first-level ones.
     t.Seconds(1);
     EXPECT_EQ(lift.GoldPerSec(), 152);
-    EXPECT_EQ(lift.Chefs()[0]->CollectCapacity(), 152);
-    EXPECT_EQ(lift.Chefs()[0]->CollectPerSecond(), 38);
+    EXPECT_EQ(lift.Chefs()[0]->CollectCapacity(), 360);  // never less than before any upgrade
+    EXPECT_EQ(lift.Chefs()[0]->CollectPerSecond(), 90);
 }
 
 TEST(ElevetorUI, AFreshElevatorStartsAtTheScenesRate) {

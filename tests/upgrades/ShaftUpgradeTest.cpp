@@ -123,6 +123,59 @@ TEST(ShaftUpgrade, CooksAndWalkingFollowTheLevel) {
     }
 }
 
+// A floor yields each cook's load per cycle of cooking and two walks. The longer walk of every
+// 12th level outweighed the level's raise at 36 and 48 on dearer floors (the second floor fell
+// 0.3 % and 1.2 %): there the walk now stays as it was, and no level makes any floor yield less.
+TEST(ShaftUpgrade, NoLevelMakesAFloorYieldLess) {
+    UpgradeTower t;
+    for (int i = 0; i < 6; ++i) t.BuyFloor();
+    auto yield = [&](size_t floor) {
+        double sum = 0;
+        for (const auto& cook : t.Floor(floor).Chefs())
+            sum += static_cast<double>(cook->CollectCapacity()) /
+                   (ShaftChef::kCookSeconds + 2.0 * static_cast<double>(cook->MoveSpeed()));
+        return sum;
+    };
+    int lengthened = 0, kept = 0;
+    for (const size_t floor : {size_t{0}, size_t{1}, size_t{2}, size_t{4}, size_t{6}}) {  // bases 12 to 10^8
+        SCOPED_TRACE("floor " + std::to_string(floor));
+        ShaftUpgrade& upgrade = t.FloorUpgrade(floor);
+        while (upgrade.CurrentLevel() < BaseUpgrade::kLastFloorLevel) {
+            SCOPED_TRACE("to level " + std::to_string(upgrade.CurrentLevel() + 1));
+            const double before = yield(floor);
+            const float walk = t.Floor(floor).Chefs().front()->MoveSpeed();
+            t.Wallet().SetCurrentGold(3e38f);
+            upgrade.Upgrade();
+            t.Frames(1);  // the floor hands the first cook's figures to the others
+            ASSERT_GT(yield(floor), before);
+            const float walkAfter = t.Floor(floor).Chefs().front()->MoveSpeed();
+            for (const auto& cook : t.Floor(floor).Chefs()) ASSERT_EQ(cook->MoveSpeed(), walkAfter);
+            if (upgrade.CurrentLevel() % 12 == 0) ++(walkAfter > walk ? lengthened : kept);
+        }
+        // The walk comes back from the record as the upgrades left it.
+        const ShaftRecord record = *ShaftRecord::Parse(t.store.GetString("SHAFT" + std::to_string(floor)));
+        EXPECT_EQ(record.firstChefMoveSpeed, t.Floor(floor).Chefs().front()->MoveSpeed());
+    }
+    // Both cases were met: cheap floors still walk longer, the second floor at 36 and 48 does not.
+    EXPECT_GT(lengthened, 0);
+    EXPECT_GT(kept, 0);
+}
+
+// The second floor with its three cooks at level 35: a longer walk at 36 would lower its yield.
+TEST(ShaftUpgrade, TheSecondFloorKeepsItsWalkWhereALongerOneWouldCostMore) {
+    UpgradeTower t;
+    t.BuyFloor();
+    ShaftUpgrade& upgrade = t.FloorUpgrade(1);
+    t.Wallet().SetCurrentGold(3e38f);
+    upgrade.UpgradeTimes(35);
+    ASSERT_EQ(upgrade.CurrentLevel(), 35);
+    ASSERT_EQ(t.Floor(1).Chefs().size(), 3u);
+    const float walk = t.Floor(1).Chefs().front()->MoveSpeed();
+    EXPECT_FLOAT_EQ(walk, 2.4f);  // longer at 12 and 24
+    upgrade.Upgrade();
+    EXPECT_EQ(t.Floor(1).Chefs().front()->MoveSpeed(), walk);
+}
+
 TEST(ShaftUpgrade, AtTheLastLevelOnlyTheSoundPlays) {
     UpgradeTower t;
     ShaftUpgrade& upgrade = t.FloorUpgrade(0);

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "core/Currency.h"
+#include "core/DurationText.h"
 #include "core/NumberText.h"
 #include "core/kTagManager.h"
 #include "flow/OfflineEarningManager.h"
 #include "flow/UIManager.h"
+#include "flow/boost.h"
 #include "production/Delivery_Man.h"
 #include "production/ShaftChef.h"
+#include "upgrades/UpgradeBatchChoice.h"
 #include "upgrades/UpgradeTower.h"
 
 namespace {
@@ -32,6 +35,10 @@ PanelText Read(const UpgradeManager& panel) {
 
 void Tap(UpgradeTower& t, const pt::Ref<pt::Button>& button) { t.engine.Tap(button->Object()); }
 
+// Game seconds a boost started now would last, and a lengthening as the panel writes it.
+float BoostLength(const UpgradeTower& t) { return boost::Duration(t.store.GetInt(kTagManager::TOTAL_BOOSTING_KEY, 0)); }
+std::string Lengthening(float seconds) { return seconds > 0 ? "+" + DurationText::Units(seconds) : "+0"; }
+
 void ExpectPanel(const UpgradeManager& panel, const PanelText& expected) {
     const PanelText shown = Read(panel);
     EXPECT_EQ(shown.level, expected.level);
@@ -47,8 +54,8 @@ TEST(UpgradeManager, FloorTextsAtTheFirstLevels) {
         ASSERT_TRUE(t.Panel().UpgradePanel->ActiveSelf());
         ExpectPanel(t.Panel(), {"Floor 1 - Upgrade To Level 2",
                                 "12",
-                                {"10s", "60/min", "1", "12 per time", "30"},
-                                {"+2", "+0/min", "+0", "+2", "+0"}});
+                                {"8s", "60/min", "1", "12 per time", "30"},
+                                {"+0", "+0/min", "+0", "+2", "+0"}});
         EXPECT_EQ(t.Panel().panelTitle->text, "Pizza Kitchen");
         EXPECT_EQ(t.Panel().State2Titles[1]->text, "Pizza Per Trip");
         EXPECT_EQ(t.Panel().PanelChefImage->sprite, "panel_chef");
@@ -58,9 +65,9 @@ TEST(UpgradeManager, FloorTextsAtTheFirstLevels) {
         size_t row;
         const char* change;
     };
-    // The cooks row before level 10, the walking row before level 12, the boost at multiples of 5.
-    for (const Case c : {Case{9, 2, "+1"}, Case{34, 2, "+1"}, Case{11, 4, "+3"}, Case{14, 0, "+3"}, Case{10, 2, "+0"},
-                         Case{12, 4, "+0"}}) {
+    // The cooks row before level 10, the walking row before level 12.
+    for (const Case c :
+         {Case{9, 2, "+1"}, Case{34, 2, "+1"}, Case{11, 4, "+3"}, Case{10, 2, "+0"}, Case{12, 4, "+0"}}) {
         UpgradeTower t;
         t.FloorUpgrade(0).SetCurrentLevel(c.level);
         t.FloorUi(0).OpenUpgrade();
@@ -76,8 +83,8 @@ TEST(UpgradeManager, ABoughtFloorShowsItsLoadChangeByItsBasis) {
     t.FloorUi(1).OpenUpgrade();
     ExpectPanel(t.Panel(), {"Floor 2 - Upgrade To Level 1",
                             "1.17K",
-                            {"10s", "60/min", "1", "250 per time", "30"},
-                            {"+2", "+0/min", "+0", "+14", "+0"}});
+                            {"8s", "60/min", "1", "250 per time", "30"},
+                            {"+0", "+0/min", "+0", "+14", "+0"}});
     t.Wallet().SetCurrentGold(1166);
     Tap(t, t.Panel().upgradeButton);
     EXPECT_EQ(t.Floor(1).Chefs().front()->CollectCapacity(), 264);
@@ -112,8 +119,8 @@ TEST(UpgradeManager, ElevatorTexts) {
     Tap(t, t.LiftUi().upgradeButton);
     ExpectPanel(t.Panel(), {"Operations Floor - Upgrade To Level 2",
                             "480",
-                            {"1", "270", "0", "100", "0"},
-                            {"+0", "+0", "+0.5", "+304", "+1"}});
+                            {"1", "270", "8s", "100", "0"},
+                            {"+0", "+0", "+0", "+304", "+1"}});
     EXPECT_EQ(t.Panel().panelTitle->text, "Operations Floor");
     EXPECT_EQ(t.Panel().State1Titles[0]->text, "Delivery Men");
 
@@ -121,7 +128,7 @@ TEST(UpgradeManager, ElevatorTexts) {
     t.LiftUi().OpenElevatorUpgrade();
     const PanelText atThree = Read(t.Panel());
     EXPECT_EQ(atThree.changes[1], "+3");
-    EXPECT_EQ(atThree.changes[2], "+4");
+    EXPECT_EQ(atThree.changes[2], "+0");  // the elevator's upgrades leave the boost as long as it is
     EXPECT_EQ(atThree.changes[3], "+946");
 
     t.LiftUpgrade().SetCurrentLevel(9);
@@ -153,8 +160,8 @@ TEST(UpgradeManager, ExactlyThePriceUpgradesAndRefreshes) {
     EXPECT_TRUE(t.Panel().UpgradePanel->ActiveSelf());
     ExpectPanel(t.Panel(), {"Floor 1 - Upgrade To Level 3",
                             "20",
-                            {"12s", "60/min", "1", "14 per time", "30"},
-                            {"+2", "+0/min", "+0", "+3", "+0"}});
+                            {"8s", "60/min", "1", "14 per time", "30"},
+                            {"+0", "+0/min", "+0", "+3", "+0"}});
     EXPECT_EQ(*t.backend->Saved().at("Gold").FloatIf(), 0);
 }
 
@@ -179,16 +186,97 @@ TEST(UpgradeManager, OneGoldShortShowsTheNoticeAndChangesNothing) {
     EXPECT_EQ(after.values, before.values);
 }
 
-TEST(UpgradeManager, AFloorAtLevelFiftyIsOfferedLevel51AndTakesNothing) {
-    UpgradeTower t;
-    t.FloorUpgrade(0).SetCurrentLevel(50);
-    t.FloorUi(0).OpenUpgrade();
-    EXPECT_EQ(t.Panel().level->text, "Floor 1 - Upgrade To Level 51");
-    t.Wallet().SetCurrentGold(100);
-    t.Panel().Upgrade();
-    EXPECT_EQ(t.Wallet().CurrentGold(), 100);
-    EXPECT_EQ(t.FloorUpgrade(0).CurrentLevel(), 50);
-    EXPECT_EQ(t.UpgradeSounds(), 1);
+// The boost row shows how long a boost started now lasts and how much longer the upgrade makes
+// it: a floor's upgrade adds 2 or 3 to the total, a quarter of which is seconds.
+TEST(UpgradeManager, TheBoostRowShowsTheBoostsLengthAndWhatTheUpgradeAddsToIt) {
+    struct Case {
+        int32_t total, level;  // the level before the upgrade
+        const char* value;
+        const char* change;
+    } const kCases[] = {{4, 1, "8s", "+0"},
+                        {36, 1, "9s", "+0"},
+                        {38, 4, "9s", "+1s"},  // 41 at level 5
+                        {2654, 4, "11m 3s", "+1s"},
+                        {2653, 5, "11m 3s", "+0"},
+                        {57598, 1, "3h 59m 59s", "+1s"},
+                        {57599, 9, "3h 59m 59s", "+1s"},
+                        {57600, 4, "4h", "+0"},
+                        {2'147'483'647, 4, "4h", "+0"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.total);
+        pt::StoredValues saved = UpgradeTower::AfterFirstRun();
+        saved[kTagManager::TOTAL_BOOSTING_KEY] = pt::StoredValue::Int(c.total);
+        UpgradeTower t(saved);
+        t.FloorUpgrade(0).SetCurrentLevel(c.level);
+        t.FloorUi(0).OpenUpgrade();
+        EXPECT_EQ(t.Panel().State1Values[0]->text, c.value);
+        EXPECT_EQ(t.Panel().State1UpgradValues[0]->text, c.change);
+        t.LiftUi().OpenElevatorUpgrade();
+        EXPECT_EQ(t.Panel().State2Values[0]->text, c.value);
+        EXPECT_EQ(t.Panel().State2UpgradValues[0]->text, "+0");
+    }
+}
+
+// At its highest level a thing is shown as there, with nothing more to gain and a grey button
+// that still answers with the upgrade sound and takes nothing, with gold at hand or without.
+TEST(UpgradeManager, AtTheHighestLevelThePanelSaysSoAndTheButtonIsGrey) {
+    struct Case {
+        bool elevator;
+        int32_t level;
+        const char* line;
+    } const kCases[] = {{false, 50, "Floor 1 - Highest Level 50"},
+                        {true, BaseUpgrade::kLastElevatorLevel, "Operations Floor - Highest Level 100000"}};
+    for (const Case& c : kCases) {
+        for (const float gold : {0.0f, 3e38f}) {
+            SCOPED_TRACE(c.line);
+            SCOPED_TRACE(gold);
+            UpgradeTower t;
+            BaseUpgrade& upgrade =
+                c.elevator ? static_cast<BaseUpgrade&>(t.LiftUpgrade()) : static_cast<BaseUpgrade&>(t.FloorUpgrade(0));
+            upgrade.SetCurrentLevel(c.level);
+            upgrade.SetUpgradeCost(upgrade.CostAfterReaching(c.level));
+            if (c.elevator)
+                t.LiftUi().OpenElevatorUpgrade();
+            else
+                t.FloorUi(0).OpenUpgrade();
+            const UpgradeManager& panel = t.Panel();
+            const pt::Image& look = *panel.upgradeButton->Object().GetComponent<pt::Image>();
+            EXPECT_EQ(panel.level->text, c.line);
+            EXPECT_EQ(panel.upgradeCostTxt->text, "Max");
+            // Nothing changes any more; a floor's offline row says so in the top bar's unit.
+            std::vector<std::string> none(5, "+0");
+            if (!c.elevator) none[1] = "+0/min";
+            EXPECT_EQ(Read(panel).changes, none);
+            EXPECT_EQ(look.sprite, "button_grey");
+            EXPECT_TRUE(panel.AtHighestLevel());
+
+            t.Wallet().SetCurrentGold(gold);
+            const pt::StoredValues store = t.store.Values();
+            for (int i = 0; i < 3; ++i) {
+                Tap(t, panel.upgradeButton);  // under x1, x10 and Max
+                if (i < 2) Tap(t, t.engine.FindObjectOfType<UpgradeBatchChoice>()->choices[i + 1]);
+            }
+            EXPECT_EQ(t.UpgradeSounds(), 3);
+            EXPECT_FALSE(UIManager::Instance().NoEnoughMoneyPanel->ActiveSelf());
+            EXPECT_EQ(Sounds::Instance().NoMoney->playCount, 0);
+            EXPECT_EQ(t.Wallet().CurrentGold(), gold);
+            EXPECT_EQ(upgrade.CurrentLevel(), c.level);
+            EXPECT_EQ(t.store.Values(), store);
+            EXPECT_EQ(panel.upgradeCostTxt->text, "Max");
+            t.Frames(1);
+            EXPECT_EQ(panel.upgradeCostTxt->text, "Max");
+
+            // One level lower the button is green again, with its price.
+            upgrade.SetCurrentLevel(c.level - 1);
+            if (c.elevator)
+                t.LiftUi().OpenElevatorUpgrade();
+            else
+                t.FloorUi(0).OpenUpgrade();
+            EXPECT_EQ(look.sprite, "button_green");
+            EXPECT_FALSE(panel.AtHighestLevel());
+            EXPECT_NE(Read(panel).level, c.line);
+        }
+    }
 }
 
 TEST(UpgradeManager, CloseButtonHidesThePanelWithAClick) {
@@ -258,7 +346,7 @@ TEST(UpgradeManager, EachChangeIsWhatTheNextUpgradeDoes) {
             t.FloorUi(floor).OpenUpgrade();
             const std::vector<std::string> shown = Read(t.Panel()).changes;
             const ShaftChef& cook = *shaft.Chefs().front();
-            const float boost = upgrade.BoostingTime();
+            const float length = BoostLength(t);
             auto perMinute = [&] {
                 const int32_t total = t.store.GetInt(kTagManager::TOTAL_OFFLINE_KEY, 24);
                 return static_cast<int64_t>(OfflineEarningManager::RateFor(total)) * 60;
@@ -270,7 +358,7 @@ TEST(UpgradeManager, EachChangeIsWhatTheNextUpgradeDoes) {
             const int32_t level = upgrade.CurrentLevel();
             t.Wallet().SetCurrentGold(3e38f);
             t.Panel().Upgrade();
-            const std::vector<std::string> real = {"+" + Currency::ToFCurrency(upgrade.BoostingTime() - boost),
+            const std::vector<std::string> real = {Lengthening(BoostLength(t) - length),
                                                    "+" + Currency::ToLCurrency(perMinute() - offline) + "/min",
                                                    plus(static_cast<int64_t>(shaft.Chefs().size() - cooks)),
                                                    "+" + Currency::ToFCurrency(cook.CollectCapacity() - load),
@@ -287,15 +375,14 @@ TEST(UpgradeManager, EachChangeIsWhatTheNextUpgradeDoes) {
         const std::vector<std::string> shown = Read(t.Panel()).changes;
         const size_t men = elevator.Chefs().size();
         const float walk = elevator.Chefs().front()->MoveSpeed();
-        const float boost = lift.BoostingTime(), offline = lift.OffLineRevenue();
+        const float length = BoostLength(t), offline = lift.OffLineRevenue();
         const double capacity = elevator.InitialCapacity();
         t.Wallet().SetCurrentGold(3e38f);
         t.Panel().Upgrade();
         const std::vector<std::string> real = {
             plus(static_cast<int64_t>(elevator.Chefs().size() - men)),
             plus(whole(300.0f - 15.0f * elevator.Chefs().front()->MoveSpeed()) - whole(300.0f - 15.0f * walk)),
-            "+" + NumberText::FormatFloat(lift.BoostingTime() - boost),
-            "+" + Currency::ToFCurrency(elevator.InitialCapacity() - capacity),
+            Lengthening(BoostLength(t) - length), "+" + Currency::ToFCurrency(elevator.InitialCapacity() - capacity),
             "+" + NumberText::FormatFloat(lift.OffLineRevenue() - offline)};
         ASSERT_EQ(shown, real);
     }
