@@ -103,9 +103,13 @@ void BM_TowerFrame(benchmark::State& state) {
     state.counters["floors"] = static_cast<double>(tower.floorCount);
     state.counters["men"] = static_cast<double>(tower.menCount);
 }
+// The tower stops at 16 floors. 20 men is the early tower, 200 the payback player's at hour 5 and
+// 2,500 at hour 24.
 BENCHMARK(BM_TowerFrame)
-    ->Args({30, 3, 20})
-    ->Args({300, 1, 1})
+    ->Args({16, 1, 1})
+    ->Args({16, 3, 20})
+    ->Args({16, 3, 200})
+    ->Args({16, 3, 2500})
     ->ArgNames({"floors", "cooks", "men"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
@@ -121,7 +125,7 @@ void Marginal(benchmark::State& state, int cooks[2], int men[2]) {
     for (auto _ : state) {
         size_t counts[2][2] = {};
         for (int k = 0; k < 2; ++k) {
-            SizedTower tower(30, cooks[k], men[k]);
+            SizedTower tower(16, cooks[k], men[k]);
             seconds[k] += tower.Time(kFrames);
             counts[k][0] = tower.floorCount * static_cast<size_t>(cooks[k]);
             counts[k][1] = tower.menCount;
@@ -136,14 +140,14 @@ void Marginal(benchmark::State& state, int cooks[2], int men[2]) {
     state.counters["extra_workers"] = extra;
 }
 
-// 30 floors of three cooks: 20 delivery men against 60.
+// 16 floors of three cooks: 20 delivery men against 60.
 void BM_MarginalPerMan(benchmark::State& state) {
     int cooks[2] = {3, 3}, men[2] = {20, 60};
     Marginal(state, cooks, men);
 }
 BENCHMARK(BM_MarginalPerMan)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// 30 floors and 20 delivery men: one cook a floor against three (60 cooks more).
+// 16 floors and 20 delivery men: one cook a floor against three (32 cooks more).
 void BM_MarginalPerCook(benchmark::State& state) {
     int cooks[2] = {1, 3}, men[2] = {20, 20};
     Marginal(state, cooks, men);

@@ -1,5 +1,5 @@
-// The simulator's performance bar: a grown 30-floor tower against real time and memory, tweens per frame, and a save of
-// ten keys.
+// The simulator's performance bar: a grown tower of its 16 floors against real time and memory, tweens per frame, and a
+// save of ten keys.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -41,7 +41,7 @@ double PeakRssMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-// A late-game tower as a returning player opens it: 30 floors each bought and upgraded to
+// A late-game tower as a returning player opens it: the tower's 16 floors each bought and upgraded to
 // level 30 through the game's own operations, the elevator at level 30 and 20 delivery men.
 struct GrownTower {
     GrownTower()
@@ -53,7 +53,7 @@ struct GrownTower {
         SceneCatalog::RegisterAll(engine);
         engine.LoadSceneNow(0);
         ShaftManager& manager = ShaftManager::Instance();
-        for (int i = 1; i < 30; ++i) manager.AddShaft();
+        for (int i = 1; i < 16; ++i) manager.AddShaft();
         for (int i = 0; i < 120; ++i) engine.RunFrame();  // past the loading screen and every first frame
         GoldManager& wallet = GoldManager::Instance();
         wallet.SetCurrentGold(1e30f);

@@ -1,4 +1,4 @@
-// Cost of the floor and elevator widgets' display step for a 30-floor tower, per frame.
+// Cost of the floor and elevator widgets' display step for the tower's 16 floors, per frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr int kFloors = 30;
+constexpr int kFloors = 16;
 
-// Scene 0 as a returning player opens it, with floors bought up to 30 and the widgets past
+// Scene 0 as a returning player opens it, with floors bought up to its 16 and the widgets past
 // their first frames, so every text already shows its number.
 struct Tower {
     Tower()
@@ -115,10 +115,10 @@ void BM_WidgetDisplayFormattingEverything(benchmark::State& state) {
 BENCHMARK(BM_WidgetDisplayFormattingEverything)->Unit(benchmark::kMicrosecond);
 
 // The whole frame of the same tower, for the simulator's budget.
-void BM_TowerFrame30Floors(benchmark::State& state) {
+void BM_TowerFrame16Floors(benchmark::State& state) {
     Tower t;
     for (auto _ : state) t.engine.RunFrame();
 }
-BENCHMARK(BM_TowerFrame30Floors)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TowerFrame16Floors)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

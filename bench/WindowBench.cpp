@@ -1,8 +1,10 @@
-// Frame time of the desktop window's work: a game frame plus drawing it in software at 540 × 960.
+// Frame time of the desktop window's work: a game frame plus drawing it in software at 540 × 960, and the late game's
+// tower drawn in software on a phone's screen.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/MemoryStoreBackend.h"
 #include "platform/SettingsStore.h"
 #include "platform/StoredValue.h"
+#include "production/Elevetor.h"
 #include "production/Shaft.h"
 #include "production/ShaftManager.h"
 #include "render/GameView.h"
@@ -21,7 +24,7 @@
 
 namespace {
 
-// Scene 0 as a returning player opens it, thirty floors with three cooks each, on a 540 × 960
+// Scene 0 as a returning player opens it, the tower's 16 floors with three cooks each, on a 540 × 960
 // screen. With `wholeTower` the camera is pulled back until every floor and worker is in view
 // (the most there ever is to draw); otherwise it looks at the foot of the tower as play begins.
 struct Window {
@@ -34,7 +37,7 @@ struct Window {
         SceneCatalog::RegisterAll(engine);
         engine.LoadSceneNow(0);
         ShaftManager& manager = ShaftManager::Instance();
-        for (int i = 1; i < 30; ++i) manager.AddShaft();
+        for (int i = 1; i < 16; ++i) manager.AddShaft();
         for (const auto& floor : manager.Shafts())
             for (int c = 1; c < 3; ++c) floor->createChef();
         for (int i = 0; i < 120; ++i) engine.RunFrame();
@@ -89,5 +92,45 @@ void BM_WindowFrame(benchmark::State& state) {
 }
 // Arg 1: the whole tower in view; 0: the view at the start of play.
 BENCHMARK(BM_WindowFrame)->Arg(1)->Arg(0)->Iterations(2000)->Unit(benchmark::kMillisecond);
+
+// The payback player's tower at hour 24 (16 floors of three cooks, 2,500 delivery men) as a
+// returning player sees it on a phone: 390 × 844 at a device scale of 2, the view at the foot
+// of the tower where the men walk. Only the drawing is timed, in this thread's processor time.
+void BM_DrawLateTower(benchmark::State& state) {
+    pt::SettingsStore store(std::make_unique<pt::MemoryStoreBackend>(
+        pt::StoredValues{{kTagManager::START_FIRST_TIME_KEY, pt::StoredValue::Text("1")}}));
+    pt::SimulatedClock clock(1'700'000'000'000'000);
+    pt::HeadlessAdService ads;
+    pt::Engine engine(store, clock, ads, 1);
+    engine.SetScreen({780, 1688}, {0, 0, 780, 1688});
+    SceneCatalog::RegisterAll(engine);
+    engine.LoadSceneNow(0);
+    ShaftManager& manager = ShaftManager::Instance();
+    for (int i = 1; i < 16; ++i) manager.AddShaft();
+    for (int i = 0; i < 120; ++i) engine.RunFrame();
+    for (const auto& floor : manager.Shafts())
+        while (floor->Chefs().size() < 3) floor->createChef();
+    Elevetor* elevator = engine.FindObjectOfType<Elevetor>();
+    while (static_cast<int>(elevator->Chefs().size()) < state.range(0)) elevator->CreateDelivery();
+    for (int i = 0; i < 720; ++i) engine.RunFrame();  // every new man under way
+    pt::GameView view;
+    for (int i = 0; i < 10; ++i) {
+        engine.RunFrame();
+        view.Render(engine);
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        engine.RunFrame();
+        timespec a{}, b{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+        view.Render(engine);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+        seconds += static_cast<double>(b.tv_sec - a.tv_sec) + static_cast<double>(b.tv_nsec - a.tv_nsec) * 1e-9;
+    }
+    state.counters["draw_ms"] = seconds * 1e3 / static_cast<double>(state.iterations());
+    state.counters["men"] = static_cast<double>(elevator->Chefs().size());
+    state.counters["draw_commands"] = static_cast<double>(view.LastDrawList().Size());
+}
+BENCHMARK(BM_DrawLateTower)->Arg(2500)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -30,7 +30,12 @@ attack_result=$(run_group '*StoreAttackTest*:ReadOnlyStoreTest.*' attack)
 attack_cases=$(grep -c '^\[ RUN      \] Cases/StoreAttackTest' "$tmp/attack.log" || true)
 notfile_result=$(run_group 'NotAFileTest.*' notfile)
 notfile_line=$(grep '^not a file:' "$tmp/notfile.log" || echo "not a file: no figures (see the failure)")
-messages_result=$(run_group 'MessagesTest.*:BadInputTest.*' messages)
+messages_result=$(run_group 'MessagesTest.*:BadInputTest.*:ShownText.*' messages)
+# The fault shim (tests/shim/FaultShim.cpp) preloaded into the game: reads, writes and flock failing on demand.
+diskfault_result=$(run_group 'DiskFaultTest.*:SettingsStoreTest.AnUnreadable*:SettingsStoreTest.FailingSaves*' diskfault)
+idle_result=$(run_group 'IdleKillTest.*' idle)
+idle_line=$(grep '^idle kills:' "$tmp/idle.log" || echo "idle kills: no figures (see the failure)")
+damage_result=$(run_group '*RecoveredStoreTest*:StoreSnapshotsTest.Forged*:DepositWrites.AStockPast*' damage)
 # The threaded ad stand-in under ThreadSanitizer, as ./check runs it.
 cmake --preset tsan >/dev/null
 cmake --build build/tsan -j"$(nproc)" >/dev/null
@@ -49,6 +54,12 @@ if build/release/pizza-tower simulate --hours "$long_hours" --seed 3 --strategy 
     --minigames 20 --away 15/1 --check >"$tmp/long.log" 2>&1; then long_status=pass; else long_status=FAIL; fi
 long_seconds=$(( $(date +%s) - long_start ))
 long_line=$(grep '^check:' "$tmp/long.log" || echo "check: no summary (see the failure)")
+
+# Peak memory of import and export at the 64 MB cap, release build.
+cmake --build build/release --target pizza-tower -j"$(nproc)" >/dev/null
+memory_lines=$(python3 bench/save-memory.py build/release/pizza-tower | sed 's/^/  - /')
+start_new=$(python3 bench/headless-start.py build/release/pizza-tower 60)
+start_returning=$(python3 bench/headless-start.py build/release/pizza-tower 60 returning)
 
 fuzz_status=ok
 scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
@@ -84,6 +95,51 @@ scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
   echo "While saves keep failing the store says so at most once a minute, and once more when they work again."
   echo
   echo "- Result: $faults_result"
+  echo
+  echo "## Disks, reads and locks that fail (tests/reliability/DiskFaultTest.cpp, tests/shim/FaultShim.cpp)"
+  echo
+  echo "An LD_PRELOAD library of our own makes read, write, fsync and flock fail on demand (EIO, ENOSPC, ENOLCK), its"
+  echo "rules changed while the game runs. A read of settings.db that fails once is read again and the player's game"
+  echo "plays. A store that stays unreadable (EIO, or a full disk at the start) is never written over: it is kept"
+  echo "untouched as settings.db.unreadable-STAMP, the notice on screen names it, and the fresh game goes into a new"
+  echo "settings.db. While saves fail the game shows \"Progress is not being saved: CAUSE\" (the tower and both"
+  echo "mini-games, the same C++ in the window and the browser), gone after the next save that works; failed saves"
+  echo "are tried again a second apart; a save that fails at the close is always said and the exit status is 2. A new"
+  echo "game on a full disk leaves no empty settings.db and says the disk is full. Where flock fails with ENOLCK no"
+  echo "game, simulation or import starts (one line, exit 2): the lock is held on the data directory itself, so a"
+  echo "deleted settings.lock lets no second game in (StoreLockTest)."
+  echo
+  echo "- Result: $diskfault_result"
+  echo
+  echo "## Kills while the driver waits (tests/reliability/IdleKillTest.cpp)"
+  echo
+  echo "Every write asks for the frame's save (the cooks' loads on the counters, new floors' records), and the driver"
+  echo "commits whatever is pending before it answers and before it waits for its next command: a returning player's"
+  echo "tower plays a stretch, answers \`store dump\`, and is killed while idle; every key answered must be in the file"
+  echo "to the bit."
+  echo
+  echo "- Result: $idle_result"
+  echo "- Figures: ${idle_line#idle kills: }"
+  echo
+  echo "## Damage, forged names and figures past the largest float"
+  echo
+  echo "The start runs the full \`integrity_check\`: a key whose byte flipped (\`SHAFT150\` to \`SHAF\\150\`, a row out of"
+  echo "key order that \`quick_check\` passes) or a page overwritten sets the store aside and what still reads of it goes"
+  echo "on in a new store, with the notice (RecoveredStoreTest). Snapshot names that are not the game's own six-digit"
+  echo "form (19 or 7 digits, number 0) are ignored with one line and never numbered after; numbers stay within 1 to"
+  echo "999999 and are renumbered in order at the end; the newest snapshot made is always number 1. Loads of 1e38 and"
+  echo "of 1e308 pile into a counter: its sums saturate at the largest amount, and the next start reads the stock back."
+  echo
+  echo "- Result: $damage_result"
+  echo "- Headless start: new game $start_new; returning player $start_returning"
+  echo
+  echo "## Saves in bounded memory (bench/save-memory.py, release build)"
+  echo
+  echo "Import and export stream their file: import stages each line in an SQLite table beside the store (a repeated"
+  echo "key is its primary key's conflict) and replaces the store from it in one transaction; export writes each row"
+  echo "as it is read. Goal: peak memory at most 64 MB for a file at the 64 MB cap."
+  echo
+  echo "$memory_lines"
   echo
   echo "## Bad command lines and scripts (tests/reliability/BadInputTest.cpp)"
   echo
@@ -193,7 +249,22 @@ scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
   echo
   echo "- A full disk made the store take the player's valid file for a damaged one and move it aside (SQLite"
   echo "  reports the failed sizing of its shared-memory file as an I/O error). I/O errors and a full disk now leave"
-  echo "  the file where it is (FullDiskTest.FullAtStartKeepsThePlayersFile)."
+  echo "  the file's bytes as they are (FullDiskTest.FullAtStartKeepsThePlayersFile)."
+  echo "- A store unreadable at the start (EIO once, a full disk) was played over: the fresh game's first save that"
+  echo "  worked wrote Gold 200 and a level-1 first floor into the player's file beside SHAFTS_COUNT 5. It is now read"
+  echo "  again, then kept aside untouched (DiskFaultTest.AStoreThatStaysUnreadable..., SettingsStoreTest.AnUnreadable...)."
+  echo "- A kill while the driver waited lost up to 5 s of counters and records (49 of 80 kills came up short): only"
+  echo "  the wallet's writes asked for a save. Every write asks now (IdleKillTest: 6 of 6 short without it)."
+  echo "- A failed save was only a log line, and one at the close within a minute of another said nothing and exited"
+  echo "  0 (DiskFaultTest.FailingSavesAreOnScreenAndAFailedCloseIsReported)."
+  echo "- flock failing with ENOLCK, and a deleted settings.lock, let two games write one store (DiskFaultTest."
+  echo "  WithoutLocksEveryWriterIsRefused, StoreLock.ADeletedLockFileStillKeepsASecondGameOut)."
+  echo "- A forged 19-digit snapshot name made every new snapshot invisible to list and restore"
+  echo "  (StoreSnapshotsTest.ForgedNamesHideNothingAndNumbersStayInRange); rows out of key order passed quick_check"
+  echo "  (RecoveredStoreTest.KeyOutOfOrder); a counter's stock past the largest amount became +inf (DepositWrites.AStockPast...); a new"
+  echo "  game on a full disk left a 0-byte settings.db (DiskFaultTest.ANewGameOnAFullDiskLeavesNoEmptyStore); error"
+  echo "  lines echoed 0xFF, 0xFE and 0x9B raw (ShownText); a save with a byte-order mark was refused (SaveFileReader)."
+  echo "- Import held the whole file and its map in memory (329 MB for a million keys); it now streams (above)."
   echo "- A store file deleted or replaced while the game ran: later saves went into the deleted file, or landed on"
   echo "  top of the replacement. The next save now notices, logs one line and writes every value into the file at"
   echo "  the path (FileSwapTest, three cases)."
@@ -222,8 +293,10 @@ scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
   echo
   echo "## Known limits"
   echo
-  echo "- Disk full at start: the store cannot be read, so the game plays from an empty store; its saves fail until"
-  echo "  there is space, and the first one after that writes the keys it changed over the player's file."
+  echo "- Disk full at start (or a store that stays unreadable): the player's file is kept untouched as"
+  echo "  settings.db.unreadable-STAMP, named in the notice, and a fresh game is played; getting the kept game back"
+  echo "  is by hand (quit, rename it to settings.db). A forged snapshot name of the game's own six-digit form is"
+  echo "  taken for a real snapshot: only the name is checked."
   echo "- In a store planted with 200 floors at saturated prices (play itself stops at 16) a floor purchase lowers"
   echo "  TOTAL_OFFLINE (the load minus price basis / 70 is negative there), and the main display shows a negative"
   echo "  rate such as -0.27B/min."

@@ -17,6 +17,7 @@
 
 #include "app/CommandLine.h"
 #include "app/CommitLedger.h"
+#include "app/DesktopSaveTransfer.h"
 #include "backends/sdl/SdlBackend.h"
 #include "backends/sdl/ThreadedAdService.h"
 #include "driver/Driver.h"
@@ -37,6 +38,15 @@ int Fail(const std::string& message) {
 
 std::string DataDir(const CommandLine::Options& options) {
     return options.dataDir.empty() ? pt::SqliteStoreBackend::DefaultDataDir() : options.dataDir;
+}
+
+// The close's save failed (or the saved game could not be read, so nothing was saved): the
+// store's own line has said why; this one says it for the program, and the status tells a script.
+int Closed(GameSession& session, int status) {
+    if (!session.Store().Unsaved()) return status;
+    std::fprintf(stderr, "pizza-tower: progress since the last save that worked was not saved: %s\n",
+                 ShownText::Of(session.Store().Notice(), 4 * ShownText::kLimit).c_str());
+    return 2;
 }
 
 // About how long an ad network takes to answer a request.
@@ -66,13 +76,22 @@ int RunWindow(const CommandLine::Options& options) {
     };
     o.devKeys = options.devKeys;
     const std::unique_ptr<GameSession> session = GameSession::Open(std::move(o));
+    // The settings panel's Export and Import: a file beside the store, done between frames.
+    DesktopSaveTransfer transfer(*session, DataDir(options));
+    session->Engine().onExportSave = [&transfer] { transfer.AskExport(); };
+    session->Engine().onImportSave = [&transfer] { transfer.AskImport(); };
     pt::WindowOptions window;
+    window.betweenFrames = [&transfer] {
+        return transfer.Run(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
+    };
     window.simulateNotch = options.safeArea.has_value();
     window.adStandIn = [s = session.get()] { return s->Ads().StandIn(); };
     // The window loads scene 0 itself once it knows its size, and ends the scene when it closes.
     const int exitCode = pt::SdlBackend::Run(session->Engine(), window);
+    session->Engine().onExportSave = nullptr;
+    session->Engine().onImportSave = nullptr;
     session->Finish();
-    return exitCode;
+    return Closed(*session, exitCode);
 }
 
 }  // namespace
@@ -127,9 +146,10 @@ int App::Main(int argc, char** argv) {
             // else a message carries (a path built from a script's words).
             std::fprintf(stderr, "error: line %zu: %s\n", number, ShownText::Of(error, 4 * ShownText::kLimit).c_str());
             session->Finish();
+            Closed(*session, 2);
             return 2;
         }
     }
     session->Finish();
-    return 0;
+    return Closed(*session, 0);
 }

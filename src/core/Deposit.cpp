@@ -1,12 +1,11 @@
 #include "core/Deposit.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/ExactGold.h"
-#include "core/FigureClock.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/SameBits.h"
 #include "platform/SettingsStore.h"
 
 void Deposit::Reflect(pt::Fields& f) {
@@ -22,6 +21,20 @@ void Deposit::Reflect(pt::Fields& f) {
         .Method("ResetGold", this, &Deposit::ResetGold);
 }
 
+namespace {
+
+// The stock as the next start reads it back: a sum past the largest amount stays the largest
+// amount and never becomes the infinity the reader refuses (the float key saturates the same
+// way when it is written).
+GoldAmount Saturated(GoldAmount sum) {
+    constexpr GoldAmount kLargest = std::numeric_limits<GoldAmount>::max();
+    if (sum > kLargest) return kLargest;
+    if (sum < -kLargest) return -kLargest;
+    return sum;
+}
+
+}  // namespace
+
 void Deposit::FirstFrame() {
     if (isNotADeposit) id_ = ID;
     const auto& store = GetEngine().Store();
@@ -35,19 +48,15 @@ void Deposit::FirstFrame() {
     SetCurrentGold(stored);
 }
 
-void Deposit::SetCurrentGold(GoldAmount gold) {
-    if (pt::SameBits(currentGold_, gold)) return;
-    currentGold_ = gold;
-    FigureClock::Tick();
-}
+void Deposit::SetCurrentGold(GoldAmount gold) { currentGold_ = gold; }
 
 void Deposit::DepositGold(GoldAmount amount) {
-    SetCurrentGold(currentGold_ + amount);
+    SetCurrentGold(Saturated(currentGold_ + amount));
     Store();
 }
 
 void Deposit::TakeGold(GoldAmount amount) {
-    SetCurrentGold(currentGold_ - amount);
+    SetCurrentGold(Saturated(currentGold_ - amount));
     Store();
 }
 
@@ -72,14 +81,14 @@ void Deposit::AddToTransit(GoldAmount load) {
 }
 
 void Deposit::TakeIntoTransit(GoldAmount amount) {
-    SetCurrentGold(currentGold_ - amount);
+    SetCurrentGold(Saturated(currentGold_ - amount));
     Carrying(amount, 1);
     Store();
 }
 
 void Deposit::DepositFromTransit(GoldAmount load) {
     Carrying(load, -1);
-    SetCurrentGold(currentGold_ + load);
+    SetCurrentGold(Saturated(currentGold_ + load));
     Store();
 }
 
@@ -95,14 +104,23 @@ void Deposit::SetOnBoard(GoldAmount load) {
 
 void Deposit::UnloadOnBoard(GoldAmount load) {
     onBoard_ = 0;
-    SetCurrentGold(currentGold_ + load);
+    SetCurrentGold(Saturated(currentGold_ + load));
     Store();
 }
 
 GoldAmount Deposit::StoredStock() const {
     // Nothing on its way: the stock itself, bit for bit.
     if (onBoard_ == 0 && carriers_ == 0) return currentGold_;
-    return currentGold_ + onBoard_ + carried_;
+    return Saturated(currentGold_ + onBoard_ + carried_);
+}
+
+const std::string& Deposit::Key() const {
+    if (!keyMade_ || keyId_ != id_) {
+        key_ = "Deposit" + std::to_string(id_);
+        keyId_ = id_;
+        keyMade_ = true;
+    }
+    return key_;
 }
 
 void Deposit::Store() { ExactGold::Write(GetEngine().Store(), Key(), StoredStock()); }

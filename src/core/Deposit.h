@@ -49,12 +49,16 @@ class Deposit : public pt::Behaviour {
 
     void FirstFrame() override;
     void Reflect(pt::Fields& f) override;
-    std::string Key() const { return "Deposit" + std::to_string(id_); }
+    const std::string& Key() const;
 
 private:
     void Store();
     void Carrying(GoldAmount load, int change);
     int32_t id_ = 0;
+    // The key as last made, and for which number: a grown tower writes it at every load moved.
+    mutable std::string key_;
+    mutable int32_t keyId_ = 0;
+    mutable bool keyMade_ = false;
     GoldAmount currentGold_ = 0;
     GoldAmount onBoard_ = 0;
     // The loads of the workers who carry one (a cook's or a man's). Set to exactly 0 whenever

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/ExactGold.h"
-#include "core/FigureClock.h"
 #include "core/NumberText.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
@@ -48,7 +47,6 @@ void GoldManager::LoadGold() {
                                   " is not a usable amount; starting from " + Shown(testGold));
         currentGold_ = testGold;
     }
-    FigureClock::Tick();
 }
 
 GoldAmount GoldManager::CurrentGold() {
@@ -59,7 +57,6 @@ GoldAmount GoldManager::CurrentGold() {
 void GoldManager::SetCurrentGold(GoldAmount value) {
     loaded_ = true;
     currentGold_ = value;
-    FigureClock::Tick();
 }
 
 void GoldManager::AddGold(GoldAmount amount) {
@@ -72,7 +69,6 @@ void GoldManager::AddGold(GoldAmount amount) {
     // At the very top of the range a gain rounds up to infinity, which the next start would
     // refuse; the wallet stays at the largest amount instead.
     if (currentGold_ > std::numeric_limits<GoldAmount>::max()) currentGold_ = std::numeric_limits<GoldAmount>::max();
-    FigureClock::Tick();
     SaveGold();
 }
 
@@ -89,7 +85,6 @@ bool GoldManager::RemoveGoldWithoutSave(GoldAmount amount) {
     EnsureLoaded();
     if (currentGold_ < amount) return false;
     currentGold_ -= amount;
-    FigureClock::Tick();
     WriteGold();
     return true;
 }

@@ -131,6 +131,8 @@ bool Driver::FramesFor(pt::RealSeconds time, pt::RealSeconds frame, uint64_t& fr
 }
 
 void Driver::Print(std::string_view line) {
+    // What is answered is durable first: a kill after the answer loses none of it.
+    session_.Store().SaveAsked();
     std::fwrite(line.data(), 1, line.size(), out_);
     std::fputc('\n', out_);
     std::fflush(out_);
@@ -174,8 +176,14 @@ bool Driver::Run(std::string_view line, std::string& error) {
         {"format", &Driver::Format},
         {"screenshot", &Driver::Screenshot},
     };
-    for (const Entry& e : kCommands)
-        if (w[0].text == e.name) return (this->*e.handler)(w, error);
+    for (const Entry& e : kCommands) {
+        if (w[0].text != e.name) continue;
+        const bool ok = (this->*e.handler)(w, error);
+        // The driver now waits for its next command, for as long as the other side likes: what
+        // the command changed is durable before that, as at a frame's end at real speed.
+        session_.Store().SaveAsked();
+        return ok;
+    }
     error = "unknown command '" + ShownText::Of(w[0].text) + "'";
     return false;
 }
@@ -411,6 +419,18 @@ bool Driver::Store(const Words& w, std::string& error) {
     if (w.size() < 2) return Usage(error, usage);
     pt::SettingsStore& store = engine_.Store();
     const std::string& what = w[1].text;
+    // `store set`, `delete` and `delete-all` write without a save: what the game asked to save is
+    // committed first, and the command's own write asks for nothing, so it waits for the game's
+    // next save or `store save`.
+    struct NoAsk {
+        pt::SettingsStore& store;
+        bool asked;
+        ~NoAsk() {
+            if (!asked) store.WithdrawAsk();
+        }
+    };
+    if (what == "set" || what == "delete" || what == "delete-all") store.SaveAsked();
+    const NoAsk noAsk{store, store.SaveIsAsked()};
     if (what == "get" && w.size() == 3) {
         const auto& values = store.Values();
         auto it = values.find(w[2].text);

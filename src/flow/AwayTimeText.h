@@ -20,4 +20,5 @@ private:
     bool shown_ = false;
     pt::Ref<pt::Text> shownText_;
     uint32_t shownBits_ = 0;
+    uint64_t shownWrites_ = 0;  // pt::FieldWrites when it was shown
 };

@@ -1,8 +1,6 @@
 #include "flow/NextGoal.h"
 
 #include "core/Currency.h"
-#include "core/FigureClock.h"
-#include "platform/Engine.h"
 #include "production/Shaft.h"
 #include "production/ShaftManager.h"
 
@@ -21,6 +19,4 @@ void NextGoal::Update() {
         const std::string line = Line(shafts.size(), top->NewFloorCost());
         if (text->text != line) text->text = line;
     }
-    // A floor bought or its price set ticks the clock: until then the line stays as it is.
-    GetEngine().IdleUntilTick(*this, FigureClock::Now());
 }

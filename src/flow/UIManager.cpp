@@ -10,6 +10,7 @@
 #include "flow/Sounds.h"
 #include "flow/boost.h"
 #include "platform/Engine.h"
+#include "platform/Reflection.h"
 #include "platform/SettingsStore.h"
 
 void UIManager::Reflect(pt::Fields& f) {
@@ -26,8 +27,10 @@ void UIManager::Reflect(pt::Fields& f) {
 
 void UIManager::Update() {
     const pt::SettingsStore& store = GetEngine().Store();
-    const bool all = !shown_.any;
+    // A text written by the driver or the inspector is written again from its figure.
+    const bool all = !shown_.any || shown_.writes != pt::FieldWrites::Count();
     shown_.any = true;
+    shown_.writes = pt::FieldWrites::Count();
     const GoldAmount gold = GoldManager::Instance().CurrentGold();
     if (all || std::bit_cast<uint64_t>(gold) != shown_.goldBits || shown_.gold.Get() != TotalGoldText.Get()) {
         TotalGoldText->text = Currency::ToFCurrency(gold);

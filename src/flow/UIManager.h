@@ -48,6 +48,7 @@ private:
     // formats a frame were a tenth of a grown tower's frame). Not state of the game.
     struct Shown {
         bool any = false;
+        uint64_t writes = 0;  // pt::FieldWrites at that pass
         pt::Ref<pt::Text> gold, boosting, offline;
         uint64_t goldBits = 0;
         int32_t boostingTotal = 0;

@@ -20,7 +20,8 @@ void Collider2D::Reflect(Fields& f) {
             "radius", FieldRole::Scene, [this] { return radius_; }, [this](float v) { SetRadius(v); })
         .Property(
             "isTrigger", FieldRole::Scene, [this] { return isTrigger_; }, [this](bool v) { SetIsTrigger(v); })
-        .Scene("pointerOnly", pointerOnly);
+        .Property(
+            "pointerOnly", FieldRole::Scene, [this] { return pointerOnly_; }, [this](bool v) { SetPointerOnly(v); });
 }
 
 void Collider2D::OnLoad() { GetEngine().RegisterCollider(this); }
@@ -53,6 +54,13 @@ void Collider2D::SetIsTrigger(bool trigger) {
     if (trigger == isTrigger_) return;
     isTrigger_ = trigger;
     Changed();
+}
+
+void Collider2D::SetPointerOnly(bool pointerOnly) {
+    if (pointerOnly == pointerOnly_) return;
+    pointerOnly_ = pointerOnly;
+    // It joins or leaves the contact pass: its list is made again at the next step.
+    GetEngine().Physics().ActiveSetChanged();
 }
 
 void Collider2D::Changed() {

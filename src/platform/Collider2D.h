@@ -25,8 +25,9 @@ class Collider2D : public Behaviour {
     bool IsTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool trigger);
     // Only for the pointer to hit (a button, a worker to tap): left out of contacts entirely,
-    // so a frame's contact pass never looks at it. Read when the collider becomes active.
-    bool pointerOnly = false;
+    // so a frame's contact pass never looks at it.
+    bool PointerOnly() const { return pointerOnly_; }
+    void SetPointerOnly(bool pointerOnly);
 
     void Reflect(Fields& f) override;
     void OnLoad() override;
@@ -46,6 +47,7 @@ private:
     Vec2 size_{1, 1};
     float radius_ = 0.5f;
     bool isTrigger_ = false;
+    bool pointerOnly_ = false;
     Collider2D* nextOnObject_ = nullptr;  // the next registered collider on the same object
     // Its place in the contact pass's list, or kNotInPass; and whether it waits in the pass's
     // list of changed colliders (or, out of the pass, has changed since it was last in it).

@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -111,7 +112,7 @@ void Engine::Shutdown() {
             RunningHook hook(*b, "OnSceneEnd");
             b->OnSceneEnd();
         }
-    store_.SaveNow();
+    store_.SaveAtClose();
 }
 
 void Engine::SetSoundOn(bool on) {
@@ -368,7 +369,10 @@ std::vector<GameObject*> Engine::LiveObjects() const {
 Camera* Engine::MainCamera() const {
     // Its answer changes only where the lookup epoch ticks (a tag, an activity, a behaviour
     // attached or destroyed), and several hooks and the drawing ask every frame.
-    if (mainCameraEpoch_ == lookupEpoch_) return mainCamera_;
+    if (mainCameraEpoch_ == lookupEpoch_) {
+        assert((!mainCamera_ || mainCamera_->IsActive()) && "frame: the lookup epoch missed a change of activity");
+        return mainCamera_;
+    }
     Camera* first = nullptr;
     Camera* found = nullptr;
     for (Behaviour* b : behaviours_) {
@@ -483,6 +487,13 @@ void Engine::RunFirstFrames() {
     }
 }
 
+void Engine::DropCaches() {
+    physics_->ActiveSetChanged();
+    ++lookupEpoch_;
+    ++Anchor::losses;
+    FieldWrites::Tick();
+}
+
 void Engine::RunUpdates() {
     const size_t n = updateList_.size();
     // Which of them are active changes only where the lookup epoch ticks, so the list of those
@@ -505,7 +516,6 @@ void Engine::RunUpdates() {
     for (size_t k = 0; k < count; ++k) {
         if (lookupEpoch_ != epoch) {
             // A hook changed what is active: the rest are asked one by one, as they stand now.
-            passAt_ = kNoPass;
             for (size_t i = list[k - 1].index + 1; i < n; ++i) {
                 Behaviour* b = updateList_[i];
                 if (b->IsActive()) {
@@ -515,29 +525,13 @@ void Engine::RunUpdates() {
             }
             return;
         }
-        ActiveUpdate& entry = activeUpdates_[k];
-        if (entry.idleClock) {
-            if (*entry.idleClock == entry.idleSeen && entry.idleLosses == Anchor::losses &&
-                entry.idleRetargets == Anchor::retargets)
-                continue;
-            entry.idleClock = nullptr;
-        }
-        passAt_ = k;
-        hook.MoveTo(*entry.behaviour);
-        entry.behaviour->Update();
+        Behaviour* b = list[k].behaviour;
+        // Debug builds (the tests) hold the kept list to what asking each behaviour gives: an
+        // activity changed without the lookup epoch's tick stops here.
+        assert(b->IsActive() && "frame: the lookup epoch missed a change of activity");
+        hook.MoveTo(*b);
+        b->Update();
     }
-    passAt_ = kNoPass;
-}
-
-void Engine::IdleUntilTick(const Behaviour& self, const uint64_t& clock) {
-    // A hook that changed what is active ran on a list that is made again next frame.
-    if (passAt_ >= activeUpdates_.size() || activeUpdatesEpoch_ != lookupEpoch_) return;
-    ActiveUpdate& entry = activeUpdates_[passAt_];
-    if (entry.behaviour != &self) return;
-    entry.idleClock = &clock;
-    entry.idleSeen = clock;
-    entry.idleLosses = Anchor::losses;
-    entry.idleRetargets = Anchor::retargets;
 }
 
 // ---------------------------------------------------------------- pointer
@@ -578,7 +572,7 @@ void Engine::RunPointer() {
 }
 
 void Engine::MoveTo(GameObject& object, Vec3 target, GameSeconds duration, std::function<void()> onComplete) {
-    tweens_.MoveTo(object, target, duration, std::move(onComplete), frame_);
+    tweens_.MoveTo(object, target, duration, std::move(onComplete), frame_, gameTime_);
 }
 
 // ---------------------------------------------------------------- the frame
@@ -587,7 +581,11 @@ void Engine::RunFrame() {
     store_.HoldSaves();
     ++frame_;
     delta_ = unscaledDelta_ * timeScale_;
+    const double before = gameTime_;
     gameTime_ += static_cast<double>(delta_);
+    // Exact as long as the sum needs no more than a double's bits (years of play at 60 frames a
+    // second): the timed tweens count on it.
+    if (gameTime_ - before != static_cast<double>(delta_)) gameTimeExact_ = false;
     unscaledTime_ += static_cast<double>(unscaledDelta_);
     clock_.OnFrame(RealSeconds(UnscaledDeltaTime()));
 
@@ -597,7 +595,7 @@ void Engine::RunFrame() {
     RunPointer();
     RunUpdates();
     routines_.Resume(GameTime(), frame_);
-    tweens_.Advance(DeltaTime(), frame_);
+    tweens_.Advance(DeltaTime(), frame_, gameTime_, gameTimeExact_);
     if (anyDestroyed_) FreeDestroyed();
     store_.CommitHeldSaves();
     if (pendingScene_ >= 0) {

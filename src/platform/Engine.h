@@ -107,12 +107,11 @@ public:
     // in the hierarchy, a tag, a behaviour attached, a destroy), so a caller may keep what it
     // found for as long as this stays the same.
     uint64_t LookupEpoch() const { return lookupEpoch_; }
-    // Asked by a behaviour from inside its own Update: the hook has nothing to do until `clock`
-    // moves. The per-frame pass leaves it uncalled while the clock reads what it reads now, no
-    // anchor lost its target, no reference was assigned and the lookup epoch holds; any of them
-    // moving calls it again. Asked from anywhere else it is ignored. `clock` must outlive the
-    // behaviour (a static counter).
-    void IdleUntilTick(const Behaviour& self, const uint64_t& clock);
+    // Every cache of the engine and of what keeps a display (see FieldWrites) is made again from
+    // what it caches, as a fresh start from the same values would make it: the contact pass's
+    // list and boxes, what lookups found, the targets references keep, the texts shown. What
+    // the tests compare a game whose caches followed each change against.
+    void DropCaches();
     template <class T>
     T* FindObjectOfType() const {
         for (Behaviour* b : behaviours_)
@@ -217,21 +216,13 @@ private:
     std::vector<Behaviour*> updateList_;  // started behaviours that update, in start order
     // Those of updateList_ that were active when the lookup epoch (and the list's length) last
     // stood as recorded here, with their place in it.
-    // An idle one (see IdleUntilTick) keeps the clock it waits on beside it, so the pass skips
-    // it without reading the behaviour's memory.
     struct ActiveUpdate {
         Behaviour* behaviour;
         size_t index;
-        const uint64_t* idleClock = nullptr;
-        uint64_t idleSeen = 0;
-        uint64_t idleLosses = 0;
-        uint64_t idleRetargets = 0;
     };
     std::vector<ActiveUpdate> activeUpdates_;
     uint64_t activeUpdatesEpoch_ = 0;
     size_t activeUpdatesSize_ = 0;
-    static constexpr size_t kNoPass = static_cast<size_t>(-1);
-    size_t passAt_ = kNoPass;  // the entry of activeUpdates_ whose Update is running
     std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
     bool anyDestroyed_ = false;
     uint64_t nextCreation_ = 1;
@@ -243,6 +234,7 @@ private:
     float delta_ = 0;
     float timeScale_ = 1;
     double gameTime_ = 0;
+    bool gameTimeExact_ = true;  // no frame's step was rounded into gameTime_
     double unscaledTime_ = 0;
     uint64_t frame_ = 0;
     Vec2 screen_{1080, 1920};

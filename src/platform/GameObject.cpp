@@ -54,6 +54,7 @@ void GameObject::RefreshActiveInHierarchy(std::vector<GameObject*>& becameActive
 
 void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     if (parent == parent_ || parent == this) return;
+    StopTimedWalk();
     const Vec3 world = Position();
     if (parent_) {
         auto& sib = parent_->children_;
@@ -113,13 +114,13 @@ Vec3 GameObject::TransformPoint(Vec3 local) const {
         const float c = std::cos(rotationZ_ * kDegToRad), s = std::sin(rotationZ_ * kDegToRad);
         p = {scaled.x * c - scaled.y * s, scaled.x * s + scaled.y * c, scaled.z};
     }
-    p = p + localPosition_;
+    p = p + LocalPosition();
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
     const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
-    Vec3 d = inParent - localPosition_;
+    Vec3 d = inParent - LocalPosition();
     if (rotationZ_ != 0.0f) {
         const float c = std::cos(-rotationZ_ * kDegToRad), s = std::sin(-rotationZ_ * kDegToRad);
         d = {d.x * c - d.y * s, d.x * s + d.y * c, d.z};
@@ -127,9 +128,24 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
     return {SafeDivide(d.x, localScale_.x), SafeDivide(d.y, localScale_.y), SafeDivide(d.z, localScale_.z)};
 }
 
-Vec3 GameObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 GameObject::Position() const {
+    const Vec3 local = LocalPosition();
+    return parent_ ? parent_->TransformPoint(local) : local;
+}
+
+Vec3 GameObject::TimedWalkLocal() const { return engine_->tweens_.LocalOf(*this); }
+
+void GameObject::StopTimedWalk() {
+    if (timedWalk_) engine_->tweens_.StepEachFrame(*this);
+}
+
+void GameObject::SetLocalPosition(Vec3 p) {
+    StopTimedWalk();
+    AssignTransform(localPosition_, p);
+}
 
 void GameObject::SetPosition(Vec3 world) {
+    StopTimedWalk();
     AssignTransform(localPosition_, parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 

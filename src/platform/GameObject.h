@@ -45,8 +45,8 @@ public:
 
     // Positions: local is relative to the parent's transform. Through a zero scale a
     // coordinate maps to 0 and back to 0, never NaN.
-    Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { AssignTransform(localPosition_, p); }
+    Vec3 LocalPosition() const { return timedWalk_ ? TimedWalkLocal() : localPosition_; }
+    void SetLocalPosition(Vec3 p);
     Vec3 Position() const;
     void SetPosition(Vec3 world);
     Vec3 LocalScale() const { return localScale_; }
@@ -94,7 +94,7 @@ public:
     static uint64_t TransformClock() { return transformClock_; }
     bool MovedSince(uint64_t since) const {
         for (const GameObject* o = this; o; o = o->parent_)
-            if (o->changedAt_ > since) return true;
+            if (o->changedAt_ > since || o->timedWalk_) return true;
         return false;
     }
     // The tick of the last change of an object with a tweened object below it (see tweenAbove_):
@@ -106,6 +106,11 @@ private:
     friend class PhysicsSystem;
     friend class TweenSystem;
     void Attach(std::unique_ptr<Behaviour> behaviour);
+    // Where its timed tween has it (see TweenSystem), and the end of that arrangement: from
+    // then on the tween writes every step, so what is about to move it or listen to its moves
+    // finds the position written.
+    Vec3 TimedWalkLocal() const;
+    void StopTimedWalk();
     // Writes a transform part; if it really changed, everything below is told its world moved.
     void AssignTransform(Vec3& part, Vec3 value);
     // The world transform of this object and its whole subtree changed: the contact layer's
@@ -148,6 +153,8 @@ private:
     // tweenParentsChangedAt_, so a tween step need not read the chain of parents to learn that
     // none of them moved.
     bool tweenAbove_ = false;
+    // Placed by a timed tween: localPosition_ is stale, LocalPosition() works the place out.
+    bool timedWalk_ = false;
 };
 
 template <class T>

@@ -10,7 +10,8 @@ SettingsStore MemoryStoreBackend::NewStore(StoredValues saved) {
 
 bool MemoryStoreBackend::Load(StoredValues& out, std::string& error) {
     out.clear();
-    if (failing_) {
+    if (failing_ || failingLoads_ > 0) {
+        if (failingLoads_ > 0) --failingLoads_;
         error = "memory backend told to fail";
         return false;
     }

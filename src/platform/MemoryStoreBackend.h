@@ -22,6 +22,8 @@ public:
 
     // While set, Load and Commit fail and change nothing.
     void SetFailing(bool failing) { failing_ = failing; }
+    // The next `count` Loads fail (a read error of the moment, or one that stays).
+    void SetFailingLoads(int count) { failingLoads_ = count; }
 
     // What a later Load would read back.
     const StoredValues& Saved() const { return saved_; }
@@ -34,6 +36,7 @@ public:
 private:
     StoredValues saved_;
     bool failing_ = false;
+    int failingLoads_ = 0;
     int commits_ = 0;
     StoredValues lastChanged_;
     StoredKeys lastDeleted_;

@@ -87,12 +87,15 @@ void PhysicsSystem::RebuildActive() {
     changed_.clear();
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Entry& e = colliders_[i];
-        if (!e.collider->IsActive() || e.collider->pointerOnly) continue;
+        if (!e.collider->IsActive() || e.collider->PointerOnly()) continue;
         const auto at = static_cast<uint32_t>(active_.size());
         GameObject& o = e.collider->Object();
         e.collider->nextOnObject_ = o.contactColliders_;
         o.contactColliders_ = e.collider;
-        for (GameObject* a = &o; a; a = a->parent_) a->contactBelow_ = true;
+        for (GameObject* a = &o; a; a = a->parent_) {
+            a->contactBelow_ = true;
+            a->StopTimedWalk();  // its moves must reach this collider's box
+        }
         // A fresh proxy below, whatever it held before.
         e.collider->moved_ = true;
         e.collider->passIndex_ = at;
@@ -215,7 +218,7 @@ void PhysicsSystem::CheckCache() {
     size_t k = 0;
     for (size_t i = 0; i < colliders_.size(); ++i) {
         const Entry& e = colliders_[i];
-        if (!e.collider->IsActive() || e.collider->pointerOnly) continue;
+        if (!e.collider->IsActive() || e.collider->PointerOnly()) continue;
         assert(k < active_.size() && active_[k] == i && "contacts: the active list missed a change");
         Rigidbody2D* body = nullptr;
         for (const auto& b : e.collider->Object().Behaviours())

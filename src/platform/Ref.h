@@ -1,6 +1,7 @@
 // Weak references to scene objects and behaviours: empty as soon as the target is destroyed.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -23,9 +24,6 @@ struct Anchor {
     // as the tick stays the same, without reading the anchor (a separate allocation, and in a
     // grown tower's frame the commonest cache miss).
     static inline uint64_t losses = 1;
-    // Ticks at every assignment to an existing reference, so what was worked out from the
-    // targets some references held may be kept while this and `losses` stay the same.
-    static inline uint64_t retargets = 1;
     void LoseObject() {
         object = nullptr;
         ++losses;
@@ -54,15 +52,7 @@ public:
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>>>
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}  // NOLINT
     Ref(const Ref&) = default;
-    Ref& operator=(const Ref& other) {
-        if (this != &other) {
-            anchor_ = other.anchor_;
-            target_ = other.target_;
-            seen_ = other.seen_;
-        }
-        ++Anchor::retargets;
-        return *this;
-    }
+    Ref& operator=(const Ref&) = default;
     // A moved-from reference is empty, and must not answer with what it had kept.
     Ref(Ref&& other) noexcept
         : anchor_(std::move(other.anchor_)), target_(std::exchange(other.target_, nullptr)), seen_(other.seen_) {}
@@ -70,13 +60,17 @@ public:
         anchor_ = std::move(other.anchor_);
         target_ = std::exchange(other.target_, nullptr);
         seen_ = other.seen_;
-        ++Anchor::retargets;
         return *this;
     }
     ~Ref() = default;
 
     T* Get() const {
-        if (seen_ == Anchor::losses) return target_;
+        if (seen_ == Anchor::losses) {
+            // Debug builds (the tests) hold the kept target to the anchor's: an anchor emptied
+            // without the loss tick (LoseObject, LoseBehaviour) stops here.
+            assert(target_ == Resolve() && "references: a kept target outlived its anchor");
+            return target_;
+        }
         target_ = Resolve();
         seen_ = Anchor::losses;
         return target_;

@@ -34,6 +34,20 @@ struct FieldHandle {
     std::function<bool(const FieldValue&)> set;  // empty for read-only properties
 };
 
+// Ticks at every write through a reflection list (the driver's set, the inspector, the
+// simulator). Such a write goes around whatever a class does when its own code writes the
+// field, so whatever keeps what it last showed of a field (a display's text) compares this as
+// well, and shows everything again once it moved. A setter behind a Property still notifies
+// as it always does.
+class FieldWrites {
+public:
+    static uint64_t Count() { return count_; }
+    static void Tick() { ++count_; }
+
+private:
+    static inline uint64_t count_ = 1;
+};
+
 namespace reflection {
 
 // Conversions between member types and FieldValue. Numbers convert between kinds
@@ -106,9 +120,13 @@ FieldValue ToValue(const T& member) {
         link.count = [list] { return list->size(); };
         link.at = [list](size_t i) { return ToValue((*list)[i]); };
         link.setAt = [mut](size_t i, const FieldValue& value) {
+            FieldWrites::Tick();
             return i < mut->size() && FromValue((*mut)[i], value);
         };
-        link.resize = [mut](size_t n) { mut->resize(n); };
+        link.resize = [mut](size_t n) {
+            FieldWrites::Tick();
+            mut->resize(n);
+        };
         return FieldValue(std::move(link));
     } else {
         return FieldValue(member);
@@ -142,7 +160,10 @@ public:
     Fields& Field(const char* name, FieldRole role, T& member) {
         T* p = &member;
         out_.push_back({name, role, [p] { return reflection::ToValue(*p); },
-                        [p](const FieldValue& v) { return reflection::FromValue(*p, v); }});
+                        [p](const FieldValue& v) {
+                            FieldWrites::Tick();
+                            return reflection::FromValue(*p, v);
+                        }});
         return *this;
     }
     Fields& Scene(const char* name, auto& member) { return Field(name, FieldRole::Scene, member); }
@@ -156,6 +177,7 @@ public:
                         [get, set](const FieldValue& v) {
                             T value = get();
                             if (!reflection::FromValue(value, v)) return false;
+                            FieldWrites::Tick();
                             set(value);
                             return true;
                         }});

@@ -21,6 +21,17 @@ void Assign(StoredValues& map, std::string_view key, const StoredValue& value) {
     }
 }
 
+// A cause short enough for one line on a phone's screen, cut at a character's start.
+std::string ShortCause(const std::string& error) {
+    if (error.empty()) return "unknown cause";
+    // What a player can act on, without the path and the codes around it.
+    if (error.find("the disk is full") != std::string::npos) return "the disk is full";
+    if (error.size() <= SettingsStore::kNoticeCauseBytes) return error;
+    size_t cut = SettingsStore::kNoticeCauseBytes;
+    while (cut > 0 && (static_cast<unsigned char>(error[cut]) & 0xC0) == 0x80) --cut;
+    return error.substr(0, cut) + "...";
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(std::unique_ptr<StoreBackend> backend, SecondsClock clock)
@@ -30,10 +41,37 @@ SettingsStore::SettingsStore(std::unique_ptr<StoreBackend> backend, SecondsClock
             return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
         };
     std::string error;
-    if (!backend_->Load(values_, error)) {
+    // A read that fails once (an I/O error of the moment) is tried again before anything is decided.
+    bool loaded = backend_->Load(values_, error);
+    if (!loaded) {
         values_.clear();
-        Log::Error("store", "could not read the saved settings, starting with an empty store: " + error);
+        Log::Warn("store", "could not read the saved settings, trying once more: " + error);
+        error.clear();
+        loaded = backend_->Load(values_, error);
     }
+    if (!loaded) {
+        values_.clear();
+        unreadable_ = true;
+        Log::Error("store", "could not read the saved settings: " + error +
+                                "; they are left as they are and nothing of this game will be saved");
+        loadNotice_ = "Your saved game could not be read (" + ShortCause(error) +
+                      "); it is left untouched and this game is not being saved";
+        return;
+    }
+    loadNotice_ = backend_->LoadNotice();
+}
+
+std::string SettingsStore::Notice() const {
+    if (failing_) return "Progress is not being saved: " + failureCause_;
+    return loadNotice_;
+}
+
+void SettingsStore::SetFailing(bool failing, const std::string& cause) {
+    const std::string shortCause = failing ? ShortCause(cause) : std::string();
+    if (failing == failing_ && shortCause == failureCause_) return;
+    failing_ = failing;
+    failureCause_ = shortCause;
+    ++noticeVersion_;
 }
 
 const StoredValue* SettingsStore::Find(std::string_view key) const {
@@ -104,6 +142,7 @@ void SettingsStore::SetFloat(std::string_view key, float value) { Set(key, Store
 
 void SettingsStore::Set(std::string_view key, const StoredValue& value) {
     ++version_;
+    asked_ = true;
     Forget(key);
     Assign(changed_, key, value);
     auto gone = deleted_.find(key);
@@ -113,6 +152,7 @@ void SettingsStore::Set(std::string_view key, const StoredValue& value) {
 
 void SettingsStore::DeleteKey(std::string_view key) {
     ++version_;
+    asked_ = true;
     Forget(key);
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
@@ -124,6 +164,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
 
 void SettingsStore::DeleteAll() {
     ++version_;
+    asked_ = true;
     reportedKinds_.clear();
     values_.clear();
     changed_.clear();
@@ -141,6 +182,9 @@ bool SettingsStore::Save() {
 
 bool SettingsStore::CommitHeldSaves() {
     holding_ = false;
+    // Saves that failed are tried again even when nothing new asks, so the notice goes as soon
+    // as the cause does; a second apart, as a full disk fails every try.
+    if (!asked_ && failing_ && clock_() - lastCommit_ >= kRetrySeconds) return SaveNow();
     if (!asked_) return true;
     // Still asked for: the next save phase that commits takes it along.
     if (backToBack_ && clock_() - lastCommit_ < kBackToBackSeconds) return true;
@@ -152,19 +196,37 @@ void SettingsStore::SetBackToBack(bool on) {
     if (!on && asked_) SaveNow();
 }
 
+bool SettingsStore::SaveAsked() {
+    if (!asked_ && !failing_) return true;
+    return SaveNow();
+}
+
+bool SettingsStore::SaveAtClose() {
+    // Said again, so the close's own failure is never hidden behind an earlier line.
+    lastFailureLine_ = -std::numeric_limits<double>::infinity();
+    const bool ok = SaveNow();
+    if (unreadable_ && Unsaved())
+        Log::Error("store", "nothing of this game was saved: the saved settings could not be read at the start");
+    return ok;
+}
+
 bool SettingsStore::SaveNow() {
     // Whatever a held save asked for is in this commit too.
     asked_ = false;
     if (changed_.empty() && deleted_.empty() && !deletedAll_) return true;
+    // Never over a store that could not be read: the player's game may still be in it.
+    if (unreadable_) return false;
     std::string error;
     if (watcher_) watcher_(false, false);
     const bool ok = backend_->Commit(changed_, deleted_, deletedAll_, error);
     if (watcher_) watcher_(true, ok);
     const double now = clock_();
     lastCommit_ = now;
+    const bool wasFailing = failing_;
     if (!ok) {
         ++failures_;
-        if (failing_ && now - lastFailureLine_ < kFailureLineSeconds) {
+        SetFailing(true, error);
+        if (wasFailing && now - lastFailureLine_ < kFailureLineSeconds) {
             ++failuresUnsaid_;
             return false;
         }
@@ -173,15 +235,14 @@ bool SettingsStore::SaveNow() {
             failuresUnsaid_ ? " (" + std::to_string(failuresUnsaid_) + " more failed since the last line)" : "";
         Log::Error("store", "save failed, " + std::to_string(pending) + " pending change(s) kept for the next save" +
                                 unsaid + ": " + error);
-        failing_ = true;
         lastFailureLine_ = now;
         failuresUnsaid_ = 0;
         return false;
     }
-    if (failing_)
+    if (wasFailing)
         Log::Warn("store", "saves work again: everything kept since is saved, after " + std::to_string(failures_) +
                                " failed save(s)");
-    failing_ = false;
+    SetFailing(false, {});
     failures_ = 0;
     failuresUnsaid_ = 0;
     changed_.clear();

@@ -45,8 +45,11 @@ public:
     // Seconds on a clock that never goes back; the failure lines of saves are spaced by it.
     using SecondsClock = std::function<double()>;
 
-    // Loads the backend's values at once. A backend that cannot be read gives one log
-    // line and an empty store that still works (and keeps trying to save). Without a clock
+    // Loads the backend's values at once, trying a second time when the first read fails. A
+    // backend that still cannot be read is never written over: one log line, an empty store
+    // that plays on in memory, and a notice for the screen saying the saved game was left as it
+    // is and nothing is being saved (a backend that can set the unread store aside and save a
+    // fresh game elsewhere does so itself, and says so through its LoadNotice). Without a clock
     // the process's steady clock is used.
     explicit SettingsStore(std::unique_ptr<StoreBackend> backend, SecondsClock clock = nullptr);
 
@@ -85,12 +88,49 @@ public:
     // commits what the save phases held (see the class comment).
     void SetBackToBack(bool on);
     static constexpr double kBackToBackSeconds = 1.0 / 60;
+    // While saves fail, a save phase with nothing new to commit tries the pending ones again
+    // this long after the last try.
+    static constexpr double kRetrySeconds = 1;
 
     // Told before each commit that has changes to hand over (`done` false) and after it, with
     // its result: for an outside record of what each commit held. Null removes it.
     using CommitWatcher = std::function<void(bool done, bool ok)>;
     void SetCommitWatcher(CommitWatcher watcher) { watcher_ = std::move(watcher); }
     static constexpr double kFailureLineSeconds = 60;
+
+    // Commits at once when a write since the last commit has not been committed yet (every
+    // write asks for a save: a figure kept in memory only would be lost to a kill), or while
+    // saves fail. The driver calls it before it answers and before it waits for its next
+    // command. True when nothing failed.
+    bool SaveAsked();
+    // Whether a save is asked for and not committed yet, and a way to take a write's ask back:
+    // the driver's `store set` writes without a save, as its command language says.
+    bool SaveIsAsked() const { return asked_; }
+    void WithdrawAsk() { asked_ = false; }
+    // The close of the game: as SaveNow, but a failure is always said, however soon after the
+    // last line about one.
+    bool SaveAtClose();
+
+    // For the game's interface, the same on every backend: what the player is to be told about
+    // the store. While saves fail, "Progress is not being saved: CAUSE" (gone after the next
+    // save that works); otherwise what the start found (the backend's LoadNotice, or the
+    // saved game that could not be read). Empty when all is well.
+    std::string Notice() const;
+    // The player has read what the start found: it is not shown again. A notice about failing
+    // saves stays for as long as they fail.
+    void DismissNotice() {
+        if (loadNotice_.empty()) return;
+        loadNotice_.clear();
+        ++noticeVersion_;
+    }
+    // Ticks whenever Notice() may have changed, so a display compares one number a frame.
+    uint64_t NoticeVersion() const { return noticeVersion_; }
+    // True while writes are kept in memory only because saving them failed (or the saved game
+    // could not be read): what the close must report as lost.
+    bool Unsaved() const {
+        return (failing_ || unreadable_) && (!changed_.empty() || !deleted_.empty() || deletedAll_);
+    }
+    static constexpr size_t kNoticeCauseBytes = 120;
 
     // Sorted by key, for dumps.
     const StoredValues& Values() const { return values_; }
@@ -109,8 +149,15 @@ private:
         if (it != reportedKinds_.end()) reportedKinds_.erase(it);
     }
 
+    void SetFailing(bool failing, const std::string& cause);
+
     std::unique_ptr<StoreBackend> backend_;
     SecondsClock clock_;
+    // The saved game could not be read: nothing is handed to the backend, so it is never written over.
+    bool unreadable_ = false;
+    std::string loadNotice_;
+    std::string failureCause_;  // of the last failed save, while saves fail
+    uint64_t noticeVersion_ = 1;
     bool failing_ = false;
     double lastFailureLine_ = 0;
     size_t failuresUnsaid_ = 0;  // failed saves since the last line said

@@ -44,6 +44,14 @@ constexpr int64_t kKindText = 0;
 constexpr int64_t kKindInt = 1;
 constexpr int64_t kKindFloat = 2;
 
+// A store that cannot be read is read again after these pauses before it is set aside.
+constexpr int kRereadMillis[] = {20, 100};
+
+std::string BaseName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // The files SQLite opens beside the store by itself.
 constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
 
@@ -54,7 +62,13 @@ enum class FileCheck { Valid, Empty, Damaged, Unavailable };
 
 std::string Describe(sqlite3* db, int rc) {
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return text + " (SQLite code " + std::to_string(rc) + ")";
+    text += " (SQLite code " + std::to_string(rc) + ")";
+    // SQLite calls a full disk met while sizing its shared memory "disk I/O error"; the
+    // system's own answer says what the player can do about it.
+    const int cause = db ? sqlite3_system_errno(db) : 0;
+    if ((rc & 0xff) == SQLITE_FULL || cause == ENOSPC || cause == EDQUOT) return "the disk is full: " + text;
+    if (cause != 0 && (rc & 0xff) == SQLITE_IOERR) text += ": " + std::string(std::strerror(cause));
+    return text;
 }
 
 bool Exists(const std::string& path) {
@@ -223,12 +237,45 @@ FileCheck Failure(sqlite3* db, int rc, std::string& detail) {
 // Everything is checked before anything is written: the read-only connection can neither
 // switch a foreign file's journal mode nor checkpoint a foreign WAL into it when it
 // closes, so a file that gets moved aside keeps the bytes it had.
-FileCheck ReadStore(sqlite3* db, StoredValues& out, std::string& detail) {
+// From the last key down to the first one already read, stopping at a page that cannot be read.
+void ReadBackwards(sqlite3* db, StoredValues& out, std::vector<std::string>& foreign) {
+    sqlite3_stmt* statement = nullptr;
+    std::string last;
+    if (!out.empty()) last = out.rbegin()->first;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, kind, text, num FROM kv WHERE key > ?1 ORDER BY key DESC", -1,
+                                &statement, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_text(statement, 1, last.data(), static_cast<int>(last.size()), SQLITE_STATIC);
+    while (rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
+        std::string key;
+        if (!ReadRow(statement, out, key)) foreign.push_back(std::move(key));
+    }
+    sqlite3_finalize(statement);
+}
+
+// An SQL text literal.
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '\'') quoted += '\'';
+    }
+    return quoted + "'";
+}
+
+// The full check, not quick_check: a store is a few pages, and damage that only the full one
+// sees (rows out of key order, a key whose bytes changed) would otherwise be played and saved on.
+// With a `sink`, each row goes to it in key order instead of into `out`, and a damaged file is
+// only said to be damaged: nothing of it is handed on.
+FileCheck ReadStore(sqlite3* db, StoredValues& out, std::string& detail, bool& recovered,
+                    const SqliteStoreBackend::RowSink* sink) {
+    recovered = false;
     std::string check;
-    int rc = QueryText(db, "PRAGMA quick_check", check);
+    int rc = QueryText(db, "PRAGMA integrity_check", check);
     if (rc != SQLITE_OK) return Failure(db, rc, detail);
-    if (check != "ok") {
-        detail = "quick_check: " + check;
+    const bool sound = check == "ok";
+    if (!sound && sink) {
+        detail = "integrity_check: " + check;
         return FileCheck::Damaged;
     }
     int64_t applicationId = 0;
@@ -265,14 +312,29 @@ FileCheck ReadStore(sqlite3* db, StoredValues& out, std::string& detail) {
         return FileCheck::Damaged;
     }
 
-    rc = sqlite3_prepare_v2(db, "SELECT key, kind, text, num FROM kv", -1, &statement, nullptr);
+    rc = sqlite3_prepare_v2(db, "SELECT key, kind, text, num FROM kv ORDER BY key", -1, &statement, nullptr);
     std::vector<std::string> foreign;
+    StoredValues one;
     while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
         std::string key;
-        if (!ReadRow(statement, out, key)) foreign.push_back(std::move(key));
         rc = SQLITE_OK;
+        if (!ReadRow(statement, sink ? one : out, key)) {
+            foreign.push_back(std::move(key));
+            continue;
+        }
+        if (!sink) continue;
+        auto row = one.extract(one.begin());
+        (*sink)(row.key(), row.mapped());
     }
     sqlite3_finalize(statement);
+    if (!sound) {
+        // Ours, but damaged: what reads of it is all of the player's game there is left. A scan
+        // stops at the first page it cannot read, so the rows beyond it are read from the far end.
+        if (rc != SQLITE_DONE) ReadBackwards(db, out, foreign);
+        detail = "integrity_check: " + check;
+        recovered = true;
+        return FileCheck::Damaged;
+    }
     if (rc != SQLITE_DONE) return Failure(db, rc, detail);
     if (!foreign.empty()) {
         detail = std::to_string(foreign.size()) +
@@ -282,7 +344,10 @@ FileCheck ReadStore(sqlite3* db, StoredValues& out, std::string& detail) {
     return FileCheck::Valid;
 }
 
-FileCheck CheckFile(const std::string& path, StoredValues& out, std::string& detail, bool readOnlyDir = false) {
+// `recovered`: the file is ours but damaged, and `out` holds every row that still reads.
+FileCheck CheckFileRecovering(const std::string& path, StoredValues& out, std::string& detail, bool& recovered,
+                              bool readOnlyDir, const SqliteStoreBackend::RowSink* sink = nullptr) {
+    recovered = false;
     sqlite3* db = nullptr;
     constexpr int kFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI;
     int rc = sqlite3_open_v2(FileUri(path, "mode=ro").c_str(), &db, kFlags, nullptr);
@@ -293,9 +358,14 @@ FileCheck CheckFile(const std::string& path, StoredValues& out, std::string& det
         db = nullptr;
         rc = sqlite3_open_v2(FileUri(path, "immutable=1").c_str(), &db, kFlags, nullptr);
     }
-    const FileCheck result = rc == SQLITE_OK ? ReadStore(db, out, detail) : Failure(db, rc, detail);
+    const FileCheck result = rc == SQLITE_OK ? ReadStore(db, out, detail, recovered, sink) : Failure(db, rc, detail);
     sqlite3_close(db);
     return result;
+}
+
+FileCheck CheckFile(const std::string& path, StoredValues& out, std::string& detail, bool readOnlyDir = false) {
+    bool recovered = false;
+    return CheckFileRecovering(path, out, detail, recovered, readOnlyDir);
 }
 
 int BindText(sqlite3_stmt* statement, int index, const std::string& text) {
@@ -356,6 +426,17 @@ std::string SqliteStoreBackend::DefaultDataDir() {
 
 SqliteStoreBackend::FileState SqliteStoreBackend::ReadFile(const std::string& path, StoredValues& out,
                                                            std::string& detail) {
+    return Read(path, out, detail, nullptr);
+}
+
+SqliteStoreBackend::FileState SqliteStoreBackend::ForEach(const std::string& path, const RowSink& sink,
+                                                          std::string& detail) {
+    StoredValues none;
+    return Read(path, none, detail, &sink);
+}
+
+SqliteStoreBackend::FileState SqliteStoreBackend::Read(const std::string& path, StoredValues& out, std::string& detail,
+                                                       const RowSink* sink) {
     out.clear();
     const std::optional<struct stat> file = Look(path);
     if (!file) return FileState::Missing;
@@ -371,7 +452,8 @@ SqliteStoreBackend::FileState SqliteStoreBackend::ReadFile(const std::string& pa
             return FileState::Unavailable;
         }
     }
-    switch (CheckFile(path, out, detail)) {
+    bool recovered = false;
+    switch (CheckFileRecovering(path, out, detail, recovered, false, sink)) {
         case FileCheck::Valid:
             return FileState::Valid;
         case FileCheck::Empty:
@@ -389,7 +471,17 @@ SqliteStoreBackend::FileState SqliteStoreBackend::ReadFile(const std::string& pa
 
 bool SqliteStoreBackend::Load(StoredValues& out, std::string& error) {
     saved_.clear();
-    if (!Open(out, error, false)) return false;
+    loadNotice_.clear();
+    if (!Open(out, error, false)) {
+        // A store that is there and could not be read is the caller's to protect; with none
+        // there is nothing to lose, and every commit tries to make one.
+        if (Exists(dbPath_) || Exists(dbPath_ + "-wal")) return false;
+        out.clear();
+        Log::Error("store", "no store can be made yet (" + error +
+                                "): starting with an empty one and trying again at every save");
+        error.clear();
+        return true;
+    }
     saved_ = out;
     return true;
 }
@@ -410,6 +502,7 @@ bool SqliteStoreBackend::FileSwapped() const {
 void SqliteStoreBackend::KeepNothing(const std::string& why) {
     keepNothing_ = true;
     Log::Warn("store", why + "; nothing of this game will be kept");
+    loadNotice_ = "This game is not being saved: " + why;
 }
 
 bool SqliteStoreBackend::TidyFiles(bool writable) {
@@ -499,7 +592,19 @@ bool SqliteStoreBackend::Open(StoredValues& out, std::string& error, bool create
     bool createSchema = true;
     if (const std::optional<struct stat> file = Look(dbPath_)) {
         std::string detail;
-        switch (CheckFile(dbPath_, out, detail)) {
+        bool recovered = false;
+        // A store about to be replaced whole is checked, not read into memory.
+        const RowSink skip = [](const std::string&, const StoredValue&) {};
+        const RowSink* sink = readValues_ ? nullptr : &skip;
+        FileCheck check = CheckFileRecovering(dbPath_, out, detail, recovered, false, sink);
+        // An error of the moment (EIO once, a busy disk) is read again before anything is decided.
+        for (const int millis : kRereadMillis) {
+            if (check != FileCheck::Unavailable) break;
+            usleep(static_cast<useconds_t>(millis) * 1000);
+            out.clear();
+            check = CheckFileRecovering(dbPath_, out, detail, recovered, false, sink);
+        }
+        switch (check) {
             case FileCheck::Valid:
                 if (!detail.empty()) Log::Warn("store", dbPath_ + ": " + detail);
                 SayWhatTheLogLoses(true);
@@ -509,18 +614,52 @@ bool SqliteStoreBackend::Open(StoredValues& out, std::string& error, bool create
                 if (file->st_size == 0 && !Exists(dbPath_ + "-wal"))
                     Log::Warn("store", dbPath_ + " is empty (0 bytes): no saved game in it, starting a new one");
                 break;
-            case FileCheck::Unavailable:
+            case FileCheck::Unavailable: {
+                // Still unreadable: the player's file is kept as it is, under a name of its own,
+                // and a fresh game is saved in a new file beside it, never over it.
                 out.clear();
-                error = "cannot read " + dbPath_ + ": " + detail;
-                return false;
-            case FileCheck::Damaged:
-                out.clear();
-                if (!MoveAside(detail, error)) return false;
+                std::string target;
+                if (!RenameAside(dbPath_, "unreadable", kSidecars, target, error)) {
+                    error = "cannot read " + dbPath_ + ": " + detail + "; nor set it aside: " + error;
+                    return false;
+                }
+                Log::Error("store", "cannot read " + dbPath_ + ": " + detail + "; kept it untouched as " + target +
+                                        " and starting a new game in a new file");
+                loadNotice_ = "Your saved game could not be read (" + detail + "); it is kept untouched as " +
+                              BaseName(target) + " and this game is saved in a new file";
+                if (!createNow) return true;
                 break;
+            }
+            case FileCheck::Damaged: {
+                if (!recovered) out.clear();
+                std::string target;
+                if (!MoveAside(detail, target, error)) {
+                    out.clear();
+                    return false;
+                }
+                if (!recovered) {
+                    loadNotice_ = "Your saved game was damaged (" + detail + "); it is kept as " + BaseName(target) +
+                                  " and a new game has started";
+                    break;
+                }
+                loadNotice_ = "Your saved game was damaged; " + std::to_string(out.size()) +
+                              " value(s) were recovered from it, and it is kept as " + BaseName(target);
+                Log::Warn("store", std::to_string(out.size()) +
+                                       " value(s) recovered from the damaged store; saving them in a new one");
+                if (!OpenForWriting(true, error) || !WriteEvery(out, error)) {
+                    Close();
+                    // What was recovered stays in memory and the first commit that works writes all of it.
+                    rewritePending_ = true;
+                    return true;
+                }
+                RememberFile();
+                return true;
+            }
         }
     } else if (Exists(dbPath_ + "-wal") || Exists(dbPath_ + "-journal")) {
         // SQLite would replay a leftover journal into the new file.
-        if (!MoveAside("a journal without its database", error)) return false;
+        std::string target;
+        if (!MoveAside("a journal without its database", target, error)) return false;
     } else if (!createNow) {
         // Nothing to read, and nothing yet to keep: the first commit makes the store. A new
         // game's start then answers without opening SQLite at all (a database, its log, its
@@ -594,6 +733,19 @@ bool SqliteStoreBackend::WriteEvery(const StoredValues& values, std::string& err
 }
 
 bool SqliteStoreBackend::OpenForWriting(bool createSchema, std::string& error) {
+    const bool existed = Exists(dbPath_);
+    if (!OpenForWritingOnce(createSchema, error)) {
+        // A new game that could not make its store (a full disk) leaves no empty file behind
+        // for every later start to take for a store without a game in it.
+        struct stat info;
+        if (createSchema && (!existed || (lstat(dbPath_.c_str(), &info) == 0 && info.st_size == 0)))
+            for (const char* suffix : {"", "-wal", "-shm"}) unlink((dbPath_ + suffix).c_str());
+        return false;
+    }
+    return true;
+}
+
+bool SqliteStoreBackend::OpenForWritingOnce(bool createSchema, std::string& error) {
     int rc = sqlite3_open_v2(dbPath_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                              nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_extended_result_codes(db_, 1);
@@ -640,8 +792,7 @@ bool SqliteStoreBackend::OpenForWriting(bool createSchema, std::string& error) {
     return true;
 }
 
-bool SqliteStoreBackend::MoveAside(const std::string& reason, std::string& error) {
-    std::string target;
+bool SqliteStoreBackend::MoveAside(const std::string& reason, std::string& target, std::string& error) {
     if (!RenameAside(dbPath_, "damaged", kSidecars, target, error)) {
         error = "settings file " + dbPath_ + " is not a valid store (" + reason + ") and " + error;
         return false;
@@ -733,6 +884,38 @@ bool SqliteStoreBackend::Commit(const StoredValues& changed, const StoredKeys& d
         Run(rollback_, ignored);
     }
     return ok;
+}
+
+int SqliteStoreBackend::BindRow(sqlite3_stmt* statement, const std::string& key, const StoredValue& value) {
+    return BindValue(statement, key, value);
+}
+
+bool SqliteStoreBackend::ReplaceAllFrom(const std::string& stagingPath, std::string& error) {
+    readValues_ = false;
+    StoredValues none;
+    const bool opened = Open(none, error, true);
+    readValues_ = true;
+    if (!opened) return false;
+    if (keepNothing_ || !db_) {
+        error = "the store cannot be written";
+        return false;
+    }
+    // One transaction: the store is wholly the old game or wholly the new one.
+    const std::string attach = "ATTACH DATABASE " + Quote(stagingPath) + " AS staged";
+    int rc = sqlite3_exec(db_, attach.c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db_,
+                          "BEGIN IMMEDIATE; DELETE FROM main.kv; INSERT INTO main.kv(key, kind, text, num) "
+                          "SELECT key, kind, text, num FROM staged.kv; COMMIT",
+                          nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        error = "cannot write the store: " + Describe(db_, rc);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_exec(db_, "DETACH DATABASE staged", nullptr, nullptr, nullptr);
+    saved_.clear();
+    Close();
+    return rc == SQLITE_OK;
 }
 
 void SqliteStoreBackend::Close() {

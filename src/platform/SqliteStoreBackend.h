@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/StoreBackend.h"
@@ -29,9 +30,17 @@ namespace pt {
 // damage does that: a row the game does not know is left alone unread, a rollback journal
 // left beside a WAL store is moved aside unread, and a damaged -wal (SQLite drops its commits
 // from the first bad frame on) keeps the store; each says so in one line.
-// Problems that say nothing about the file (data dir not creatable or not writable, the
-// file locked by another process) are errors instead: nothing is renamed, and every
-// Commit retries opening, so the game's first save after the cause is gone succeeds.
+// A store of ours that fails the full integrity check (run at every start: the store is a
+// few pages) is set aside the same way, and what still reads of it (scanned from both ends,
+// past a page that cannot be read) goes on in a new store, with a notice for the screen.
+//
+// A store that is there but cannot be read just now (an I/O error, a full disk) is read twice
+// more within a tenth of a second; if it stays unreadable it is never written over: it is
+// renamed aside untouched as settings.db.unreadable-STAMP (with its journals), the notice
+// names it, and a fresh game is saved in a new settings.db. Where there is no store yet and
+// none can be made (data dir not creatable, not writable) Load starts empty, nothing is
+// renamed, and every Commit retries opening, so the game's first save after the cause is gone
+// succeeds. A new store that cannot be made leaves no empty file behind.
 //
 // The store stays in the data directory and never blocks: a link, FIFO, directory or device
 // at settings.db or one of its sidecars is renamed aside (the link itself, never its target)
@@ -66,6 +75,8 @@ public:
     // keeps the player's data, where starting over would drop it.
     bool Commit(const StoredValues& changed, const StoredKeys& deleted, bool deletedAll, std::string& error) override;
 
+    std::string LoadNotice() const override { return loadNotice_; }
+
     const std::string& DatabasePath() const { return dbPath_; }
 
     // What a store file at a path holds, read without changing it or anything beside it:
@@ -80,12 +91,26 @@ public:
     // For copies of the store (snapshots) and for reading the store beside a running game:
     // the values all come from one read, so they are one consistent state of the file.
     static FileState ReadFile(const std::string& path, StoredValues& out, std::string& detail);
+    // The same checks, but each row goes to `sink` in key order as it is read, so a store of a
+    // million keys takes no more memory than one: for export, and for checking a store is whole.
+    // Rows the game does not know are left out; a damaged file hands over no row.
+    using RowSink = std::function<void(const std::string& key, const StoredValue& value)>;
+    static FileState ForEach(const std::string& path, const RowSink& sink, std::string& detail);
+
+    // Binds a row as the store keeps it (key, kind, text, num: ?1 to ?4), for a table of the
+    // store's own layout elsewhere (a staged import).
+    static int BindRow(sqlite3_stmt* statement, const std::string& key, const StoredValue& value);
+    // Replaces every row of the store (made if missing; a damaged one set aside first) with the
+    // rows of the table `kv` of the store's layout in the SQLite file at `stagingPath`, in one
+    // transaction, without reading either into memory. The backend is closed after it.
+    bool ReplaceAllFrom(const std::string& stagingPath, std::string& error);
 
     // $XDG_DATA_HOME/pizza-tower/ when that is set to an absolute path, else
     // $HOME/.local/share/pizza-tower/, else pizza-tower/ under the working directory.
     static std::string DefaultDataDir();
 
 private:
+    static FileState Read(const std::string& path, StoredValues& out, std::string& detail, const RowSink* sink);
     // `createNow` false leaves a missing store unmade until the first commit.
     bool Open(StoredValues& out, std::string& error, bool createNow);
     // Moves aside what SQLite must not open (non-files, leftover journals). False when the
@@ -100,7 +125,8 @@ private:
     bool Writable(std::string& why);
     bool WriteEvery(const StoredValues& values, std::string& error);
     bool OpenForWriting(bool createSchema, std::string& error);
-    bool MoveAside(const std::string& reason, std::string& error);
+    bool OpenForWritingOnce(bool createSchema, std::string& error);
+    bool MoveAside(const std::string& reason, std::string& target, std::string& error);
     bool Run(sqlite3_stmt* statement, std::string& error);
     void Close();
     // True when the file at the path is no longer the one open (gone, or another inode).
@@ -125,6 +151,10 @@ private:
     bool rewritePending_ = false;
     // Read-only play, or play from memory: nothing reaches a file.
     bool keepNothing_ = false;
+    // For the screen: what Load did with a store it could not read, or found damaged.
+    std::string loadNotice_;
+    // False while a store about to be replaced whole is opened: checked, not read.
+    bool readValues_ = true;
 };
 
 }  // namespace pt

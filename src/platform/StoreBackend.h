@@ -16,7 +16,10 @@ public:
     virtual ~StoreBackend() = default;
 
     // Reads every saved value into `out` (which it clears first). Returns false with a
-    // message in `error` when nothing could be read; the store then starts empty.
+    // message in `error` when a saved game is there but could not be read: the store then tries
+    // once more and, failing again, never commits over it (the game plays on in memory, with a
+    // notice). Where nothing is saved yet, even if nothing can be made just now, it returns true
+    // with no values, and every commit tries again.
     virtual bool Load(StoredValues& out, std::string& error) = 0;
 
     // Applies one save as a single transaction, in this order: remove every key when
@@ -25,6 +28,11 @@ public:
     // one before the call.
     virtual bool Commit(const StoredValues& changed, const StoredKeys& deleted, bool deletedAll,
                         std::string& error) = 0;
+
+    // What the player must be told about the saved game that the last Load found, in a line
+    // for the screen: set aside because it could not be read or was damaged (naming where it
+    // is kept), read only in part, or played without saving. Empty when there is nothing to tell.
+    virtual std::string LoadNotice() const { return {}; }
 };
 
 }  // namespace pt

@@ -115,9 +115,17 @@ bool WebStoreBackend::Load(StoredValues& out, std::string& error) {
     unread_.clear();
     keepUnread_ = !decoded || !malformed.empty();
     if (keepUnread_) unread_ = std::move(text);
+    // A text that does not decode is kept aside by the first commit before anything is written,
+    // so the game may play on and save; only storage that cannot be read at all is the
+    // caller's to protect (Load false: never written over).
+    loadNotice_.clear();
     if (!decoded) {
         saved_.clear();
-        return false;
+        Log::Warn("store", "could not read the saved settings (" + error +
+                               "), starting with an empty store; they are kept aside at the first save");
+        loadNotice_ = "Your saved game could not be read (" + error + "); it is kept aside at the first save";
+        error.clear();
+        return true;
     }
     out = saved_;
     return true;

@@ -27,6 +27,7 @@ public:
 
     bool Load(StoredValues& out, std::string& error) override;
     bool Commit(const StoredValues& changed, const StoredKeys& deleted, bool deletedAll, std::string& error) override;
+    std::string LoadNotice() const override { return loadNotice_; }
 
     static constexpr int kVersion = 1;
     static std::string Encode(const StoredValues& values);
@@ -44,6 +45,7 @@ private:
     // read, so it is copied aside first, as the desktop renames a damaged file aside.
     std::string unread_;
     bool keepUnread_ = false;
+    std::string loadNotice_;
 };
 
 }  // namespace pt

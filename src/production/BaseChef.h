@@ -7,7 +7,6 @@
 #include "platform/Animator.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
-#include "platform/SameBits.h"
 
 class Deposit;
 
@@ -23,12 +22,9 @@ public:
     // Also tells the animator whether the worker is drawn carrying.
     void SetCurrentGold(GoldAmount v);
     GoldAmount CollectCapacity() const { return collectCapacity_; }
-    void SetCollectCapacity(GoldAmount v) { Change(collectCapacity_, v); }
+    void SetCollectCapacity(GoldAmount v) { collectCapacity_ = v; }
     GoldAmount CollectPerSecond() const { return collectPerSecond_; }
-    void SetCollectPerSecond(GoldAmount v) { Change(collectPerSecond_, v); }
-    // Ticks whenever a load, a rate or a walk time of any worker changes: a floor that made its
-    // cooks alike at one tick knows they still are while it stays the same.
-    static const uint64_t& FiguresClock() { return figuresClock_; }
+    void SetCollectPerSecond(GoldAmount v) { collectPerSecond_ = v; }
     bool IsTimeToCollect() const { return isTimeToCollect_; }
     void SetIsTimeToCollect(bool v) { isTimeToCollect_ = v; }
 
@@ -39,7 +35,7 @@ protected:
     virtual void OnClick() {}
     // Every walk lasts `moveSpeed` seconds of game time, whatever its length.
     float WalkSeconds() const { return moveSpeed_; }
-    void SetWalkSeconds(float v) { Change(moveSpeed_, v); }
+    void SetWalkSeconds(float v) { moveSpeed_ = v; }
     virtual void MoveMiner(float x, float y, float z);
     virtual void CollectGold() {}
     virtual pt::Routine IECollect(GoldAmount gold);
@@ -51,13 +47,6 @@ protected:
     void WalkTo(const pt::Ref<pt::GameObject>& marker);
 
 private:
-    template <class T>
-    static void Change(T& figure, T v) {
-        if (pt::SameBits(figure, v)) return;
-        figure = v;
-        ++figuresClock_;
-    }
-    static inline uint64_t figuresClock_ = 1;
     float moveSpeed_ = 2;  // seconds per walk (larger is slower)
     GoldAmount currentGold_ = 0;
     GoldAmount collectCapacity_ = 0;

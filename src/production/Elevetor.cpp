@@ -9,6 +9,7 @@
 #include "flow/GameDataManager.h"
 #include "platform/Collider2D.h"
 #include "platform/Engine.h"
+#include "platform/Reflection.h"
 #include "platform/SpriteRenderer.h"
 #include "production/Delivery_Man.h"
 #include "production/Shaft.h"
@@ -93,10 +94,12 @@ void Elevetor::Update() {
     pt::Text* price = UpdateTxt.Get();
     if (price && upgrade) {
         const uint64_t bits = std::bit_cast<uint64_t>(upgrade->UpgradeCost());
-        if (priceText_.Get() != price || bits != priceBits_) {
+        // A text written by the driver or the inspector is written again from its figure.
+        if (priceText_.Get() != price || bits != priceBits_ || priceWrites_ != pt::FieldWrites::Count()) {
             price->text = Currency::ToFCurrency(upgrade->UpgradeCost());
             priceText_ = price;
             priceBits_ = bits;
+            priceWrites_ = pt::FieldWrites::Count();
         }
     }
     pt::Engine& engine = GetEngine();

@@ -73,6 +73,7 @@ private:
     uint64_t roofEpoch_ = 0;
     pt::Ref<pt::Text> priceText_;  // a reference, so a text made where a destroyed one lay is not taken for it
     uint64_t priceBits_ = 0;
+    uint64_t priceWrites_ = 0;  // pt::FieldWrites when it was shown
 
     GoldAmount capacity_ = 0;
     GoldAmount goldPerSec_ = 0;

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "core/Deposit.h"
-#include "platform/Engine.h"
 #include "platform/SameBits.h"
 #include "production/ShaftChef.h"
 
@@ -47,21 +46,8 @@ void Shaft::FirstFrame() { depositPrefab->SetId(shaftId_); }
 
 void Shaft::Update() {
     if (_chefs.empty()) return;
-    const ShaftChef* const head = _chefs.front().Get();
-    ShaftChef* const others[2] = {chefPrefab2.Get(), chefPrefab3.Get()};
-    // The last pass left every cook with the first one's figures: while no worker's figure
-    // changed and the cooks are the same ones, they still are alike, and the pass would read
-    // three cooks a floor each frame to write nothing.
-    const bool alike = head && alike_.figures == BaseChef::FiguresClock() && alike_.losses == pt::Anchor::losses &&
-                       alike_.head == head && alike_.others[0] == others[0] && alike_.others[1] == others[1];
-    if (!alike) MakeAlike(others);
-    // Nothing above changes but by a figure's tick, an anchor's loss or a cook named anew, each
-    // of which wakes the pass: the engine need not call it until then.
-    GetEngine().IdleUntilTick(*this, BaseChef::FiguresClock());
-}
-
-void Shaft::MakeAlike(ShaftChef* const (&others)[2]) {
     const ShaftChef& first = *_chefs.front();
+    ShaftChef* const others[2] = {chefPrefab2.Get(), chefPrefab3.Get()};
     const GoldAmount capacity = first.CollectCapacity();
     const GoldAmount rate = first.CollectPerSecond();
     const float speed = first.MoveSpeed();
@@ -73,7 +59,6 @@ void Shaft::MakeAlike(ShaftChef* const (&others)[2]) {
         if (!pt::SameBits(other->CollectPerSecond(), rate)) other->SetCollectPerSecond(rate);
         if (!pt::SameBits(other->MoveSpeed(), speed)) other->setSpeed(speed);
     }
-    alike_ = {BaseChef::FiguresClock(), pt::Anchor::losses, &first, {others[0], others[1]}};
 }
 
 void Shaft::createChef() {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/FigureClock.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
 #include "platform/SpriteRenderer.h"
@@ -26,15 +25,9 @@ class Shaft : public pt::Behaviour {
     pt::Ref<pt::SpriteRenderer> Kitchen;
 
     int32_t ShaftID() const { return shaftId_; }
-    void SetShaftID(int32_t id) {
-        if (id != shaftId_) FigureClock::Tick();
-        shaftId_ = id;
-    }
+    void SetShaftID(int32_t id) { shaftId_ = id; }
     int64_t NewFloorCost() const { return newFloorCost_; }
-    void SetNewFloorCost(int64_t v) {
-        if (v != newFloorCost_) FigureClock::Tick();
-        newFloorCost_ = v;
-    }
+    void SetNewFloorCost(int64_t v) { newFloorCost_ = v; }
     int64_t OldFloorCost() const { return oldFloorCost_; }
     void SetOldFloorCost(int64_t v) { oldFloorCost_ = v; }
     Deposit& ShaftDeposit() const;
@@ -52,19 +45,8 @@ class Shaft : public pt::Behaviour {
 
 private:
     // Gives the other cooks the first one's load, rate and walk time where they differ.
-    void MakeAlike(ShaftChef* const (&others)[2]);
     int32_t shaftId_ = 0;
     int64_t newFloorCost_ = 0;
     int64_t oldFloorCost_ = 0;
     std::vector<pt::Ref<ShaftChef>> _chefs;
-    // When the per-frame pass last made the cooks alike: the figures' and the anchors' ticks
-    // (while no anchor lost its target, no cook's memory went to another) and which cooks they
-    // were. Not state of the game.
-    struct Alike {
-        uint64_t figures = 0;
-        uint64_t losses = 0;
-        const ShaftChef* head = nullptr;
-        const ShaftChef* others[2] = {nullptr, nullptr};
-    };
-    Alike alike_;
 };

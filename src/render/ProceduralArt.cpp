@@ -1,6 +1,7 @@
 #include "render/ProceduralArt.h"
 
 #include <algorithm>
+#include <cassert>
 #include <string>
 
 #include "render/CharacterArt.h"
@@ -315,13 +316,23 @@ bool ProceduralArt::IsCover(std::string_view name) const {
 
 bool ProceduralArt::Opaque(int image) {
     if (image < 0 || static_cast<size_t>(image) >= images_.size()) return false;
-    if (opaque_.size() < images_.size()) opaque_.resize(images_.size(), 0);
+    if (opaque_.size() < images_.size()) {
+        opaque_.resize(images_.size(), 0);
+        opaqueOf_.resize(images_.size(), nullptr);
+    }
     uint8_t& known = opaque_[static_cast<size_t>(image)];
+    // Debug builds (the tests) hold the answer kept to the picture it was found for, since the
+    // drawer leaves out everything under a picture it found opaque: a picture made again after
+    // it was asked stops here.
+    assert(
+        (known == 0 || opaqueOf_[static_cast<size_t>(image)] == images_[static_cast<size_t>(image)].Pixels().data()) &&
+        "drawer: a cover's picture changed after it was found opaque");
     if (known == 0) {
         const Bitmap& b = images_[static_cast<size_t>(image)];
         const bool all = !b.Empty() &&
                          std::all_of(b.Pixels().begin(), b.Pixels().end(), [](Pixel p) { return Bitmap::A(p) == 255; });
         known = all ? 1 : 2;
+        opaqueOf_[static_cast<size_t>(image)] = b.Pixels().data();
     }
     return known == 1;
 }

@@ -207,6 +207,7 @@ private:
     std::unordered_set<std::string> characters_;
     // Per picture: 0 not looked at yet, 1 opaque, 2 not.
     std::vector<uint8_t> opaque_;
+    std::vector<const Pixel*> opaqueOf_;  // the pixels each answer was found for
     int white_ = -1;
 };
 

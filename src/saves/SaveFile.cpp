@@ -207,18 +207,109 @@ bool Fail(std::string& error, size_t line, const std::string& message) {
 
 }  // namespace
 
-std::string SaveFile::Write(const pt::StoredValues& values) {
-    std::string out = std::string(kMagic) + " " + std::to_string(kVersion) + "\n";
-    for (const auto& [key, value] : values) {
-        if (const std::string* text = value.TextIf())
-            out += "string " + Quoted(key) + " " + Quoted(*text);
-        else if (const int32_t* number = value.IntIf())
-            out += "int " + Quoted(key) + " " + std::to_string(*number);
-        else
-            out += "float " + Quoted(key) + " " + FloatText(*value.FloatIf());
-        out += '\n';
+std::string SaveFile::Header() { return std::string(kMagic) + " " + std::to_string(kVersion) + "\n"; }
+
+std::string SaveFile::Line(const std::string& key, const pt::StoredValue& value) {
+    std::string out;
+    if (const std::string* text = value.TextIf())
+        out = "string " + Quoted(key) + " " + Quoted(*text);
+    else if (const int32_t* number = value.IntIf())
+        out = "int " + Quoted(key) + " " + std::to_string(*number);
+    else
+        out = "float " + Quoted(key) + " " + FloatText(*value.FloatIf());
+    out += '\n';
+    return out;
+}
+
+std::string SaveFile::End(size_t count) { return "end " + std::to_string(count) + "\n"; }
+
+std::string SaveFile::QuotedKey(std::string_view key) { return Quoted(key); }
+
+std::string_view SaveFile::WithoutMark(std::string_view first) {
+    if (first.starts_with(kByteOrderMark)) first.remove_prefix(kByteOrderMark.size());
+    return first;
+}
+
+bool SaveFile::ParseHeader(std::string_view line, std::string& message) {
+    line = WithoutMark(line);
+    const std::string head = std::string(kMagic) + " ";
+    message = "not a Pizza Tower save file";
+    if (!line.starts_with(head)) return false;
+    size_t version = 0;
+    std::string_view rest = line.substr(head.size());
+    if (rest.ends_with('\r')) rest.remove_suffix(1);
+    if (!ReadCount(rest, version) || version == 0) return false;
+    if (version > static_cast<size_t>(kVersion)) {
+        message = "save format " + std::to_string(version) + " is newer than this game reads (" +
+                  std::to_string(kVersion) + "); import it with a newer game";
+        return false;
     }
-    out += "end " + std::to_string(values.size()) + "\n";
+    return true;
+}
+
+SaveFile::LineKind SaveFile::ParseLine(std::string_view line, std::string& key, pt::StoredValue& value, size_t& count,
+                                       std::string& message) {
+    const size_t space = line.find(' ');
+    const std::string_view type = line.substr(0, space);
+    if (type == "end") {
+        if (space == std::string_view::npos || !ReadCount(line.substr(space + 1), count)) {
+            message = "the end line must be 'end' and the number of keys";
+            return LineKind::Bad;
+        }
+        return LineKind::End;
+    }
+    if (type != "string" && type != "int" && type != "float") {
+        message = "unknown type '" + Shown(type) + "' (string, int or float)";
+        return LineKind::Bad;
+    }
+    if (space == std::string_view::npos) {
+        message = "a key must follow the type";
+        return LineKind::Bad;
+    }
+    line.remove_prefix(space + 1);
+    std::string detail;
+    if (!ReadQuoted(line, key, detail)) {
+        message = "the key: " + detail;
+        return LineKind::Bad;
+    }
+    if (!line.starts_with(' ') || line.size() == 1) {
+        message = "a value must follow the key";
+        return LineKind::Bad;
+    }
+    line.remove_prefix(1);
+    if (type == "string") {
+        std::string textValue;
+        if (!ReadQuoted(line, textValue, detail)) {
+            message = "the value: " + detail;
+            return LineKind::Bad;
+        }
+        if (!line.empty()) {
+            message = "text after the value";
+            return LineKind::Bad;
+        }
+        value = pt::StoredValue::Text(std::move(textValue));
+    } else if (type == "int") {
+        const auto parsed = WordParser::Int32(line);
+        if (!parsed) {
+            message = "'" + Shown(line) + "' is not a 32-bit integer";
+            return LineKind::Bad;
+        }
+        value = pt::StoredValue::Int(*parsed);
+    } else {
+        float parsed = 0;
+        if (!ReadFloat(line, parsed)) {
+            message = "'" + Shown(line) + "' is not a 32-bit float";
+            return LineKind::Bad;
+        }
+        value = pt::StoredValue::Float(parsed);
+    }
+    return LineKind::Entry;
+}
+
+std::string SaveFile::Write(const pt::StoredValues& values) {
+    std::string out = Header();
+    for (const auto& [key, value] : values) out += Line(key, value);
+    out += End(values.size());
     return out;
 }
 
@@ -244,57 +335,29 @@ bool SaveFile::Parse(std::string_view text, pt::StoredValues& out, std::string& 
         start = whole ? newline + 1 : text.size();
 
         if (number == 1) {
-            const std::string head = std::string(kMagic) + " ";
-            if (!line.starts_with(head)) return fail(1, "not a Pizza Tower save file");
-            size_t version = 0;
-            std::string_view rest = line.substr(head.size());
-            if (rest.ends_with('\r')) rest.remove_suffix(1);
-            if (!ReadCount(rest, version) || version == 0) return fail(1, "not a Pizza Tower save file");
-            if (version > static_cast<size_t>(kVersion))
-                return fail(1, "save format " + std::to_string(version) + " is newer than this game reads (" +
-                                   std::to_string(kVersion) + "); import it with a newer game");
+            std::string message;
+            if (!ParseHeader(line, message)) return fail(1, message);
         }
         if (line.ends_with('\r')) return fail(number, "the line ends in a carriage return (Windows line ends?)");
         if (!whole) return fail(number, "the file is cut short in this line");
         if (number == 1) continue;
         if (ended) return fail(number, "text after the end line");
 
-        const size_t space = line.find(' ');
-        const std::string_view type = line.substr(0, space);
-        if (type == "end") {
-            size_t count = 0;
-            if (space == std::string_view::npos || !ReadCount(line.substr(space + 1), count))
-                return fail(number, "the end line must be 'end' and the number of keys");
-            if (count != out.size())
-                return fail(number, "the end line says " + std::to_string(count) + " but the file has " +
-                                        std::to_string(out.size()) + " keys");
-            ended = true;
-            if (lines) lines->end = number;
-            continue;
-        }
-        if (type != "string" && type != "int" && type != "float")
-            return fail(number, "unknown type '" + Shown(type) + "' (string, int or float)");
-        if (space == std::string_view::npos) return fail(number, "a key must follow the type");
-        line.remove_prefix(space + 1);
         std::string key, message;
-        if (!ReadQuoted(line, key, message)) return fail(number, "the key: " + message);
-        if (!line.starts_with(' ') || line.size() == 1) return fail(number, "a value must follow the key");
-        line.remove_prefix(1);
-
         pt::StoredValue value;
-        if (type == "string") {
-            std::string textValue;
-            if (!ReadQuoted(line, textValue, message)) return fail(number, "the value: " + message);
-            if (!line.empty()) return fail(number, "text after the value");
-            value = pt::StoredValue::Text(std::move(textValue));
-        } else if (type == "int") {
-            const auto parsed = WordParser::Int32(line);
-            if (!parsed) return fail(number, "'" + Shown(line) + "' is not a 32-bit integer");
-            value = pt::StoredValue::Int(*parsed);
-        } else {
-            float parsed = 0;
-            if (!ReadFloat(line, parsed)) return fail(number, "'" + Shown(line) + "' is not a 32-bit float");
-            value = pt::StoredValue::Float(parsed);
+        size_t count = 0;
+        switch (ParseLine(line, key, value, count, message)) {
+            case LineKind::Bad:
+                return fail(number, message);
+            case LineKind::End:
+                if (count != out.size())
+                    return fail(number, "the end line says " + std::to_string(count) + " but the file has " +
+                                            std::to_string(out.size()) + " keys");
+                ended = true;
+                if (lines) lines->end = number;
+                continue;
+            case LineKind::Entry:
+                break;
         }
         const auto [seen, inserted] = firstLine.emplace(key, number);
         if (!inserted)

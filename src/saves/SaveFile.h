@@ -29,7 +29,24 @@ public:
     static constexpr std::string_view kMagic = "pizza-tower-save";
     static constexpr int kVersion = 1;
 
+    // A file that begins with a UTF-8 byte-order mark (as some editors save) reads as without it.
+    static constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+
     static std::string Write(const pt::StoredValues& values);
+    // The pieces of Write, for a file written a line at a time.
+    static std::string Header();
+    static std::string Line(const std::string& key, const pt::StoredValue& value);
+    static std::string End(size_t count);
+
+    // The pieces of Parse, for a file read a line at a time (SaveFileReader); each takes a line
+    // without its newline and gives `message` without the line number.
+    static bool ParseHeader(std::string_view firstLine, std::string& message);
+    enum class LineKind { Entry, End, Bad };
+    // An entry line fills `key` and `value`; the end line, `count`.
+    static LineKind ParseLine(std::string_view line, std::string& key, pt::StoredValue& value, size_t& count,
+                              std::string& message);
+    static std::string_view WithoutMark(std::string_view firstLine);
+    static std::string QuotedKey(std::string_view key);
 
     // Where each key and the end line stood in a parsed file, for messages about its values.
     struct Lines {

@@ -5,17 +5,24 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "core/Currency.h"
+#include "core/GameKeys.h"
 #include "platform/Clock.h"
 #include "platform/ShownText.h"
 #include "platform/SqliteStoreBackend.h"
 #include "saves/SaveFile.h"
+#include "saves/SaveFileReader.h"
+#include "session/ImportStaging.h"
 #include "session/StoreLock.h"
 #include "session/StoreSnapshots.h"
 #include "session/WordParser.h"
@@ -40,55 +47,69 @@ std::string LocalTime(int64_t utcSeconds) {
     return text;
 }
 
+// Gold and floors of a game, read by name as plain stored values: the wallet keeps its gold as
+// a float, the tower its floor count as an int.
+struct GameSummary {
+    std::optional<float> gold;
+    std::optional<int32_t> floors;
+    size_t keys = 0;
+    void Note(const std::string& key, const pt::StoredValue& value) {
+        ++keys;
+        if (key == "Gold" && value.FloatIf()) gold = *value.FloatIf();
+        if (key == "SHAFTS_COUNT" && value.IntIf()) floors = *value.IntIf();
+    }
+    std::string GoldAndFloors() const {
+        return "gold " + (gold ? Currency::ToFCurrency(*gold) : std::string("none")) + ", floors " +
+               (floors ? std::to_string(*floors) : std::string("none"));
+    }
+};
+
 std::string Summary(const std::string& path) {
-    pt::StoredValues values;
+    GameSummary game;
     std::string detail;
-    const FileState state = pt::SqliteStoreBackend::ReadFile(path, values, detail);
+    const FileState state = pt::SqliteStoreBackend::ForEach(
+        path, [&](const std::string& key, const pt::StoredValue& value) { game.Note(key, value); }, detail);
     if (state != FileState::Valid) return "cannot be read" + (detail.empty() ? std::string() : ": " + detail);
-    // Read by name as plain stored values: the wallet keeps its gold as a float, the tower its floor count as an int.
     std::string summary;
-    const auto gold = values.find("Gold");
-    if (gold != values.end() && gold->second.FloatIf())
-        summary += "gold " + Currency::ToFCurrency(*gold->second.FloatIf()) + ", ";
-    const auto floors = values.find("SHAFTS_COUNT");
-    if (floors != values.end() && floors->second.IntIf())
-        summary += "floors " + std::to_string(*floors->second.IntIf()) + ", ";
-    return summary + std::to_string(values.size()) + (values.size() == 1 ? " key" : " keys");
+    if (game.gold) summary += "gold " + Currency::ToFCurrency(*game.gold) + ", ";
+    if (game.floors) summary += "floors " + std::to_string(*game.floors) + ", ";
+    return summary + std::to_string(game.keys) + (game.keys == 1 ? " key" : " keys");
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out, std::string& error) {
-    // Non-blocking, so a FIFO given by mistake is refused instead of waited on.
+// The save file to import, opened for reading: a regular file (non-blocking, so a FIFO given by
+// mistake is refused instead of waited on) within the size a save can have. -1 with `error`.
+int OpenSaveFile(const std::string& path, std::string& error) {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = "cannot read " + Shown(path) + ": " + std::strerror(errno);
-        return false;
+        return -1;
     }
     struct stat info;
-    error.clear();
     if (fstat(fd, &info) != 0)
         error = "cannot read " + Shown(path) + ": " + std::strerror(errno);
     else if (!S_ISREG(info.st_mode))
         error = Shown(path) + " is not a file";
     else if (info.st_size > kLargestSaveFile)
         error = Shown(path) + " is too large to be a save file";
-    bool ok = error.empty();
-    char buffer[65536];
-    while (ok) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            error = "cannot read " + Shown(path) + ": " + std::strerror(errno);
-            ok = false;
-        } else if (out.size() + static_cast<size_t>(got) > static_cast<size_t>(kLargestSaveFile)) {
-            error = Shown(path) + " is too large to be a save file";
-            ok = false;
-        } else {
-            out.append(buffer, static_cast<size_t>(got));
-        }
-    }
+    if (error.empty()) return fd;
     close(fd);
-    return ok;
+    return -1;
+}
+
+// A player at a terminal is asked before a game is replaced, with both games' gold and floors;
+// a script (no terminal) goes on, and the line printed after says what was replaced and how to
+// get it back.
+bool Confirmed(const std::string& current, const GameSummary& incoming) {
+    if (!isatty(STDIN_FILENO)) return true;
+    std::printf(
+        "This replaces the saved game (%s) with the file's (%s, %zu keys).\n"
+        "The replaced game is kept as snapshot 1 (pizza-tower saves restore 1 brings it back).\n"
+        "Replace it? [y/N] ",
+        current.c_str(), incoming.GoldAndFloors().c_str(), incoming.keys);
+    std::fflush(stdout);
+    char answer[16] = {};
+    if (!std::fgets(answer, sizeof answer, stdin)) return false;
+    return answer[0] == 'y' || answer[0] == 'Y';
 }
 
 bool WriteAll(int fd, std::string_view text) {
@@ -102,37 +123,62 @@ bool WriteAll(int fd, std::string_view text) {
 }
 
 // Through a temporary file in the same directory, synced, then renamed: the file at `path` is
-// always either the old one or the whole new one.
-bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error) {
-    const std::string temp = path + ".tmp-" + std::to_string(getpid());
-    unlink(temp.c_str());
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot write " + Shown(path) + ": " + std::strerror(errno);
+// always either the old one or the whole new one. Appended text is written out in blocks.
+class StreamedFile {
+public:
+    explicit StreamedFile(std::string path)
+        : path_(std::move(path)), temp_(path_ + ".tmp-" + std::to_string(getpid())) {}
+    ~StreamedFile() {
+        if (fd_ >= 0) close(fd_);
+        if (!done_) unlink(temp_.c_str());
+    }
+    StreamedFile(const StreamedFile&) = delete;
+    StreamedFile& operator=(const StreamedFile&) = delete;
+
+    bool Open(std::string& error) {
+        unlink(temp_.c_str());
+        fd_ = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd_ < 0) return Failed(error);
+        return true;
+    }
+    void Append(std::string_view text) {
+        buffer_.append(text);
+        if (buffer_.size() >= kBlock) Flush();
+    }
+    bool Commit(std::string& error) {
+        Flush();
+        if (!ok_ || fsync(fd_) != 0) return Failed(error);
+        const int fd = std::exchange(fd_, -1);
+        if (close(fd) != 0 || std::rename(temp_.c_str(), path_.c_str()) != 0) return Failed(error);
+        done_ = true;
+        const std::string parent = std::filesystem::path(path_).parent_path().string();
+        const int dir = open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            fsync(dir);
+            close(dir);
+        }
+        return true;
+    }
+
+private:
+    static constexpr size_t kBlock = 1 << 16;
+    void Flush() {
+        if (ok_ && !WriteAll(fd_, buffer_)) {
+            ok_ = false;
+            errno_ = errno;
+        }
+        buffer_.clear();
+    }
+    bool Failed(std::string& error) {
+        error = "cannot write " + Shown(path_) + ": " + std::strerror(errno_ ? errno_ : errno);
         return false;
     }
-    bool ok = WriteAll(fd, text) && fsync(fd) == 0;
-    if (!ok) error = "cannot write " + Shown(path) + ": " + std::strerror(errno);
-    if (close(fd) != 0 && ok) {
-        error = "cannot write " + Shown(path) + ": " + std::strerror(errno);
-        ok = false;
-    }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot write " + Shown(path) + ": " + std::strerror(errno);
-        ok = false;
-    }
-    if (!ok) {
-        unlink(temp.c_str());
-        return false;
-    }
-    const std::string parent = std::filesystem::path(path).parent_path().string();
-    const int dir = open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return true;
-}
+
+    std::string path_, temp_, buffer_;
+    int fd_ = -1;
+    bool ok_ = true, done_ = false;
+    int errno_ = 0;
+};
 
 // Overwriting is for an earlier export (or an empty file): a mistyped path must not turn the
 // store itself, a snapshot or any other file into a save.
@@ -170,10 +216,11 @@ enum class Kept { AsSnapshot, NothingToKeep, MovedAside };
 // Keeps the current game as a snapshot when there is one.
 bool KeepCurrent(const std::string& dataDir, StoreSnapshots::Reason reason, Kept& kept, std::string& error) {
     const StoreSnapshots snapshots(dataDir);
-    pt::StoredValues values;
     std::string detail;
     kept = Kept::NothingToKeep;
-    switch (pt::SqliteStoreBackend::ReadFile(snapshots.StorePath(), values, detail)) {
+    // Checked row by row, not read into memory: the store may hold a million keys.
+    switch (pt::SqliteStoreBackend::ForEach(
+        snapshots.StorePath(), [](const std::string&, const pt::StoredValue&) {}, detail)) {
         case FileState::Missing:
         case FileState::Empty:
             return true;
@@ -316,9 +363,18 @@ int SavesCommand::Main(std::span<const std::string_view> args) {
     return Import(dataDir, options.argument);
 }
 
+// A file that looks like a snapshot but is not named as the game names them hides nothing: one line each.
+static void SayIgnored(const std::vector<std::string>& ignored) {
+    for (const std::string& path : ignored)
+        std::fprintf(stderr, "pizza-tower: %s is not a name this game gives its snapshots; ignored\n",
+                     Shown(path).c_str());
+}
+
 int SavesCommand::List(const std::string& dataDir) {
     const StoreSnapshots snapshots(dataDir);
-    const std::vector<StoreSnapshots::Entry> entries = snapshots.List();
+    std::vector<std::string> ignored;
+    const std::vector<StoreSnapshots::Entry> entries = snapshots.List(&ignored);
+    SayIgnored(ignored);
     if (entries.empty()) {
         std::printf("no snapshots in %s yet\n", Shown(snapshots.Directory()).c_str());
         return 0;
@@ -367,9 +423,33 @@ int SavesCommand::Restore(const std::string& dataDir, std::string_view number) {
 
 int SavesCommand::Export(const std::string& dataDir, const std::string& file) {
     const StoreSnapshots snapshots(dataDir);
-    pt::StoredValues values;
+    std::string error;
+    if (!MayOverwrite(file, error)) return Fail("export: " + error);
+    // Written a line at a time as the rows are read, so a store of any size takes a line's memory.
+    StreamedFile out(file);
+    if (!out.Open(error)) return Fail("export: " + error);
+    out.Append(SaveFile::Header());
+    size_t count = 0;
+    std::string bad;
+    const auto row = [&](const std::string& key, const pt::StoredValue& value) {
+        if (!bad.empty()) return;
+        const std::string line = SaveFile::Line(key, value);
+        // A file that would not import again is no backup: each line is read back before it is written.
+        std::string readKey, message;
+        pt::StoredValue readValue;
+        size_t ignored = 0;
+        if (SaveFile::ParseLine(std::string_view(line).substr(0, line.size() - 1), readKey, readValue, ignored,
+                                message) != SaveFile::LineKind::Entry ||
+            readKey != key || !(readValue == value)) {
+            bad = "the written text does not read back to the same values (under " + SaveFile::QuotedKey(key) +
+                  (message.empty() ? "" : ": " + message) + ")";
+            return;
+        }
+        out.Append(line);
+        ++count;
+    };
     std::string detail;
-    switch (pt::SqliteStoreBackend::ReadFile(snapshots.StorePath(), values, detail)) {
+    switch (pt::SqliteStoreBackend::ForEach(snapshots.StorePath(), row, detail)) {
         case FileState::Missing:
         case FileState::Empty:
             return Fail("export: there is no saved game in " + Shown(dataDir));
@@ -379,35 +459,78 @@ int SavesCommand::Export(const std::string& dataDir, const std::string& file) {
         case FileState::Valid:
             break;
     }
-    std::string error;
-    if (!MayOverwrite(file, error)) return Fail("export: " + error);
-    const std::string text = SaveFile::Write(values);
-    // A file that would not import again is no backup: checked before it is written.
-    pt::StoredValues again;
-    if (!SaveFile::Parse(text, again, error) || again != values)
-        return Fail("export: the written text does not read back to the same values (" + error + ")");
-    if (!WriteFileAtomically(file, text, error)) return Fail("export: " + error);
-    std::printf("exported %zu keys to %s\n", values.size(), Shown(file).c_str());
+    if (!bad.empty()) return Fail("export: " + bad);
+    out.Append(SaveFile::End(count));
+    if (!out.Commit(error)) return Fail("export: " + error);
+    std::printf("exported %zu keys to %s\n", count, Shown(file).c_str());
     return 0;
 }
 
 int SavesCommand::Import(const std::string& dataDir, const std::string& file) {
-    std::string text, error;
-    if (!ReadWholeFile(file, text, error)) return Fail("import: " + error + "; nothing was imported");
-    pt::StoredValues values;
-    SaveFile::Lines lines;
-    if (!SaveFile::Parse(text, values, error, &lines) || !SaveFile::CheckForGame(values, lines, error))
-        return Fail("import: " + Shown(file) + ": " + error + "; nothing was imported");
-
+    std::string error;
+    const int fd = OpenSaveFile(file, error);
+    if (fd < 0) return Fail("import: " + error + "; nothing was imported");
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    if (ec) return Fail("import: cannot create the data directory " + Shown(dataDir) + ": " + ec.message());
+    if (ec) {
+        close(fd);
+        return Fail("import: cannot create the data directory " + Shown(dataDir) + ": " + ec.message());
+    }
+    // Read a line at a time into a staging table: every line is checked, and a repeated key
+    // found, before anything is replaced, in the memory of one line and SQLite's page cache.
+    ImportStaging staging(dataDir);
+    if (!staging.Open(error)) {
+        close(fd);
+        return Fail("import: " + error + "; nothing was imported");
+    }
+    bool anyRead = false;
+    GameSummary incoming;
+    const auto entry = [&](std::string& key, pt::StoredValue& value, size_t line, std::string& message) {
+        size_t first = 0;
+        switch (staging.Add(key, value, line, first, message)) {
+            case ImportStaging::Added::Again:
+                message =
+                    "the key " + SaveFile::QuotedKey(key) + " again (first on line " + std::to_string(first) + ")";
+                return false;
+            case ImportStaging::Added::Failed:
+                return false;
+            case ImportStaging::Added::Yes:
+                break;
+        }
+        incoming.Note(key, value);
+        if (!GameKeys::IsRead(key)) return true;
+        anyRead = true;
+        if (!GameKeys::IsAmount(key)) return true;
+        double amount = 0;
+        if (const float* real = value.FloatIf())
+            amount = *real;
+        else if (const int32_t* whole = value.IntIf())
+            amount = *whole;
+        else
+            return true;  // a text where a number belongs reads as the default, which the game says
+        if (std::isfinite(amount) && amount >= 0) return true;
+        message = "the amount of gold under " + SaveFile::QuotedKey(key) + " must be finite and not negative";
+        return false;
+    };
+    size_t endLine = 0;
+    const bool read = SaveFileReader::Read(fd, entry, error, endLine);
+    close(fd);
+    if (read && !anyRead)
+        error = "line " + std::to_string(endLine) +
+                ": the file holds no key the game reads (such as \"Gold\" or \"SHAFTS_COUNT\"): not a saved game";
+    if (!read || !anyRead) return Fail("import: " + Shown(file) + ": " + error + "; nothing was imported");
+    if (!staging.Finish(error)) return Fail("import: " + error + "; nothing was imported");
+
     StoreLock lock(dataDir);
     if (const int refused = HoldExclusively(lock, "imported")) return refused;
+    const StoreSnapshots snapshots(dataDir);
+    if (!Confirmed(Summary(snapshots.StorePath()), incoming))
+        return Fail("import: not confirmed; nothing was imported");
     Kept kept = Kept::NothingToKeep;
     if (!KeepCurrent(dataDir, StoreSnapshots::Reason::BeforeImport, kept, error))
         return Fail("import: " + error + "; nothing was imported");
-    if (!ReplaceStore(dataDir, values, error)) return Fail("import: " + error + "; the game is as it was");
-    std::printf("imported %zu keys from %s; %s\n", values.size(), Shown(file).c_str(), Replaced(kept).c_str());
+    pt::SqliteStoreBackend backend(dataDir);
+    if (!backend.ReplaceAllFrom(staging.Path(), error)) return Fail("import: " + error + "; the game is as it was");
+    std::printf("imported %zu keys from %s; %s\n", incoming.keys, Shown(file).c_str(), Replaced(kept).c_str());
     return 0;
 }

@@ -150,4 +150,5 @@ void CatcherScene::Build(Engine& e) {
 
     game->GameOvePanel = MakePanel(e, panel, "GameOverPanel", game, true);
     game->GameOvePanel2 = MakePanel(e, panel, "GameOverPanel2", game, false);
+    SP::StoreNoticeBand(e, panel);
 }

@@ -109,4 +109,5 @@ void MakerScene::Build(Engine& e) {
 
     game->GameOverPanel = MakePanel(e, panel, "GameOverPanel", game, true);
     game->GameOverPanel2 = MakePanel(e, panel, "GameOverPanel2", game, false);
+    SP::StoreNoticeBand(e, panel);
 }

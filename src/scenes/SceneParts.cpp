@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "camera/SaveArea.h"
+#include "flow/StoreNotice.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -57,6 +58,17 @@ pt::Button* SceneParts::Button(pt::Engine& e, const std::string& name, pt::GameO
     auto* button = o->AddComponent<pt::Button>();
     Label(e, name + "Caption", o, {0, 0}, {1, 1}, caption);
     return button;
+}
+
+void SceneParts::StoreNoticeBand(pt::Engine& e, pt::GameObject* parent) {
+    auto* notice = Make(e, "StoreNotice", nullptr, {})->AddComponent<StoreNotice>();
+    pt::GameObject* band = Rect(e, "StoreNoticePanel", parent, {0.03f, 0.11f}, {0.97f, 0.19f}, false);
+    band->AddComponent<pt::Image>()->sprite = "panel_dark";
+    band->AddComponent<pt::Button>()->onClick.push_back(Call(notice, &StoreNotice::Dismiss));
+    pt::Text* text = Label(e, "StoreNoticeText", band, {0.03f, 0.05f}, {0.97f, 0.95f}, "");
+    text->fontSize = 30;
+    notice->NoticePanel = band;
+    notice->NoticeText = text;
 }
 
 pt::GameObject* SceneParts::Canvas(pt::Engine& e) {

@@ -32,6 +32,10 @@ public:
     // A button with a caption; the caller binds what it does.
     static pt::Button* Button(pt::Engine& e, const std::string& name, pt::GameObject* parent, pt::Vec2 anchorMin,
                               pt::Vec2 anchorMax, const std::string& caption);
+    // The store's notice (flow/StoreNotice), hidden until the store has something to say: a
+    // band low on `parent`, over the banner's place; made last in a scene so it is drawn, and
+    // tapped, over everything.
+    static void StoreNoticeBand(pt::Engine& e, pt::GameObject* parent);
     // The full-screen canvas with a panel fitted to the safe area, which is returned.
     static pt::GameObject* Canvas(pt::Engine& e);
     // The orthographic main camera, centred on the origin, half BoardHalfHeight high.

@@ -26,6 +26,7 @@
 #include "production/ShaftChef.h"
 #include "production/ShaftManager.h"
 #include "scenes/RoofMarker.h"
+#include "scenes/SceneParts.h"
 #include "scenes/TowerCameraLayout.h"
 #include "scenes/TowerFeedbackLayout.h"
 #include "scenes/TowerFlowLayout.h"
@@ -77,7 +78,7 @@ ShaftChef* MakeCook(Engine& e, GameObject* floor, const std::string& name, float
     o->AddComponent<pt::Animator>();
     auto* box = o->AddComponent<pt::Collider2D>();
     box->SetSize({0.12f, 0.2f});
-    box->pointerOnly = true;  // only tapped: nothing a cook touches matters
+    box->SetPointerOnly(true);  // only tapped: nothing a cook touches matters
     auto* cook = o->AddComponent<ShaftChef>();
     // A finger finds him anywhere on his figure; the box above stays at his feet for contacts.
     o->AddComponent<pt::HitArea>()->offset = {0, kFigureHeight / 2 - kFeet};
@@ -237,7 +238,7 @@ void TowerScene::Build(Engine& e) {
     manObject->AddComponent<pt::Animator>();
     auto* manBox = manObject->AddComponent<pt::Collider2D>();
     manBox->SetSize({0.12f, 0.2f});
-    manBox->pointerOnly = true;  // only tapped
+    manBox->SetPointerOnly(true);  // only tapped
     auto* man = manObject->AddComponent<Delivery_Man>();
     auto* manReach = manObject->AddComponent<pt::HitArea>();
     manReach->offset = {0, kFigureHeight / 2 - kFeet};
@@ -267,4 +268,6 @@ void TowerScene::Build(Engine& e) {
     if (auto* panel = mainPanel->GetComponentInChildren<UpgradeManager>()) panel->Object().SetAsLastSibling();
     if (auto* ui = canvas->GetComponent<UIManager>(); ui && ui->NoEnoughMoneyPanel)
         ui->NoEnoughMoneyPanel->SetAsLastSibling();
+    // On the canvas, which nothing hides: it shows over the loading screen and every panel.
+    SceneParts::StoreNoticeBand(e, canvas);
 }

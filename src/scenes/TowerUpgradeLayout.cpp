@@ -60,7 +60,7 @@ pt::Button* WorldButton(Engine& e, const std::string& name, GameObject* parent, 
     // A trigger, so the passing cabin never collides with it; and only for the pointer, so
     // the contact pass never looks at it.
     box->SetIsTrigger(true);
-    box->pointerOnly = true;
+    box->SetPointerOnly(true);
     return o->AddComponent<pt::Button>();
 }
 

@@ -15,10 +15,16 @@ namespace {
 // About ten seconds of frames at 60 a second, or as many quick retries when taken at once.
 constexpr int kMaxBusySteps = 600;
 
-std::string Describe(sqlite3* db, int rc) {
-    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return text + " (SQLite code " + std::to_string(rc) + ")";
+// SQLite calls a full disk met while sizing a file "disk I/O error"; the system's own answer
+// says what the player can do about it.
+std::string WithCause(sqlite3* db, int rc, std::string text) {
+    text += " (SQLite code " + std::to_string(rc) + ")";
+    const int cause = db ? sqlite3_system_errno(db) : 0;
+    if ((rc & 0xff) == SQLITE_FULL || cause == ENOSPC || cause == EDQUOT) return "the disk is full: " + text;
+    return text;
 }
+
+std::string Describe(sqlite3* db, int rc) { return WithCause(db, rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)); }
 
 // Every row of a pragma's first column, joined; "ok" alone for a sound file.
 int Pragma(sqlite3* db, const char* sql, std::string& value) {
@@ -37,14 +43,13 @@ int Pragma(sqlite3* db, const char* sql, std::string& value) {
 
 // sqlite3_backup_step records its error on neither connection, whose messages then say
 // "not an error": the code itself names the cause (the copy's disk full, the store unreadable).
-std::string StepFailure(int rc) {
-    return std::string(sqlite3_errstr(rc)) + " (SQLite code " + std::to_string(rc) + ")";
-}
+std::string StepFailure(sqlite3* copy, int rc) { return WithCause(copy, rc, sqlite3_errstr(rc)); }
 
 bool Sync(const std::string& path, std::string& error) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || fsync(fd) != 0) {
-        error = "cannot write the snapshot to disk: " + std::string(std::strerror(errno));
+        error = std::string(errno == ENOSPC || errno == EDQUOT ? "the disk is full: " : "") +
+                "cannot write the snapshot to disk: " + std::strerror(errno);
         if (fd >= 0) close(fd);
         return false;
     }
@@ -121,10 +126,10 @@ StoreSnapshotJob::State StoreSnapshotJob::Step(std::string& error) {
         if (++busySteps_ < kMaxBusySteps) return state_;
         return Fail("the store stayed locked while copying it", error);
     }
-    if (rc != SQLITE_DONE) return Fail("cannot copy the store: " + StepFailure(rc), error);
+    if (rc != SQLITE_DONE) return Fail("cannot copy the store: " + StepFailure(copy_, rc), error);
     rc = sqlite3_backup_finish(backup_);
     backup_ = nullptr;
-    if (rc != SQLITE_OK) return Fail("cannot copy the store: " + StepFailure(rc), error);
+    if (rc != SQLITE_OK) return Fail("cannot copy the store: " + StepFailure(copy_, rc), error);
     std::string message;
     if (!Finish(message)) return Fail(message, error);
     state_ = State::Done;
@@ -163,9 +168,10 @@ bool StoreSnapshotJob::Finish(std::string& error) {
     }
     if (!Sync(tempPath_, error)) return false;
     // Sound as a database is not yet a store: it must read back the way a restore reads it.
-    pt::StoredValues values;
+    // Row by row, so a store of any size is checked in a row's memory.
     std::string detail;
-    const auto state = pt::SqliteStoreBackend::ReadFile(tempPath_, values, detail);
+    const auto state = pt::SqliteStoreBackend::ForEach(
+        tempPath_, [](const std::string&, const pt::StoredValue&) {}, detail);
     if (state != pt::SqliteStoreBackend::FileState::Valid) {
         error = "the copy is not a readable store" + (detail.empty() ? std::string() : ": " + detail);
         return false;

@@ -14,6 +14,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/Log.h"
+#include "platform/ShownText.h"
 #include "platform/SqliteStoreBackend.h"
 #include "session/StoreSnapshotJob.h"
 
@@ -74,11 +76,13 @@ bool ParseName(std::string_view name, StoreSnapshots::Entry& out) {
     name.remove_prefix(kPrefix.size());
     name.remove_suffix(kSuffix.size());
     const size_t dash = name.find('-');
-    // Up to 18 digits: no overflow, and a million years of hourly snapshots.
-    if (dash == std::string_view::npos || dash == 0 || dash > 18) return false;
+    // Exactly the six digits the game writes: a longer number (a forged name, or a file from
+    // elsewhere) would be numbered after for ever, with numbers no command can name.
+    if (dash != StoreSnapshots::kSequenceDigits) return false;
     for (size_t i = 0; i < dash; ++i)
         if (name[i] < '0' || name[i] > '9') return false;
     std::from_chars(name.data(), name.data() + dash, out.sequence);
+    if (out.sequence == 0) return false;
     name.remove_prefix(dash + 1);
     if (name.size() < kStampSize + 2 || name[kStampSize] != '-') return false;
     if (!ParseStamp(name.substr(0, kStampSize), out.takenUtcSeconds)) return false;
@@ -124,12 +128,17 @@ std::string_view StoreSnapshots::ReasonName(Reason reason) {
     return "hourly";
 }
 
-std::vector<StoreSnapshots::Entry> StoreSnapshots::List() const {
+std::vector<StoreSnapshots::Entry> StoreSnapshots::List(std::vector<std::string>* ignored) const {
     std::vector<Entry> found;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
         Entry entry;
-        if (!it->is_regular_file(ec) || !ParseName(it->path().filename().string(), entry)) continue;
+        const std::string name = it->path().filename().string();
+        if (!it->is_regular_file(ec) || !ParseName(name, entry)) {
+            if (ignored && name.starts_with(kPrefix) && name.ends_with(kSuffix))
+                ignored->push_back(it->path().string());
+            continue;
+        }
         entry.path = it->path().string();
         found.push_back(std::move(entry));
     }
@@ -190,15 +199,45 @@ bool StoreSnapshots::Take(Reason reason, Entry& made, std::string& error) const 
     return true;
 }
 
+// The numbers run out after a million snapshots (a century of hourly ones): the kept ones are
+// numbered again from 1, oldest first, so the order stays and every number keeps six digits.
+void StoreSnapshots::Renumber(std::vector<Entry>& entries) const {
+    uint64_t next = 1;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it, ++next) {
+        const std::string target = Joined(dir_, Name(next, it->takenUtcSeconds, it->reason));
+        if (target != it->path && link(it->path.c_str(), target.c_str()) == 0) {
+            unlink(it->path.c_str());
+            it->path = target;
+        }
+        it->sequence = next;
+    }
+    SyncDirectory(dir_);
+}
+
+std::vector<std::string> StoreSnapshots::Ignored() const {
+    std::vector<std::string> ignored;
+    List(&ignored);
+    return ignored;
+}
+
 bool StoreSnapshots::Publish(const std::string& tempPath, Reason reason, Entry& made, std::string& error) const {
-    const std::vector<Entry> before = List();
+    std::vector<std::string> ignored;
+    std::vector<Entry> before = List(&ignored);
+    for (const std::string& path : ignored)
+        pt::Log::Warn("snapshots", ShownText::Of(path) + " is not a name this game gives its snapshots; left alone");
+    // Only whole older snapshots are renumbered; the list is complete, the lock held by the caller.
+    if (!before.empty() && before.front().sequence >= kMaxSequence) {
+        const size_t keep = std::min(before.size(), kKept);
+        before.resize(keep);
+        Renumber(before);
+    }
     uint64_t sequence = before.empty() ? 1 : before.front().sequence + 1;
     const int64_t now = static_cast<int64_t>(std::time(nullptr));
     std::string target;
     // link() never replaces a file: two games on one store (or a snapshot made while this
     // one was listing) cannot take the same number and overwrite each other.
     for (int attempt = 0;; ++attempt, ++sequence) {
-        if (attempt == 1000) {
+        if (attempt == 1000 || sequence > kMaxSequence) {
             error = "no free snapshot name in " + dir_;
             return false;
         }

@@ -14,7 +14,10 @@ class StoreSnapshotJob;
 // exactly as the game reads its store. Names put the order first:
 //   snapshot-000042-20250102T140311Z-hourly.db
 // a sequence number (the order: clocks can be changed, numbers only grow), the UTC time it
-// was taken and why. Files of any other name are not snapshots: never listed, never deleted.
+// was taken and why. Files of any other name are not snapshots: never listed, never deleted,
+// never numbered after (a "snapshot-….db" of another form is named in one line where it is met).
+// Numbers have exactly six digits, 1 to 999999; after that the kept ones are numbered again
+// from 1, so the newest one the game made is always number 1 in the list.
 //
 // Lives in app/, not platform/: the browser build compiles every platform file and has
 // neither SQLite nor file locks.
@@ -22,6 +25,8 @@ class StoreSnapshots {
 public:
     static constexpr size_t kKept = 10;
     static constexpr const char* kDirName = "snapshots";
+    static constexpr size_t kSequenceDigits = 6;
+    static constexpr uint64_t kMaxSequence = 999999;
 
     enum class Reason { Hourly, BeforeRestore, BeforeImport };
 
@@ -37,8 +42,10 @@ public:
     const std::string& Directory() const { return dir_; }
     const std::string& StorePath() const { return storePath_; }
 
-    // Newest first. A missing directory has none.
-    std::vector<Entry> List() const;
+    // Newest first. A missing directory has none. `ignored` gets the paths of files that look
+    // like snapshots but are not named as the game names its own.
+    std::vector<Entry> List(std::vector<std::string>* ignored = nullptr) const;
+    std::vector<std::string> Ignored() const;
 
     // Starts copying the store as it is at this moment; the job then copies a few pages per
     // step. Null, with `error`, when there is no store file or it cannot be opened.
@@ -57,6 +64,7 @@ public:
 private:
     // Copies that a process which is gone left half made.
     void RemoveAbandoned() const;
+    void Renumber(std::vector<Entry>& newestFirst) const;
 
     std::string dir_;
     std::string storePath_;

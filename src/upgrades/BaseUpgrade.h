@@ -2,11 +2,9 @@
 #pragma once
 
 #include "core/ElevatorRecord.h"
-#include "core/FigureClock.h"
 #include "core/GoldAmount.h"
 #include "core/ShaftRecord.h"
 #include "platform/Behaviour.h"
-#include "platform/SameBits.h"
 
 class Shaft;
 
@@ -18,15 +16,9 @@ public:
     static constexpr int32_t kLastElevatorLevel = ElevatorRecord::kLastLevel;
 
     int32_t CurrentLevel() const { return currentLevel_; }
-    void SetCurrentLevel(int32_t v) {
-        if (v != currentLevel_) FigureClock::Tick();
-        currentLevel_ = v;
-    }
+    void SetCurrentLevel(int32_t v) { currentLevel_ = v; }
     GoldAmount UpgradeCost() const { return upgradeCost_; }
-    void SetUpgradeCost(GoldAmount v) {
-        if (!pt::SameBits(v, upgradeCost_)) FigureClock::Tick();
-        upgradeCost_ = v;
-    }
+    void SetUpgradeCost(GoldAmount v) { upgradeCost_ = v; }
     float BoostingTime() const { return boostingTime_; }
     void SetBoostingTime(float v) { boostingTime_ = v; }
     float OffLineRevenue() const { return offLineRevenue_; }

@@ -12,6 +12,7 @@
 #include "core/kTagManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Reflection.h"
 #include "platform/SettingsStore.h"
 #include "platform/SpriteRenderer.h"
 #include "production/Delivery_Man.h"
@@ -85,8 +86,10 @@ void ElevetorUI::Update() {
             if (sprite->sprite != picture) sprite->sprite = picture;
         }
     const GoldAmount stock = deposit->CurrentGold();
-    if (shown_ && std::bit_cast<uint64_t>(stock) == shownBits_) return;
+    // A text written by the driver or the inspector is written again from its figure.
+    if (shown_ && std::bit_cast<uint64_t>(stock) == shownBits_ && shownWrites_ == pt::FieldWrites::Count()) return;
     shown_ = true;
+    shownWrites_ = pt::FieldWrites::Count();
     shownBits_ = std::bit_cast<uint64_t>(stock);
     currentGold->text = Currency::ToFCurrency(stock);
 }

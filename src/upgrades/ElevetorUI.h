@@ -41,4 +41,5 @@ private:
     // What the text shows now, so it is formatted again only when the stock changes.
     bool shown_ = false;
     uint64_t shownBits_ = 0;
+    uint64_t shownWrites_ = 0;  // pt::FieldWrites when it was shown
 };

@@ -7,7 +7,6 @@
 #include "core/Currency.h"
 #include "core/Deposit.h"
 #include "core/ExactGold.h"
-#include "core/FigureClock.h"
 #include "core/GoldManager.h"
 #include "core/ShaftRecord.h"
 #include "core/kTagManager.h"
@@ -15,6 +14,7 @@
 #include "flow/UIManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Reflection.h"
 #include "platform/SettingsStore.h"
 #include "platform/SpriteRenderer.h"
 #include "production/Shaft.h"
@@ -124,29 +124,13 @@ void ShaftUi::RestoreRecord(const ShaftRecord& record, const std::string& key) {
 }
 
 void ShaftUi::Update() {
-    // Every figure shown ticks the figure clock when it changes: while the clock, the anchors'
-    // losses (no target's memory went to another) and the objects read are those of the last
-    // pass, the texts already show what this pass would make them show.
-    const bool same = shown_.any && shown_.figures == FigureClock::Now() && shown_.losses == pt::Anchor::losses &&
-                      _shaft.Get() == shown_.shaft && _shaftUpgrade.Get() == shown_.upgrade &&
-                      shown_.shaft->depositPrefab.Get() == shown_.counter;
-    if (!same) ShowFigures();
-    // Only a tick, a loss or an object named anew changes what this pass shows, and each of
-    // them wakes it: the engine need not call it until then.
-    GetEngine().IdleUntilTick(*this, FigureClock::Now());
-}
-
-void ShaftUi::ShowFigures() {
     const Shaft& shaft = *_shaft;
     const ShaftUpgrade& upgrade = *_shaftUpgrade;
     const Deposit& counter = shaft.ShaftDeposit();
-    const bool all = !shown_.any;
+    // A text written by the driver or the inspector is written again from its figure.
+    const bool all = !shown_.any || shown_.writes != pt::FieldWrites::Count();
     shown_.any = true;
-    shown_.figures = FigureClock::Now();
-    shown_.losses = pt::Anchor::losses;
-    shown_.shaft = &shaft;
-    shown_.upgrade = &upgrade;
-    shown_.counter = &counter;
+    shown_.writes = pt::FieldWrites::Count();
 
     const GoldAmount deposit = counter.CurrentGold();
     if (all || std::bit_cast<uint64_t>(deposit) != shown_.depositBits) {

@@ -54,9 +54,6 @@ class ShaftUi : public pt::Behaviour {
     void Reflect(pt::Fields& f) override;
 
 private:
-    // The per-frame pass proper, once something it shows may have changed; out of line, so the
-    // frames that leave early pay none of its set-up.
-    [[gnu::noinline]] void ShowFigures();
     void StarsActivaiton(int lenght);
     void RestoreRecord(const ShaftRecord& record, const std::string& key);
 
@@ -67,17 +64,12 @@ private:
     // state of the game, so not in the field list: a copy starts with nothing shown.
     struct Shown {
         bool any = false;
+        uint64_t writes = 0;  // pt::FieldWrites at that pass
         uint64_t depositBits = 0;
         uint64_t upgradeCostBits = 0;
         int32_t shaftId = 0;
         int32_t level = 0;
         int64_t newFloorCost = 0;
-        // The figure clock's and the anchors' ticks at that pass, and what it read.
-        uint64_t figures = 0;
-        uint64_t losses = 0;
-        const Shaft* shaft = nullptr;
-        const ShaftUpgrade* upgrade = nullptr;
-        const Deposit* counter = nullptr;
     };
     Shown shown_;
 };

@@ -1,6 +1,7 @@
 // Counters: the store key a counter uses, the stock it starts with, and which operations write it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -93,6 +94,36 @@ TEST_F(DepositWrites, WritingTheStockDirectlyLeavesTheStoreUntilTheNextOperation
     EXPECT_EQ(w.StoreFloat("Deposit4"), 57.5f);
     counter->TakeGold(1);
     EXPECT_EQ(w.StoreFloat("Deposit4"), 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Loads of 1e38 (a capacity the floor record accepts), and loads past the largest amount: the
+// store always holds a stock the next start reads back as it was, never an infinity it refuses.
+TEST_F(DepositWrites, AStockPastTheLargestFloatIsSavedAsOneTheNextStartReads) {
+    struct Case {
+        const char* name;
+        GoldAmount load;
+    };
+    const Case cases[] = {{"1e38", 1e38}, {"1e308 (past the largest amount)", 1e308}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        counter->ResetGold(0);
+        for (int i = 0; i < 5; ++i) counter->DepositGold(c.load);
+        counter->AddToTransit(c.load);
+        counter->DepositFromTransit(c.load);
+        EXPECT_TRUE(std::isfinite(counter->CurrentGold()));
+        EXPECT_TRUE(std::isfinite(w.StoreFloat("Deposit4").value_or(0)));
+
+        StoreWorld next(w.engine.Store().Values());
+        auto* again = next.engine.CreateObject("Counter")->AddComponent<Deposit>();
+        again->SetId(4);
+        next.Frames(1);
+        EXPECT_EQ(again->CurrentGold(), counter->CurrentGold());
+        EXPECT_GT(again->CurrentGold(), 1e38);
+    }
 }
 
 }  // namespace

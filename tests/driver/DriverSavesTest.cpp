@@ -160,3 +160,20 @@ TEST_F(DriverSavesTest, FramesAtRealSpeedCommitEveryFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the game writes is durable before the driver answers and before it waits; what the
+// driver's own `store set` writes is no save, as its command language says, until a save comes.
+TEST_F(DriverSavesTest, TheGamesWritesAreCommittedBeforeAnAnswerAndStoreSetWaitsForASave) {
+    session->Store().SetInt("game", 7);  // as a behaviour writes, asking for the frame's save
+    Run("store set marker int 1");
+    EXPECT_TRUE(OnDisk().count("game"));
+    EXPECT_FALSE(OnDisk().count("marker"));
+    Run("store get marker");
+    EXPECT_FALSE(OnDisk().count("marker"));
+    Run("store save");
+    EXPECT_TRUE(OnDisk().count("marker"));
+}
+
+}  // namespace

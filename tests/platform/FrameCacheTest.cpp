@@ -1,6 +1,6 @@
 // What the frame loop keeps from one frame to the next must follow every change: the contact pass's list and boxes,
 // a tween's ends in its parent's space, the routines waiting by wake time, what a tag finds, the behaviours the
-// per-frame pass calls, the hooks it may leave uncalled and the targets references keep.
+// per-frame pass calls and the targets references keep.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -229,7 +229,7 @@ TEST_F(FrameCacheTest, EveryChangeOfWhatALookupFindsTicksTheLookupEpoch) {
 // A collider only for the pointer is still found under the pointer but meets nothing.
 TEST_F(FrameCacheTest, APointerOnlyColliderIsTappedButNeverTouches) {
     GameObject* button = Box("Button", {0, 0, 0}, false);
-    button->GetComponent<Collider2D>()->pointerOnly = true;
+    button->GetComponent<Collider2D>()->SetPointerOnly(true);
     Box("Cabin", {0, 0.5f, 0}, true);
     Frames(3);
     EXPECT_EQ(Contacts(), Entries{});
@@ -393,56 +393,21 @@ TEST_F(FrameCacheTest, AReferenceReadBeforeItsTargetWentReadsEmpty) {
     EXPECT_EQ(assigned.Get(), other);
 }
 
-// Counts its per-frame calls; while `idle` it tells the engine it has nothing to do until
-// `clock` moves, or asks it on behalf of `for_`.
-class Idler : public Behaviour {
-    PT_BEHAVIOUR(Idler)
-public:
-    static inline uint64_t clock = 1;
-    int calls = 0;
-    bool idle = true;
-    Idler* for_ = nullptr;
-    void Update() override {
-        ++calls;
-        if (idle) GetEngine().IdleUntilTick(for_ ? *for_ : *this, clock);
-    }
-};
-
-// An idle hook is left uncalled only while its clock, every anchor and reference and what is
-// active stay the same; asked for another behaviour, idling does nothing.
-TEST_F(FrameCacheTest, AnIdleHookWakesAtItsClockALossARetargetOrAnActivityChange) {
-    Idler* idler = Make("Idler")->AddComponent<Idler>();
-    Idler* busy = Make("Busy")->AddComponent<Idler>();
-    busy->idle = false;
-    GameObject* other = Make("Other");
-    Record(other);
-    // Calls of the idler and of the busy one over `frames` frames.
-    auto calls = [&](int frames) {
-        const int idlerBefore = idler->calls, busyBefore = busy->calls;
-        Frames(frames);
-        return std::pair{idler->calls - idlerBefore, busy->calls - busyBefore};
-    };
-    EXPECT_EQ(calls(1), std::pair(1, 1));
-    EXPECT_EQ(calls(3), std::pair(0, 3));
-
-    ++Idler::clock;
-    EXPECT_EQ(calls(3), std::pair(1, 3));
-    Anchor gone;
-    gone.LoseObject();
-    EXPECT_EQ(calls(3), std::pair(1, 3));
-    Ref<GameObject> held;
-    held = Ref<GameObject>(other);
-    EXPECT_EQ(calls(3), std::pair(1, 3));
-    other->SetActive(false);
-    EXPECT_EQ(calls(3), std::pair(1, 3));
-
-    // The busy one now asks on the idler's behalf: neither idles.
-    busy->idle = true;
-    busy->for_ = idler;
-    idler->idle = false;
-    ++Idler::clock;
-    EXPECT_EQ(calls(3), std::pair(3, 3));
+#ifndef NDEBUG
+// An anchor emptied without its loss tick would let every reference that read it go on answering
+// with the target: debug builds stop at the next read.
+TEST_F(FrameCacheTest, AnAnchorEmptiedWithoutItsTickStopsTheNextRead) {
+    GameObject* object = Make("Object");
+    const Ref<GameObject> held(object);
+    ASSERT_EQ(held.Get(), object);
+    EXPECT_DEATH(
+        {
+            object->GetAnchor()->object = nullptr;  // what only Anchor::LoseObject may do
+            (void)held.Get();
+        },
+        "references: a kept target outlived its anchor");
 }
+#endif
 
 }  // namespace
 }  // namespace pt

@@ -306,20 +306,64 @@ TEST_F(SettingsStoreTest, BackToBackFramesCommitOncePerSixtiethOfTheClock) {
     EXPECT_EQ(backend->Saved().at("again"), StoredValue::Int(16));
 }
 
-TEST_F(SettingsStoreTest, UnreadableBackendGivesOneLineAndAWorkingEmptyStore) {
-    auto owned = std::make_unique<MemoryStoreBackend>(StoredValues{{"Gold", StoredValue::Float(9.0f)}});
-    MemoryStoreBackend& failing = *owned;
-    failing.SetFailing(true);
-    SettingsStore store(std::move(owned));
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("store: ", 0), 0u) << lines[0];
-    EXPECT_TRUE(store.Values().empty());
-    EXPECT_EQ(store.GetFloat("Gold", 200.0f), 200.0f);
+// A saved game that cannot be read is read once more; one that stays unreadable is never
+// written over (the player's game may still be in it), and the screen is told so.
+TEST_F(SettingsStoreTest, AnUnreadableSavedGameIsReadAgainAndNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        int failingLoads;
+    };
+    for (const Case c : {Case{"fails once", 1}, Case{"stays unreadable", 1000}}) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        auto owned = std::make_unique<MemoryStoreBackend>(StoredValues{{"Gold", StoredValue::Float(9.0f)}});
+        MemoryStoreBackend& memory = *owned;
+        memory.SetFailingLoads(c.failingLoads);
+        SettingsStore store(std::move(owned));
+        store.SetInt("HiLevel", 4);
+        if (c.failingLoads == 1) {
+            EXPECT_EQ(store.GetFloat("Gold", 200.0f), 9.0f);
+            EXPECT_TRUE(store.Save());
+            EXPECT_EQ(store.Notice(), "");
+            EXPECT_FALSE(store.Unsaved());
+            continue;
+        }
+        EXPECT_EQ(store.GetFloat("Gold", 200.0f), 200.0f);
+        EXPECT_FALSE(store.Save());
+        EXPECT_FALSE(store.SaveAtClose());
+        EXPECT_EQ(memory.Commits(), 0);
+        EXPECT_EQ(memory.Saved(), (StoredValues{{"Gold", StoredValue::Float(9.0f)}}));
+        EXPECT_EQ(store.Notice(),
+                  "Your saved game could not be read (memory backend told to fail); it is left untouched and this "
+                  "game is not being saved");
+        EXPECT_TRUE(store.Unsaved());
+        for (const std::string& line : lines) EXPECT_EQ(line.rfind("store: ", 0), 0u) << line;
+    }
+}
 
-    store.SetInt("HiLevel", 4);
-    failing.SetFailing(false);
-    ASSERT_TRUE(store.Save());
-    EXPECT_EQ(failing.Saved().at("HiLevel"), StoredValue::Int(4));
+// While saves fail the notice names the cause; the next save that works takes it away, and
+// the close says its own failure even right after another line.
+TEST_F(SettingsStoreTest, FailingSavesShowANoticeUntilOneWorks) {
+    auto owned = std::make_unique<MemoryStoreBackend>();
+    MemoryStoreBackend& memory = *owned;
+    SettingsStore store(std::move(owned), [this] { return now; });
+    EXPECT_EQ(store.Notice(), "");
+    const uint64_t quiet = store.NoticeVersion();
+    memory.SetFailing(true);
+    store.SetFloat("Gold", 5.0f);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(store.Notice(), "Progress is not being saved: memory backend told to fail");
+    EXPECT_NE(store.NoticeVersion(), quiet);
+    EXPECT_TRUE(store.Unsaved());
+    now += 1;
+    lines.clear();
+    EXPECT_FALSE(store.SaveAtClose());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("store: save failed", 0), 0u) << lines[0];
+    memory.SetFailing(false);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(store.Notice(), "");
+    EXPECT_FALSE(store.Unsaved());
 }
 
 TEST(StoredValue, EqualityIsByKindAndBitPattern) {

@@ -355,6 +355,77 @@ public:
     }
 };
 
+// Our own store, damaged inside: it is set aside as it is, what still reads of it goes on in a
+// new store, and the screen is told where the old one is. A key whose byte flipped puts its row
+// out of key order, which only the full integrity check sees.
+struct RecoveredCase {
+    const char* name;
+    std::string (*damage)(std::string bytes);
+    bool everyRowReads;
+    friend void PrintTo(const RecoveredCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RecoveredStoreTest : public SqliteStoreTest, public ::testing::WithParamInterface<RecoveredCase> {};
+
+TEST_P(RecoveredStoreTest, IsSetAsideAndWhatReadsGoesOn) {
+    StoredValues saved;
+    {
+        auto store = Open();
+        for (int i = 0; i < 300; ++i) store->SetString("SHAFT" + std::to_string(i), std::string(60, 'v'));
+        store->SetFloat("Gold", 1234.0f);
+        ASSERT_TRUE(store->Save());
+        saved = store->Values();
+    }
+    // The last connection's close folded the log into the file.
+    ASSERT_FALSE(fs::exists(dbPath + "-wal"));
+    const std::string before = GetParam().damage(ReadBytes(dbPath));
+    WriteBytes(dbPath, before);
+    lines.clear();
+
+    auto store = Open();
+    const std::vector<std::string> damaged = DamagedFiles();
+    ASSERT_EQ(damaged.size(), 1u);
+    EXPECT_EQ(ReadBytes(damaged[0]), before);
+    EXPECT_NE(store->Notice().find("recovered from it, and it is kept as " + fs::path(damaged[0]).filename().string()),
+              std::string::npos)
+        << store->Notice();
+    EXPECT_FALSE(store->Values().empty());
+    size_t same = 0;
+    for (const auto& [key, value] : store->Values()) same += saved.count(key) && saved.at(key) == value;
+    if (GetParam().everyRowReads) {
+        EXPECT_EQ(store->Values().size(), saved.size());
+        EXPECT_EQ(same, saved.size() - 1);
+        EXPECT_EQ(store->GetString("SHAF\\"
+                                   "150"),
+                  std::string(60, 'v'));
+    }
+    // What was recovered is in the new store, which is sound.
+    const StoredValues recovered = store->Values();
+    store.reset();
+    EXPECT_EQ(IntegrityCheck(dbPath), "ok");
+    EXPECT_EQ(Open()->Values(), recovered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecoveredStoreTest,
+                         ::testing::Values(RecoveredCase{"KeyOutOfOrder",
+                                                         [](std::string bytes) {
+                                                             // SHAF\150 sorts after SHAFT3..., so its row is out of
+                                                             // order.
+                                                             const size_t at = bytes.find("SHAFT150");
+                                                             if (at != std::string::npos) bytes[at + 4] = '\\';
+                                                             return bytes;
+                                                         },
+                                                         true},
+                                           RecoveredCase{"DamagedPage",
+                                                         [](std::string bytes) {
+                                                             if (bytes.size() >= 4 * 4096u)
+                                                                 bytes.replace(2 * 4096, 4096,
+                                                                               std::string(4096, '\xab'));
+                                                             return bytes;
+                                                         },
+                                                         false}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
 TEST_P(DamagedFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
     fs::create_directories(dataDir);
     GetParam().make(*this);
@@ -405,14 +476,6 @@ INSTANTIATE_TEST_SUITE_P(
                     [](DamagedFileTest& test) {
                         test.SaveSomeKeys(3);
                         Exec(test.Path(), "PRAGMA user_version=2");
-                    }},
-        DamagedCase{"DamagedPage",
-                    [](DamagedFileTest& test) {
-                        test.SaveSomeKeys(300);
-                        std::string bytes = ReadBytes(test.Path());
-                        ASSERT_GE(bytes.size(), 4u * 4096u);
-                        bytes.replace(2 * 4096, 4096, std::string(4096, '\xab'));
-                        WriteBytes(test.Path(), bytes);
                     }},
         DamagedCase{"JournalWithoutItsDatabase",
                     [](DamagedFileTest& test) { WriteBytes(test.Path() + "-wal", RandomBytes(4096, 3)); }}),

@@ -1,9 +1,14 @@
-// Tweens: linear moves over game time, replacement on the same object, and chained callbacks.
+// Tweens: linear moves over game time, replacement on the same object, chained callbacks, and timed walks that place
+// their walkers as stepped ones do.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/Collider2D.h"
 #include "platform/EngineFixture.h"
+#include "platform/SameBits.h"
 #include "platform/TweenSystem.h"
 
 namespace pt {
@@ -33,6 +38,8 @@ TEST_F(TweenTest, MovesLinearlyOverGameTimeThenCallsBackOnce) {
         {"2 s at 50 fps", 1.0f / 50, 1, 2, 100},
         {"1 s boosted twice", 1.0f / 60, 2, 1, 30},
         {"zero duration ends next frame", 1.0f / 60, 1, 0, 1},
+        {"100 s, longer than the ends kept by slot", 1.0f / 60, 1, 100, 6000},
+        {"frames of 70 s", 70, 1, 980, 14},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,7 +60,7 @@ TEST_F(TweenTest, MovesLinearlyOverGameTimeThenCallsBackOnce) {
             EXPECT_NEAR(half.y, -0.5f, 1e-3f);
             EXPECT_EQ(half.z, 5.0f);
         }
-        const int rest = FramesUntil(done);
+        const int rest = FramesUntil(done, 10000);
         EXPECT_EQ(c.frames > 2 ? c.frames / 2 + rest : rest, c.frames);
         EXPECT_EQ(o->Position(), (Vec3{8, -2, 5}));
         Frames(3);
@@ -114,6 +121,67 @@ TEST_F(TweenTest, TweenOfADestroyedObjectEndsWithoutItsCallback) {
     Frames(60);
     EXPECT_FALSE(called);
     EXPECT_EQ(engine.TweenCount(), 0u);
+}
+
+// A walker with a collider of the contact pass is stepped each frame; one without is timed and
+// worked out when read. Side by side under the same parent, through a boost, a parent's move, a
+// walk replaced half way and a walker that gains a collider, both stand in the same place to the
+// bit at every frame, and their walks end in the same frames, in the order they began.
+TEST_F(TweenTest, ATimedWalkerStandsWhereASteppedOneWouldToTheBit) {
+    engine.SetFrameTime(pt::RealSeconds(1.0f / 60));
+    GameObject* floor = Make("Floor");
+    floor->SetPosition({0.3f, 1.7f, 0});
+    floor->SetLocalScale({0.9f, 1.1f, 1});
+    GameObject* stepped = Make("Stepped", floor);
+    stepped->AddComponent<Collider2D>();
+    GameObject* timed = Make("Timed", floor);
+    GameObject* late = Make("Late", floor);  // timed until it gains a collider
+    Frames(1);                               // the collider joins the contact pass
+    std::vector<std::string> ends;
+    // Back and forth for ever, each leg 1.37 s of game time.
+    std::function<void(GameObject*, float)> walk = [&](GameObject* o, float x) {
+        engine.MoveTo(*o, {x, o->Position().y, 0}, pt::GameSeconds(1.37f), [&, o, x] {
+            ends.push_back(o->Name() + "@" + std::to_string(engine.FrameIndex()));
+            walk(o, -x);
+        });
+    };
+    for (GameObject* o : {stepped, timed, late}) walk(o, 4.1f);
+    const auto alike = [&](const char* when) {
+        for (GameObject* o : {timed, late}) {
+            EXPECT_TRUE(SameBits(o->Position(), stepped->Position())) << when << " " << o->Name();
+            EXPECT_TRUE(SameBits(o->LocalPosition(), stepped->LocalPosition())) << when << " " << o->Name();
+        }
+    };
+    for (int i = 0; i < 100; ++i) {
+        Frames(1);
+        alike("walking");
+    }
+    engine.SetTimeScale(2.5f);
+    for (int i = 0; i < 200; ++i) {
+        Frames(1);
+        alike("boosted");
+    }
+    engine.SetTimeScale(1);
+    floor->SetPosition({0.5f, 1.2f, 0});  // the ends are placed again in the floor's new space
+    for (int i = 0; i < 50; ++i) {
+        Frames(1);
+        alike("after the floor moved");
+    }
+    for (GameObject* o : {stepped, timed, late}) walk(o, -2.3f);  // replaced half way
+    late->AddComponent<Collider2D>();
+    for (int i = 0; i < 300; ++i) {
+        Frames(1);
+        alike("replaced");
+    }
+    // Every leg ended in one frame for all three, in the order the walks began.
+    ASSERT_GE(ends.size(), 9u);
+    for (size_t i = 0; i + 2 < ends.size(); i += 3) {
+        const std::string frame = ends[i].substr(ends[i].find('@'));
+        EXPECT_EQ(ends[i], "Stepped" + frame);
+        EXPECT_EQ(ends[i + 1], "Timed" + frame);
+        EXPECT_EQ(ends[i + 2], "Late" + frame);
+    }
+    EXPECT_EQ(engine.TweenCount(), 3u);
 }
 
 }  // namespace

@@ -126,9 +126,10 @@ TEST(WebStoreBackendTest, TextsThatAreNotAStoreOfThisVersionAreRefusedAndKeptAsi
         StoredValues loaded{{"left over", StoredValue::Int(1)}};
         std::string error;
         auto backend = page.Backend();
-        EXPECT_FALSE(backend->Load(loaded, error)) << c.name;
+        // Read, as nothing: the first save keeps the text aside, and the screen is told so.
+        EXPECT_TRUE(backend->Load(loaded, error)) << c.name;
         EXPECT_TRUE(loaded.empty()) << c.name;
-        EXPECT_FALSE(error.empty()) << c.name;
+        EXPECT_NE(backend->LoadNotice().find("could not be read"), std::string::npos) << c.name;
         EXPECT_TRUE(page.aside.empty()) << c.name << ": kept aside before anything was written";
         LogLines log;
         ASSERT_TRUE(backend->Commit({{"a", StoredValue::Int(1)}}, {}, false, error)) << c.name << error;
@@ -147,7 +148,7 @@ TEST(WebStoreBackendTest, TextsThatAreNotAStoreOfThisVersionAreRefusedAndKeptAsi
         auto backend = refused.Backend();
         StoredValues loaded;
         std::string error;
-        EXPECT_FALSE(backend->Load(loaded, error));
+        EXPECT_TRUE(backend->Load(loaded, error));
         EXPECT_FALSE(backend->Commit({{"a", StoredValue::Int(1)}}, {}, false, error));
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(refused.text, R"({"version":9,"records":{}})");

@@ -26,15 +26,18 @@ public:
     };
 
     // Standard input from `inPath` (or /dev/null), standard output and error to the files
-    // given; TZ=UTC so clock texts are the same on every machine.
+    // given, `extraEnv` added to the environment; TZ=UTC so clock texts are the same on every machine.
     ChildProcess(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath,
-                 const std::string& inPath = "/dev/null", Limits limits = {}) {
+                 const std::string& inPath = "/dev/null", Limits limits = {},
+                 const std::vector<std::string>& extraEnv = {}) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string_view entry(*e);
             if (!entry.starts_with("TZ=")) env.emplace_back(entry);
         }
         env.push_back("TZ=UTC");
+        // NAME=VALUE entries of the test's own (the fault shim's, for one).
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         std::vector<std::string> argv = {PT_BINARY};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> argvPtrs, envPtrs;

@@ -192,9 +192,11 @@ TEST_F(FullDiskTest, FillingUpDuringPlayLosesNothingOnceSpaceIsBack) {
     EXPECT_TRUE(MovedAside().empty());
 }
 
-// Full before the game starts: the store cannot even be read. The player's file must stay
-// where it is, untouched, rather than be taken for a damaged one and moved aside.
+// Full before the game starts: the store cannot even be read. The player's file is never taken
+// for a damaged one, and never written over by the fresh game the start plays instead: it is
+// kept untouched under a name of its own, and the close says nothing of this game was saved.
 TEST_F(FullDiskTest, FullAtStartKeepsThePlayersFile) {
+    const std::string bytes = ProcessRunner::ReadFile(db);
     const float gold = ReadStoreFile(db).Float("Gold");
     ASSERT_GT(gold, 0);
     ChildProcess game({"--headless", "--data-dir", data, "--seed", "1", "--clock", "2024-03-02T12:00:00"}, out, err,
@@ -202,11 +204,18 @@ TEST_F(FullDiskTest, FullAtStartKeepsThePlayersFile) {
     std::ofstream commands(fifo);
     commands << "frames 30\nget GoldManager.CurrentGold\nquit\n" << std::flush;
     commands.close();
-    EXPECT_EQ(game.Wait(), 0) << ProcessRunner::ReadFile(err);
+    EXPECT_EQ(game.Wait(), 2) << ProcessRunner::ReadFile(err);
     EXPECT_TRUE(MovedAside().empty()) << ProcessRunner::ReadFile(err);
-    const FileState after = ReadStoreFile(db);
-    EXPECT_EQ(after.integrity, "ok");
-    EXPECT_EQ(after.Float("Gold"), gold);
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(data))
+        if (const std::string name = entry.path().filename().string();
+            name.starts_with("settings.db.unreadable-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u) << ProcessRunner::ReadFile(err);
+    EXPECT_EQ(ProcessRunner::ReadFile(kept[0]), bytes);
+    EXPECT_EQ(ReadStoreFile(kept[0]).Float("Gold"), gold);
+    EXPECT_NE(ProcessRunner::ReadFile(err).find("kept it untouched as " + kept[0]), std::string::npos)
+        << ProcessRunner::ReadFile(err);
 }
 
 // A new player on a disk already full: the store is made at the first save, so that save is

@@ -1,6 +1,11 @@
-// Tests of the store lock: one holder at a time, refused at once, and a game still plays where no lock can be had.
+// Tests of the store lock: one holder at a time, refused at once, and never two writers however the lock file fares.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -28,15 +33,42 @@ TEST(StoreLock, OneHolderAtATime) {
     EXPECT_FALSE(second.HoldForGame(error));
 }
 
-// Where no lock file can be made the game still runs; a replacement cannot lock it either.
-TEST(StoreLock, WithoutALockFileTheGameRunsAndNothingReplacesTheStore) {
+// The lock is the directory's: deleting or replacing the lock file under a running game
+// leaves it held.
+TEST(StoreLock, ADeletedLockFileStillKeepsASecondGameOut) {
+    ScratchDir dir;
+    std::string error;
+    StoreLock game(dir.Path());
+    ASSERT_TRUE(game.HoldForGame(error)) << error;
+    const std::string lockFile = dir.Path() + "/" + StoreLock::kFileName;
+    ASSERT_TRUE(std::filesystem::remove(lockFile));
+    StoreLock second(dir.Path());
+    EXPECT_FALSE(second.HoldForGame(error));
+    EXPECT_NE(error.find("is in use by another game"), std::string::npos) << error;
+}
+
+// A lock file that cannot be opened is no other writer once the directory is held; one that
+// an earlier build holds is.
+TEST(StoreLock, AnUnopenableLockFileIsPassedOverButAHeldOneIsNot) {
+    ScratchDir dir;
+    std::string error;
+    const std::string lockFile = dir.Path() + "/" + StoreLock::kFileName;
+    // Stands for a build that locks only the file.
+    const int old = open(lockFile.c_str(), O_RDONLY | O_CREAT, 0644);
+    ASSERT_GE(old, 0);
+    ASSERT_EQ(flock(old, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(StoreLock(dir.Path()).TryExclusive(error), Result::Busy);
+    close(old);
+    EXPECT_EQ(StoreLock(dir.Path()).TryExclusive(error), Result::Held) << error;
+}
+
+TEST(StoreLock, ADirectoryThatCannotBeOpenedIsRefused) {
     ScratchDir dir;
     const std::string missing = dir.Path() + "/no/such/dir";
     std::string error;
     StoreLock game(missing);
-    EXPECT_TRUE(game.HoldForGame(error));
-    EXPECT_EQ(StoreLock(missing).TryExclusive(error), Result::Unavailable);
-    EXPECT_EQ(error, "cannot open the lock file " + missing + "/settings.lock: No such file or directory");
+    EXPECT_FALSE(game.HoldForGame(error));
+    EXPECT_EQ(error, "cannot open the data directory " + missing + " to lock it: No such file or directory");
 }
 
 }  // namespace

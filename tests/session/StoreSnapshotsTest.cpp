@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/ProcessRunner.h"
 #include "platform/SqliteStoreBackend.h"
@@ -112,6 +113,54 @@ TEST_F(StoreSnapshotsTest, KeepsTheNewestTen) {
     const std::set<std::string> files = FilesIn(SnapshotDir());
     EXPECT_EQ(files.size(), StoreSnapshots::kKept + foreign.size());
     for (const std::string& name : foreign) EXPECT_EQ(files.count(name), 1u) << name;
+}
+
+// Names the game does not give hide nothing: never numbered after, never listed, never
+// rotated, and the newest snapshot the game made is number 1. At the end of the range the kept
+// ones are numbered again from 1, in their order.
+TEST_F(StoreSnapshotsTest, ForgedNamesHideNothingAndNumbersStayInRange) {
+    struct Case {
+        const char* name;
+        std::string planted;  // in snapshots/, holding a copy of a store
+        bool listed;          // a name of the game's own form
+        uint64_t firstMade;   // the number the next snapshot gets
+    };
+    const Case cases[] = {
+        {"19 digits", "snapshot-999999999999999999-20250102T140311Z-hourly.db", false, 1},
+        {"7 digits", "snapshot-1000000-20250102T140311Z-hourly.db", false, 1},
+        {"number 0", "snapshot-000000-20250102T140311Z-hourly.db", false, 1},
+        {"the last number", "snapshot-999999-20250102T140311Z-hourly.db", true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.reset();
+        fs::remove_all(Data());
+        Save({{"Gold", StoredValue::Float(7.0f)}});
+        fs::create_directories(SnapshotDir());
+        fs::copy_file(Data() + "/settings.db", SnapshotDir() + "/" + c.planted);
+        const StoreSnapshots snapshots(Data());
+        std::vector<std::string> ignored;
+        EXPECT_EQ(snapshots.List(&ignored).size(), c.listed ? 1u : 0u);
+        EXPECT_EQ(ignored.size(), c.listed ? 0u : 1u);
+        for (int gold = 1; gold <= 11; ++gold) {
+            Save({{"Gold", StoredValue::Float(static_cast<float>(gold))}});
+            StoreSnapshots::Entry made;
+            std::string error;
+            ASSERT_TRUE(snapshots.Take(Reason::Hourly, made, error)) << error;
+            EXPECT_LE(made.sequence, StoreSnapshots::kMaxSequence);
+            if (gold == 1) {
+                EXPECT_EQ(made.sequence, c.firstMade);
+            }
+            // The newest one made is number 1 of the list.
+            const auto listed = snapshots.List();
+            ASSERT_FALSE(listed.empty());
+            EXPECT_EQ(listed.front().path, made.path);
+            EXPECT_TRUE(Read(listed.front().path).at("Gold") == StoredValue::Float(static_cast<float>(gold)));
+        }
+        EXPECT_EQ(snapshots.List().size(), StoreSnapshots::kKept);
+        // Left alone, never rotated away.
+        EXPECT_EQ(fs::exists(SnapshotDir() + "/" + c.planted), !c.listed);
+    }
 }
 
 // The game goes on saving between the copy's steps; the copy is still one moment of one game.

@@ -95,6 +95,10 @@ public:
             if (!minimised_) Present();
             if (options_.onFrameDone)
                 options_.onFrameDone(static_cast<double>(sdl_.SDL_GetPerformanceCounter() - frameStart) / frequency);
+            if (options_.betweenFrames) {
+                std::string notice = options_.betweenFrames();
+                if (!notice.empty()) view_.Notice(engine_, std::move(notice));
+            }
             if (options_.maxFrames > 0 && ++frames >= options_.maxFrames) running_ = false;
 
             // Without vsync (software renderer, offscreen driver) or while minimised, pace

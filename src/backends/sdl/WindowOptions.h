@@ -28,6 +28,9 @@ struct WindowOptions {
     // The advertising stand-in, when the engine holds it behind another service; the window
     // shows its full-screen ads as a card and its banner as a strip under the game.
     std::function<AdViewer*()> adStandIn;
+    // When set: called between frames (never inside one, so it may restart the game); a text it
+    // returns is shown as a short notice at the top of the window.
+    std::function<std::string()> betweenFrames;
 };
 
 }  // namespace pt
