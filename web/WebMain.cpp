@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -177,10 +178,17 @@ PT_EXPORT(pt_pointer) void pt_pointer(int32_t kind, float x, float y) {
 PT_EXPORT(pt_wheel) void pt_wheel(float x, float y, float steps) {
     if (game && !game->stopped) game->backend->Wheel(x, y, steps);
 }
-// The view's keys, in ViewKey's order.
-PT_EXPORT(pt_key) void pt_key(int32_t key) {
+// The view's keys, in ViewKey's order; 1 when an overlay took the key.
+PT_EXPORT(pt_key) int32_t pt_key(int32_t key) {
     if (game && !game->stopped && key >= 0 && key <= static_cast<int32_t>(pt::ViewKey::PageDown))
-        game->backend->Key(static_cast<pt::ViewKey>(key));
+        return game->backend->Key(static_cast<pt::ViewKey>(key)) ? 1 : 0;
+    return 0;
+}
+// The mini-games' keys: 0 Escape, 1 left arrow, 2 right arrow, 3 A, 4 D; `down` 1 or 0.
+PT_EXPORT(pt_game_key) void pt_game_key(int32_t key, int32_t down) {
+    static constexpr pt::Key kKeys[] = {pt::Key::Escape, pt::Key::Left, pt::Key::Right, pt::Key::A, pt::Key::D};
+    if (!game || game->stopped || key < 0 || key >= static_cast<int32_t>(std::size(kKeys))) return;
+    game->backend->GameKey(kKeys[key], down != 0);
 }
 PT_EXPORT(pt_toggle_inspector) void pt_toggle_inspector() {
     if (game) game->backend->View().ToggleInspector(*game->engine);
@@ -316,6 +324,11 @@ PT_EXPORT(pt_resume) void pt_resume() {
 }
 
 // Sound on or off, as the settings panel's toggle (the M key).
+// 1 while the music loop should play: the player's music and sound settings, and a game that runs.
+PT_EXPORT(pt_music_on) int32_t pt_music_on() {
+    return game && !game->stopped && !game->options.headless && game->engine->MusicPlays() ? 1 : 0;
+}
+
 PT_EXPORT(pt_toggle_sound) void pt_toggle_sound() {
     if (!game || game->stopped) return;
     game->engine->SetSoundOn(!game->engine->SoundOn());

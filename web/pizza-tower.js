@@ -13,6 +13,8 @@ const TAKE_OVER_KEY = "pizza-tower.take-over";
 const SAMPLE_RATE = 44100;
 const ERRNO = { SUCCESS: 0, BADF: 8, INVAL: 28, IO: 29, NOENT: 44, NOSYS: 52, SPIPE: 70, NOTCAPABLE: 76 };
 const VIEW_KEYS = { Enter: 0, Escape: 1, Backspace: 2, ArrowUp: 3, ArrowDown: 4, PageUp: 5, PageDown: 6 };
+// The mini-games' keys (pt_game_key): Escape when no overlay took it, and the catcher's steering.
+const GAME_KEYS = { Escape: 0, ArrowLeft: 1, ArrowRight: 2, a: 3, A: 3, d: 4, D: 4 };
 
 const utf8 = new TextEncoder();
 const fromUtf8 = new TextDecoder();
@@ -157,6 +159,22 @@ class Sound {
     source.connect(this.context.destination);
     source.start();
     this.playing.set(name, source);
+  }
+  // The music loop, started and stopped as the game's setting says (read each frame).
+  music(on) {
+    if (!this.context) return;
+    if (on && !this.loop) {
+      const buffer = this.buffers.get("Music");
+      if (!buffer) return;
+      this.loop = this.context.createBufferSource();
+      this.loop.buffer = buffer;
+      this.loop.loop = true;
+      this.loop.connect(this.context.destination);
+      this.loop.start();
+    } else if (!on && this.loop) {
+      try { this.loop.stop(); } catch { /* already ended */ }
+      this.loop = null;
+    }
   }
 }
 
@@ -473,10 +491,16 @@ export async function start(canvas, params = new URLSearchParams(location.search
     exports.pt_wheel(px, py, -e.deltaY / (e.deltaMode === 0 ? 100 : 3));
   }, { passive: false });
   window.addEventListener("keydown", (e) => {
-    if (e.key in VIEW_KEYS) { exports.pt_key(VIEW_KEYS[e.key]); e.preventDefault(); }
+    if (e.key in VIEW_KEYS) {
+      const taken = exports.pt_key(VIEW_KEYS[e.key]) === 1;
+      if (e.key === "Escape" && !taken && !e.repeat) exports.pt_game_key(GAME_KEYS.Escape, 1);
+      e.preventDefault();
+    }
     else if (e.key === "F1") { exports.pt_toggle_inspector(); e.preventDefault(); }
     else if (e.key === "m" || e.key === "M") exports.pt_toggle_sound();
+    else if (e.key in GAME_KEYS && !e.repeat) { exports.pt_game_key(GAME_KEYS[e.key], 1); e.preventDefault(); }
   });
+  window.addEventListener("keyup", (e) => { if (e.key in GAME_KEYS) exports.pt_game_key(GAME_KEYS[e.key], 0); });
 
   // Frames: real time between animation frames; the time each frame took is kept for the
   // figures (pizzaTower.frameTimes()).
@@ -487,6 +511,7 @@ export async function start(canvas, params = new URLSearchParams(location.search
     const begin = performance.now();
     startup.frameStart ??= begin;
     exports.pt_frame(last === null ? 1 / 60 : (now - last) / 1000);
+    sound.music(exports.pt_music_on() === 1);
     moduleTimes.push(performance.now() - begin);
     if (moduleTimes.length > 2000) moduleTimes.shift();
     draw();

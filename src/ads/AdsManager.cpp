@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
 #include "core/GoldManager.h"
 #include "flow/OfflineEarningManager.h"
+#include "flow/Sounds.h"
 #include "flow/boost.h"
 #include "minigames/catcher/PizzaCatcherManager.h"
 #include "minigames/maker/PizzaMaker.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/SettingsStore.h"
 #include "production/ShaftManager.h"
 
 namespace {
@@ -42,10 +45,15 @@ void AdsManager::Reflect(pt::Fields& f) {
         .Code("CurrentrewardAdTime", CurrentrewardAdTime)
         .ReadOnly("rewardBoostAdTime", [] { return rewardBoostAdTime; })
         .Code("CurrentrewardBoostAdTime", CurrentrewardBoostAdTime)
+        .Property(
+            "PlaySeconds", pt::FieldRole::Code, [this] { return static_cast<float>(playSeconds_); },
+            [this](float v) { SetPlaySeconds(v); })
         .Method("RequestBanner", this, &AdsManager::RequestBanner)
         .Method("ShowBanner", this, &AdsManager::ShowBanner)
         .Method("CloseBanner", this, &AdsManager::CloseBanner)
         .Method("ShowInterstitial", this, &AdsManager::ShowInterstitial)
+        .Method("ShowInterstitialWhenUpgradePanelCloses", this, &AdsManager::ShowInterstitialWhenUpgradePanelCloses)
+        .Method("UpgradePanelClosed", this, &AdsManager::UpgradePanelClosed)
         .Method("ShowReward", this, &AdsManager::ShowReward)
         .Method("ShowRivive", this, &AdsManager::ShowRivive)
         .Method("ShowBoost", this, &AdsManager::ShowBoost)
@@ -56,6 +64,9 @@ void AdsManager::Reflect(pt::Fields& f) {
 
 void AdsManager::FirstFrame() {
     pt::Engine& engine = GetEngine();
+    // A damaged negative count starts again from nothing rather than never counting up.
+    playSecondsStored_ = std::max(0, engine.Store().GetInt(PLAY_SECONDS_KEY, 0));
+    playSeconds_ = static_cast<double>(playSecondsStored_);
     engine.Ads().Initialize([] {});
     // A single floor has no banner until the second floor is bought (which requests one).
     if (const ShaftManager* floors = engine.FindObjectOfType<ShaftManager>(); floors && floors->Shafts().size() >= 2)
@@ -71,6 +82,28 @@ void AdsManager::Update() {
     const float dt = GetEngine().DeltaTime().count();
     for (float* timer : {&CurrentInterstitialAdTime, &CurrentrewardAdTime, &CurrentrewardBoostAdTime})
         if (*timer > 0) *timer -= dt;
+    CountPlayTime();
+    if (waiting_ == Waiting::Feedback) {
+        pt::Engine& engine = GetEngine();
+        if (engine.ActiveScene() != waitingScene_) {
+            waiting_ = Waiting::None;
+        } else if (engine.UnscaledTime() >= waitingUntil_) {
+            waiting_ = Waiting::None;
+            ShowInterstitial();
+        }
+    }
+}
+
+void AdsManager::CountPlayTime() {
+    // Real time: a boost does not bring the first ad sooner. Written (not saved) once a whole
+    // second has passed; the wallet's next save, or the app's close, carries it.
+    pt::Engine& engine = GetEngine();
+    playSeconds_ += static_cast<double>(engine.UnscaledDeltaTime().count());
+    constexpr double kMost = std::numeric_limits<int32_t>::max();
+    const auto whole = static_cast<int64_t>(std::min(playSeconds_, kMost));
+    if (whole == playSecondsStored_) return;
+    playSecondsStored_ = whole;
+    engine.Store().SetInt(PLAY_SECONDS_KEY, static_cast<int32_t>(whole));
 }
 
 void AdsManager::OnDestroy() {
@@ -175,8 +208,27 @@ bool AdsManager::ShowFullScreen(pt::AdId ad) {
 }
 
 void AdsManager::ShowInterstitial() {
+    if (playSeconds_ < kNewPlayerSeconds) {
+        pt::Log::Write(pt::LogLevel::Debug, kLog, "interstitial skipped: a new player's first ten minutes");
+        return;
+    }
     if (CurrentInterstitialAdTime > 0) return;
     if (ShowFullScreen(interstitial)) CurrentInterstitialAdTime = InterstitialAdTime * 60;
+}
+
+void AdsManager::ShowInterstitialWhenUpgradePanelCloses() { waiting_ = Waiting::PanelClosed; }
+
+void AdsManager::UpgradePanelClosed() {
+    if (waiting_ != Waiting::PanelClosed) return;
+    waiting_ = Waiting::None;
+    ShowInterstitial();
+}
+
+void AdsManager::ShowInterstitialAfter(pt::RealSeconds feedback) {
+    pt::Engine& engine = GetEngine();
+    waiting_ = Waiting::Feedback;
+    waitingUntil_ = engine.UnscaledTime() + feedback;
+    waitingScene_ = engine.ActiveScene();
 }
 
 void AdsManager::ShowReward() {
@@ -232,6 +284,7 @@ void AdsManager::Reward_OnUserEarnedReward() {
         PizzaCatcherManager* catcher = to.catcher.Get();
         if (maker) maker->Rivive();
         if (catcher) catcher->Rivive();
+        if (maker || catcher) Sounds::Instance().PlayReward();
         if (!maker && !catcher) pt::Log::Info(kLog, "reward dropped: the mini-game it would revive is gone");
     } else {
         GoldManager* wallet = to.towerWallet.Get();
@@ -241,15 +294,17 @@ void AdsManager::Reward_OnUserEarnedReward() {
         } else {
             const int64_t count = static_cast<int64_t>(floors->Shafts().size());
             wallet->AddGold(TowerReward(count));
+            Sounds::Instance().PlayFreeGold();
         }
     }
     RequestReward();
 }
 
 void AdsManager::Reward_OnUserEarnedBoostReward() {
-    if (boost* receiver = std::exchange(boostReceiver_, {}).Get())
+    if (boost* receiver = std::exchange(boostReceiver_, {}).Get()) {
         receiver->boosting();
-    else
+        Sounds::Instance().PlayReward();
+    } else
         pt::Log::Info(kLog, "boost reward dropped: the boost control it was watched for is gone");
     RequestRewardBoost();
 }

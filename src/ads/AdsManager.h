@@ -6,6 +6,7 @@
 #include "core/GoldAmount.h"
 #include "core/Singleton.h"
 #include "platform/AdService.h"
+#include "platform/Seconds.h"
 
 class GoldManager;
 class OfflineEarningManager;
@@ -43,7 +44,22 @@ class AdsManager : public Singleton<AdsManager> {
     void RequestBanner();
     void ShowBanner();
     void CloseBanner();
+    // Shows the interstitial if loaded, its timer has run out and the player is past the first
+    // ten minutes of play. The callers below ask at a moment of their own instead.
     void ShowInterstitial();
+    // An upgrade asks for one: it waits until the upgrade panel is closed.
+    void ShowInterstitialWhenUpgradePanelCloses();
+    void UpgradePanelClosed();
+    // A floor purchase asks for one: it waits until the purchase's own feedback (its chime) has
+    // played, `feedback` of real time; dropped if the scene is left meanwhile.
+    void ShowInterstitialAfter(pt::RealSeconds feedback);
+
+    // Play time summed across sessions, in whole seconds of real time in any scene: no
+    // interstitial interrupts a new player's first ten minutes.
+    static constexpr const char* PLAY_SECONDS_KEY = "PLAY_SECONDS";
+    static constexpr double kNewPlayerSeconds = 10 * 60;
+    double PlaySeconds() const { return playSeconds_; }
+    void SetPlaySeconds(double seconds) { playSeconds_ = seconds > 0 ? seconds : 0; }
     void ShowReward();
     // What the gold ad pays in a tower of `floors` floors.
     static GoldAmount TowerReward(int64_t floors) {
@@ -104,6 +120,15 @@ private:
     pt::AdId rewardBoost = pt::AdId::None;
     pt::AdId reward2X = pt::AdId::None;
     pt::AdId onScreen_ = pt::AdId::None;  // the full-screen ad shown and not yet closed
+
+    // An interstitial asked for and not yet shown, and the moment it waits for.
+    enum class Waiting { None, PanelClosed, Feedback };
+    Waiting waiting_ = Waiting::None;
+    pt::RealSeconds waitingUntil_{};
+    int waitingScene_ = -1;
+    void CountPlayTime();
+    double playSeconds_ = 0;
+    int64_t playSecondsStored_ = -1;  // the whole seconds last written to the store
 
     RewardReceivers rewardReceivers_;
     pt::Ref<boost> boostReceiver_;

@@ -122,6 +122,51 @@ std::vector<int16_t> SoundSynth::Clip(std::string_view name) {
         Bell(b, 0.08f, Note(26), 0.24f, 0.7f, 0.08f, 0.3f);  // B6
         return Finish(b);
     }
+    if (name == "Wrong") {
+        // Two quick low buzzes: that topping does not belong.
+        Buffer b(0.3f);
+        Buzz(b, 0, Note(-17), Note(-19), 0.11f, 0.6f);
+        Buzz(b, 0.14f, Note(-17), Note(-20), 0.13f, 0.6f);
+        return Finish(b);
+    }
+    if (name == "CookTap") {
+        // A soft wooden knock and a little lift: the cook heard you.
+        Buffer b(0.18f);
+        Bell(b, 0, Note(3), 0.08f, 0.8f, 0.02f, 0.05f);
+        Bell(b, 0.06f, Note(10), 0.12f, 0.6f, 0.03f, 0.1f);
+        return Finish(b);
+    }
+    if (name == "Reward") {
+        // A fanfare of three rising chords.
+        Buffer b(0.8f);
+        const int chords[3][3] = {{3, 7, 10}, {5, 8, 12}, {7, 11, 15}};
+        for (int c = 0; c < 3; ++c)
+            for (int n : chords[c]) Bell(b, 0.13f * static_cast<float>(c), Note(n + 12), 0.5f, 0.5f, 0.14f, 0.3f);
+        return Finish(b);
+    }
+    if (name == "FreeGold") {
+        // A handful of coins dropped into a pile, brighter than the offline shower.
+        Buffer b(0.62f);
+        const float at[] = {0, 0.05f, 0.11f, 0.16f, 0.24f};
+        for (int i = 0; i < 5; ++i) Bell(b, at[i], Note(21 + 2 * (i % 3)), 0.35f, 0.6f, 0.07f, 0.7f);
+        return Finish(b);
+    }
+    if (name == kMusic) {
+        // Four bars of a light walking tune over a bass at 120 beats a minute (8 s). Every note
+        // dies away inside the loop, so its end joins its start without a click.
+        constexpr float kBeat = 0.5f;
+        Buffer b(16 * kBeat);
+        const int bass[4] = {-21, -16, -19, -14};  // C3 F3 D3 G3, a bar each
+        const int tune[16] = {3, 7, 10, 7, 8, 12, 15, 12, 5, 8, 12, 8, 7, 11, 14, 10};
+        for (int bar = 0; bar < 4; ++bar)
+            for (int beat = 0; beat < 4; beat += 2)
+                Bell(b, kBeat * static_cast<float>(4 * bar + beat), Note(bass[bar]), 0.9f, 0.35f, 0.25f, 0.2f);
+        for (int i = 0; i < 16; ++i) Bell(b, kBeat * static_cast<float>(i), Note(tune[i]), 0.45f, 0.25f, 0.12f, 0.25f);
+        std::vector<int16_t> out = Finish(b);
+        // Quieter than the effects, which it plays under.
+        for (int16_t& v : out) v = static_cast<int16_t>(v / 3);
+        return out;
+    }
     return {};
 }
 

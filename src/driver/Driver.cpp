@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "core/Currency.h"
 #include "driver/ExpressionResolver.h"
@@ -396,16 +398,19 @@ bool Driver::Pointer(const Words& w, std::string& error) {
 }
 
 bool Driver::Key(const Words& w, std::string& error) {
-    if (w.size() != 3 || (w[1].text != "down" && w[1].text != "up")) return Usage(error, "key down|up space|s");
-    pt::Key key;
-    if (w[2].text == "space")
-        key = pt::Key::Space;
-    else if (w[2].text == "s")
-        key = pt::Key::S;
-    else {
-        error = "key: '" + ShownText::Of(w[2].text) + "' is not space or s";
+    static constexpr const char* kUsage = "key down|up space|s|escape|left|right|a|d";
+    if (w.size() != 3 || (w[1].text != "down" && w[1].text != "up")) return Usage(error, kUsage);
+    static const std::pair<const char*, pt::Key> kNames[] = {
+        {"space", pt::Key::Space}, {"s", pt::Key::S},         {"escape", pt::Key::Escape},
+        {"left", pt::Key::Left},   {"right", pt::Key::Right}, {"a", pt::Key::A},
+        {"d", pt::Key::D}};
+    const auto* found =
+        std::find_if(std::begin(kNames), std::end(kNames), [&](const auto& n) { return w[2].text == n.first; });
+    if (found == std::end(kNames)) {
+        error = "key: '" + ShownText::Of(w[2].text) + "' is not one of space, s, escape, left, right, a, d";
         return false;
     }
+    const pt::Key key = found->second;
     engine_.GetInput().SetKey(key, w[1].text == "down");
     return true;
 }

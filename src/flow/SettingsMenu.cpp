@@ -9,7 +9,9 @@ void SettingsMenu::Reflect(pt::Fields& f) {
         .Scene("TransferButtons", TransferButtons)
         .Method("Open", this, &SettingsMenu::Open)
         .Method("Close", this, &SettingsMenu::Close)
+        .Scene("MusicText", MusicText)
         .Method("ToggleSound", this, &SettingsMenu::ToggleSound)
+        .Method("ToggleMusic", this, &SettingsMenu::ToggleMusic)
         .Method("ExportSave", this, &SettingsMenu::ExportSave)
         .Method("ImportSave", this, &SettingsMenu::ImportSave);
 }
@@ -18,7 +20,10 @@ void SettingsMenu::FirstFrame() { Show(); }
 
 void SettingsMenu::Show() {
     pt::Engine& engine = GetEngine();
-    SoundText->text = engine.SoundOn() ? "Sound: On" : "Sound: Off";
+    // Without a device neither setting can be heard: say so rather than "On".
+    const bool device = engine.HasSoundDevice();
+    SoundText->text = !device ? kNoDeviceText : engine.SoundOn() ? "Sound: On" : "Sound: Off";
+    if (MusicText) MusicText->text = !device ? kNoDeviceText : engine.MusicOn() ? "Music: On" : "Music: Off";
     TransferButtons->SetActive(engine.CanTransferSaves());
 }
 
@@ -38,6 +43,13 @@ void SettingsMenu::ToggleSound() {
     engine.SetSoundOn(!engine.SoundOn());
     Show();
     // Heard only when it was just switched on.
+    Sounds::Instance().PlayClick();
+}
+
+void SettingsMenu::ToggleMusic() {
+    pt::Engine& engine = GetEngine();
+    engine.SetMusicOn(!engine.MusicOn());
+    Show();
     Sounds::Instance().PlayClick();
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/AdService.h"
+#include "platform/AdViewer.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Clock.h"
@@ -37,6 +38,7 @@ Engine::Engine(SettingsStore& store, Clock& clock, AdService& ads, uint64_t seed
     previous_ = gCurrent;
     gCurrent = this;
     soundOn_ = store_.GetInt(kSoundKey, 1) != 0;
+    musicOn_ = store_.GetInt(kMusicKey, 1) != 0;
 }
 
 Engine::~Engine() {
@@ -136,6 +138,12 @@ void Engine::SetScreen(Vec2 size, SafeArea safe) {
     tweens_.CarryWithParents();
 }
 
+void Engine::SetMusicOn(bool on) {
+    musicOn_ = on;
+    store_.SetInt(kMusicKey, on ? 1 : 0);
+    store_.Save();
+}
+
 void Engine::Pause() {
     if (paused_) return;
     paused_ = true;
@@ -173,6 +181,7 @@ void Engine::DestroyEverything() {
     paused_ = false;
     // A reopened app reads the player's settings again (an import may have brought others).
     soundOn_ = store_.GetInt(kSoundKey, 1) != 0;
+    musicOn_ = store_.GetInt(kMusicKey, 1) != 0;
 }
 
 // ---------------------------------------------------------------- objects
@@ -549,12 +558,25 @@ void Engine::Tap(GameObject& object) {
     }
 }
 
+bool Engine::FullScreenAdShowing() {
+    AdViewer* viewer = ads_.StandIn();
+    if (!viewer) return false;
+    for (const auto& [slot, state] : viewer->Status())
+        if (slot != "banner" && state == "showing") return true;
+    return false;
+}
+
 void Engine::RunPointer() {
+    // A press under way when a full-screen ad came up belongs to neither: the ad's cover did not
+    // see it begin, and the game under the cover must not act on its release.
+    if (pressedRef_ && !adAtPress_ && FullScreenAdShowing()) pressCovered_ = true;
     for (const PointerEvent& e : input_.TakeQueued()) {
         input_.Apply(e);
         if (e.kind == PointerEvent::Kind::Down) {
             GameObject* hit = ObjectUnderScreenPoint(e.position);
             pressedRef_ = Ref<GameObject>(hit);
+            adAtPress_ = FullScreenAdShowing();
+            pressCovered_ = false;
             if (Camera* cam = MainCamera()) viewAtPress_ = cam->Object().Position();
             if (hit)
                 if (auto* button = hit->GetComponent<Button>(); button && button->IsActive()) button->Press();
@@ -565,7 +587,7 @@ void Engine::RunPointer() {
             if (auto* button = pressed->GetComponent<Button>(); button && button->IsActive()) button->Release();
             const Camera* cam = MainCamera();
             const bool viewMoved = cam && cam->Object().Position() != viewAtPress_;
-            if (input_.PointerDragging() || viewMoved) continue;
+            if (input_.PointerDragging() || viewMoved || std::exchange(pressCovered_, false)) continue;
             if (pressed->ActiveInHierarchy() && ObjectUnderScreenPoint(e.position) == pressed) Tap(*pressed);
         }
     }

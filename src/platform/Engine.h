@@ -45,7 +45,8 @@ struct SafeArea {
 //  5. Pointer: taps (down and up on the same object), buttons pressed, released and clicked.
 //     A press that strayed beyond the input's slop, or during which the main camera moved, is a
 //     drag: its release still releases a held button but taps and clicks nothing, or a scroll
-//     would buy the floor the view carried under the finger.
+//     would buy the floor the view carried under the finger. So is a press during which a
+//     full-screen ad came up over the game.
 //     The one-frame pointer and key flags stay readable for the rest of the frame.
 //  6. Per-frame hooks of every started, active behaviour, in the order they started.
 //  7. Timed routines whose wait has passed, in start order; a wait never ends in the frame it
@@ -172,6 +173,17 @@ public:
     bool SoundOn() const { return soundOn_; }
     // Writes the setting and saves at once.
     void SetSoundOn(bool on);
+    // The music loop's own setting, beside the sound's: kept under kMusicKey the same way. A
+    // backend that plays sound reads it every frame and starts or stops the loop.
+    static constexpr std::string_view kMusicKey = "MUSIC_ON";
+    bool MusicOn() const { return musicOn_; }
+    void SetMusicOn(bool on);
+    // The sound setting silences everything, the music too: what a backend plays the loop by.
+    bool MusicPlays() const { return musicOn_ && soundOn_; }
+    // A backend that looked for a sound device and found none says so, so the settings can
+    // tell the player instead of offering a sound that cannot play. Assumed present otherwise.
+    bool HasSoundDevice() const { return soundDevice_; }
+    void SetHasSoundDevice(bool present) { soundDevice_ = present; }
     // A platform that can hand the player a file (the browser) sets both: the save goes out as
     // a file, and a file the player picks comes in to be checked and imported.
     std::function<void()> onExportSave;
@@ -191,6 +203,7 @@ private:
     void QueueStart(GameObject& object);
     void RunFirstFrames();
     void RunPointer();
+    bool FullScreenAdShowing();
     void RunUpdates();
     void FreeDestroyed();
     void MarkDestroyed(GameObject& object);
@@ -242,8 +255,12 @@ private:
     bool devKeys_ = false;
     bool paused_ = false;
     bool soundOn_ = true;
+    bool musicOn_ = true;
+    bool soundDevice_ = true;
     Ref<GameObject> pressedRef_;
-    Vec3 viewAtPress_{};  // the main camera's position when the pointer went down
+    Vec3 viewAtPress_{};         // the main camera's position when the pointer went down
+    bool adAtPress_ = false;     // a full-screen ad covered the screen when the pointer went down
+    bool pressCovered_ = false;  // one came up during the press: its release clicks nothing
     Engine* previous_ = nullptr;
 };
 

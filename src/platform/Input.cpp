@@ -42,7 +42,7 @@ void Input::Apply(const PointerEvent& e) {
 
 void Input::EndFrame() {
     wentDown_ = wentUp_ = false;
-    keyWentDown_[0] = keyWentDown_[1] = false;
+    for (bool& k : keyWentDown_) k = false;
 }
 
 }  // namespace pt

@@ -1,4 +1,4 @@
-// The primary pointer and the two developer keys, as the game sees them during one frame.
+// The primary pointer and the keyboard keys the game reads, as the game sees them during one frame.
 #pragma once
 
 #include <vector>
@@ -7,7 +7,8 @@
 
 namespace pt {
 
-enum class Key { Space, S };
+// Space and S are the developer keys; the others steer and pause the mini-games on a desktop.
+enum class Key { Space, S, Escape, Left, Right, A, D, Count };
 
 struct PointerEvent {
     enum class Kind { Down, Move, Up } kind;
@@ -47,15 +48,16 @@ public:
     void EndFrame();
 
 private:
-    static int Index(Key k) { return k == Key::Space ? 0 : 1; }
+    static int Index(Key k) { return static_cast<int>(k); }
+    static constexpr int kKeys = static_cast<int>(Key::Count);
     std::vector<PointerEvent> queued_;
     bool wentDown_ = false, held_ = false, wentUp_ = false;
     Vec2 position_{};
     Vec2 pressedAt_{};
     bool dragging_ = false;
     float slop_ = DragSlop({1080, 1920});
-    bool keyWentDown_[2] = {false, false};
-    bool keyHeld_[2] = {false, false};
+    bool keyWentDown_[kKeys] = {};
+    bool keyHeld_[kKeys] = {};
 };
 
 }  // namespace pt

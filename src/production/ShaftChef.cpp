@@ -2,6 +2,7 @@
 
 #include "core/Deposit.h"
 #include "flow/GameDataManager.h"
+#include "flow/Sounds.h"
 #include "platform/Engine.h"
 
 ShaftChef::ShaftChef()
@@ -27,6 +28,8 @@ void ShaftChef::FirstFrame() {
 }
 
 void ShaftChef::OnTap() {
+    // Every tap answers, also one on a cook already at work.
+    Sounds::Instance().PlayCookTap();
     if (isClicked_) return;
     Start();
 }

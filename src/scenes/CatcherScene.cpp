@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GoldManager.h"
+#include "minigames/MiniGameFlow.h"
 #include "minigames/catcher/Limit.h"
 #include "minigames/catcher/PizzaCatcherManager.h"
 #include "minigames/catcher/PlayerMove.h"
@@ -14,6 +15,7 @@
 #include "platform/Image.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/Text.h"
+#include "scenes/MiniGameCards.h"
 #include "scenes/SceneParts.h"
 
 namespace {
@@ -112,7 +114,7 @@ void CatcherScene::Build(Engine& e) {
     GameObject* gameObject = SP::Make(e, "PizzaCatcherManager", nullptr, {});
     auto* game = gameObject->AddComponent<PizzaCatcherManager>();
     game->PizzaPrefab = MakePizzaTemplate(e);
-    // The corner of a 9:16 screen; the first pizza drops from here before the real one is known.
+    // The corner of a 9:16 screen, until the first frame computes the real one.
     game->worled = {2.8125f, 5};
 
     // Over the pizzas (order 3) and, made before him, under the cook (order 4).
@@ -137,7 +139,8 @@ void CatcherScene::Build(Engine& e) {
     SP::Picture(e, "PizzaCountIcon", panel, {0.7f, top(0.925f)}, {0.78f, top(0.975f)}, "pizza");
     move->pizzaCount = SP::Label(e, "PizzaCountText", panel, {0.78f, top(0.92f)}, {0.95f, top(0.98f)}, "0");
 
-    // Held buttons: the cook walks from press to release. They stand on the floor under his
+    // Held buttons: the cook walks from press to release; their arrows fill them, so a thumb
+    // finds them without looking. They stand on the floor under his
     // feet, as tall as the room there allows up to 1.6 world units.
     const float bottom = -half + 0.1f, buttonTop = std::min(feet - 0.1f, bottom + 1.6f);
     const float low = SP::AnchorAt(bottom, half), high = SP::AnchorAt(buttonTop, half);
@@ -147,8 +150,10 @@ void CatcherScene::Build(Engine& e) {
     pt::Button* rightButton = SP::Button(e, "RightButton", panel, {0.7f, low}, {0.98f, high}, ">");
     rightButton->onPress.push_back(SP::Call(move, &PlayerMove::ToRight));
     rightButton->onRelease.push_back(SP::Call(move, &PlayerMove::ToStopRight));
+    for (pt::Button* b : {leftButton, rightButton}) b->Object().GetComponentInChildren<pt::Text>()->fontSize = 150;
 
     game->GameOvePanel = MakePanel(e, panel, "GameOverPanel", game, true);
     game->GameOvePanel2 = MakePanel(e, panel, "GameOverPanel2", game, false);
+    game->flow = MiniGameCards::Build(e, panel, half, "Catch the falling pizzas with < and >");
     SP::StoreNoticeBand(e, panel);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GoldManager.h"
+#include "minigames/MiniGameFlow.h"
 #include "minigames/maker/PizzaMaker.h"
 #include "minigames/maker/PozzaComponent.h"
 #include "platform/Button.h"
@@ -12,6 +13,7 @@
 #include "platform/Image.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
+#include "scenes/MiniGameCards.h"
 #include "scenes/SceneParts.h"
 
 namespace {
@@ -68,7 +70,7 @@ void MakerScene::Build(Engine& e) {
 
     const float pizzaY = kPizzaY + lower;
     GameObject* pizza = SP::Make(e, "Pizza", nullptr, {0, pizzaY, 0});
-    SP::Sprite(pizza, "pizza_base", 1);
+    game->pizzaBase = SP::Sprite(pizza, "pizza_base", 1);
     game->PizzaGB = pizza;
     game->sauce = SP::Sprite(SP::Make(e, "Sauce", pizza, {}), "", 2);
     const pt::Vec3 slots[] = {{-0.35f, 0.25f, 0}, {0.35f, 0.15f, 0}, {0, -0.35f, 0}};
@@ -109,5 +111,6 @@ void MakerScene::Build(Engine& e) {
 
     game->GameOverPanel = MakePanel(e, panel, "GameOverPanel", game, true);
     game->GameOverPanel2 = MakePanel(e, panel, "GameOverPanel2", game, false);
+    game->flow = MiniGameCards::Build(e, panel, half, "Tap the toppings in the order shown");
     SP::StoreNoticeBand(e, panel);
 }

@@ -184,10 +184,13 @@ void Settings(Engine& e, const TowerObjects& tower) {
     panel->AddComponent<pt::Image>()->sprite = "panel";
     menu.SettingsPanel = panel;
     SP::Label(e, "SettingsTitle", panel, {0.1f, 0.82f}, {0.9f, 0.96f}, "Settings");
-    pt::Button* sound = SP::Button(e, "SoundButton", panel, {0.15f, 0.62f}, {0.85f, 0.78f}, "Sound: On");
+    pt::Button* sound = SP::Button(e, "SoundButton", panel, {0.15f, 0.7f}, {0.85f, 0.8f}, "Sound: On");
     sound->onClick.push_back(SP::Call(&menu, &SettingsMenu::ToggleSound));
     menu.SoundText = sound->Object().GetComponentInChildren<pt::Text>();
-    GameObject* transfer = SP::Rect(e, "TransferButtons", panel, {0, 0.22f}, {1, 0.58f});
+    pt::Button* music = SP::Button(e, "MusicButton", panel, {0.15f, 0.59f}, {0.85f, 0.69f}, "Music: On");
+    music->onClick.push_back(SP::Call(&menu, &SettingsMenu::ToggleMusic));
+    menu.MusicText = music->Object().GetComponentInChildren<pt::Text>();
+    GameObject* transfer = SP::Rect(e, "TransferButtons", panel, {0, 0.22f}, {1, 0.57f});
     menu.TransferButtons = transfer;
     SP::Button(e, "ExportSaveButton", transfer, {0.15f, 0.55f}, {0.85f, 0.98f}, "Export save")
         ->onClick.push_back(SP::Call(&menu, &SettingsMenu::ExportSave));

@@ -151,6 +151,10 @@ void MakeManagers(Engine& e) {
     sounds->OfflineMoneyClim = source("OfflineMoneyClim");
     sounds->Update = source("Update");
     sounds->Correct = source("Correct");
+    sounds->Wrong = source("Wrong");
+    sounds->CookTap = source("CookTap");
+    sounds->Reward = source("Reward");
+    sounds->FreeGold = source("FreeGold");
 }
 
 }  // namespace

@@ -60,8 +60,7 @@ void GameSession::Reopen(pt::RealSeconds away) {
     pt::Input& input = engine_->GetInput();
     input.TakeQueued();
     if (input.PointerHeld()) input.Apply({pt::PointerEvent::Kind::Up, input.PointerPosition()});
-    input.SetKey(pt::Key::Space, false);
-    input.SetKey(pt::Key::S, false);
+    for (int k = 0; k < static_cast<int>(pt::Key::Count); ++k) input.SetKey(static_cast<pt::Key>(k), false);
     input.EndFrame();
     if (away != pt::RealSeconds(0)) playClock_->AdvanceBy(away);
     Start();

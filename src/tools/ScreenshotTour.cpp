@@ -140,14 +140,14 @@ int main(int argc, char** argv) {
         g.Restart();
         g.Seconds(2);
         ok &= g.Shot(dir, "offline-earnings.png");
-        // Both mini-games, a few seconds in.
+        // Both mini-games, a few seconds into play, after their count of three.
         g.engine.LoadScene(1);
-        g.Seconds(1.5);
+        g.Seconds(3 + 1.5);
         g.FollowOrder(2);
         ok &= g.Shot(dir, "pizza-maker.png");
         // The catcher's first pizzas drop every three seconds; this one is on its way down.
         g.engine.LoadScene(2);
-        g.Seconds(3.6);
+        g.Seconds(3 + 3.6);
         ok &= g.Shot(dir, "pizza-catcher.png");
     }
     return ok ? 0 : 1;

@@ -105,5 +105,6 @@ bool BaseUpgrade::UpgradeComplate() {
 }
 
 void BaseUpgrade::UpgradeExuate() {
-    if (currentLevel_ >= 5) AdsManager::Instance().ShowInterstitial();
+    // Not while the player is still tapping the upgrade button: when the panel closes.
+    if (currentLevel_ >= 5) AdsManager::Instance().ShowInterstitialWhenUpgradePanelCloses();
 }

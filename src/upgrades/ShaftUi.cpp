@@ -207,7 +207,7 @@ void ShaftUi::AddShaft() {
     // A double holds the price to its nearest; at or above the price in whole numbers the
     // wallet also holds that nearest (rounding keeps order), so the payment never fails here.
     wallet.RemoveGoldWithoutSave(static_cast<GoldAmount>(price));
-    if (shaft.ShaftID() >= 3) AdsManager::Instance().ShowInterstitial();
+    if (shaft.ShaftID() >= 3) AdsManager::Instance().ShowInterstitialAfter(kPurchaseFeedback);
 
     auto& store = GetEngine().Store();
     store.SetInt(kTagManager::SHAFTS_COUNT_KEY, static_cast<int32_t>(floors.Shafts().size()));

@@ -10,6 +10,7 @@
 #include "platform/Button.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
+#include "platform/Seconds.h"
 #include "platform/Text.h"
 #include "upgrades/UpgradeEvent.h"
 
@@ -40,6 +41,9 @@ class ShaftUi : public pt::Behaviour {
 
     // What the last floor's purchase section shows in place of a price.
     static constexpr const char* kTowerCompleteText = "Tower complete";
+    // A purchase's own feedback: the new floor's chime (0.9 s), which an interstitial it asks
+    // for lets finish first.
+    static constexpr pt::RealSeconds kPurchaseFeedback{1.0};
 
     void AddShaft();
     // This floor is the tower's last: the floor above it would cost more than 64 bits hold.

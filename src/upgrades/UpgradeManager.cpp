@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "ads/AdsManager.h"
 #include "core/Currency.h"
 #include "core/DurationText.h"
 #include "core/ExactGold.h"
@@ -152,7 +153,12 @@ void UpgradeManager::UpgradeRepeatedly(int32_t count) {
     }
 }
 
-void UpgradeManager::openCloseUpgradePanelAction(bool state) { UpgradePanel->SetActive(state); }
+void UpgradeManager::openCloseUpgradePanelAction(bool state) {
+    const bool wasOpen = UpgradePanel->ActiveSelf();
+    UpgradePanel->SetActive(state);
+    // An interstitial an upgrade asked for waits for this natural break.
+    if (wasOpen && !state) AdsManager::Instance().UpgradePanelClosed();
+}
 
 std::string UpgradeManager::PriceText() const {
     const BaseUpgrade* target = _currentUpgrade.Get();

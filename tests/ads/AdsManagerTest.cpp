@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ads/AdsManager.h"
 #include "core/GoldManager.h"
@@ -12,6 +14,8 @@
 #include "flow/UIManager.h"
 #include "flow/boost.h"
 #include "minigames/catcher/PizzaCatcherManager.h"
+#include "platform/RectTransform.h"
+#include "production/ShaftChef.h"
 #include "production/ShaftManager.h"
 
 namespace {
@@ -19,8 +23,11 @@ namespace {
 using pt::StoredValue;
 using pt::StoredValues;
 
-StoredValues Returning(int32_t floors) {
-    return {{"START_FIRST_TIME", StoredValue::Text("1")}, {"SHAFTS_COUNT", StoredValue::Int(floors)}};
+// A returning player past the first ten minutes of play, when interstitials may show.
+StoredValues Returning(int32_t floors, int32_t playSeconds = 600) {
+    return {{"START_FIRST_TIME", StoredValue::Text("1")},
+            {"SHAFTS_COUNT", StoredValue::Int(floors)},
+            {"PLAY_SECONDS", StoredValue::Int(playSeconds)}};
 }
 
 class Ads : public ::testing::Test {
@@ -254,6 +261,111 @@ TEST_F(Ads, OneManagerServesEveryScene) {
     w->Seconds(2);
     EXPECT_EQ(w->ads->initializeCalls, 1);
     EXPECT_EQ(w->ads->bannersCreated, 1 + 1 + 1);  // rebuild, delayed banner, rebuild on return
+}
+
+}  // namespace
+
+namespace {
+
+// No interstitial in a new player's first ten minutes of play, counted over every session
+// (the count is stored) and in real time, so a boost does not bring it sooner.
+TEST(AdsForANewPlayer, NoInterstitialUntilTenMinutesOfPlaySummedAcrossSessions) {
+    FlowWorld w({.saved = Returning(1, 0)});
+    auto play = [&](double seconds) {
+        w.engine->SetFrameTime(pt::RealSeconds(0.25));
+        w.Frames(static_cast<int>(seconds * 4));
+        w.engine->SetFrameTime(pt::RealSeconds(1.0f / 60.0f));
+    };
+    auto interstitialShows = [&] {
+        w.Find<AdsManager>()->ShowInterstitial();
+        const bool shown = w.Find<AdsManager>()->CurrentInterstitialAdTime > 0;
+        if (shown) {
+            EXPECT_TRUE(w.ads->inner.FinishShowing(false));
+            w.Frames(1);
+        }
+        return shown;
+    };
+    w.engine->SetTimeScale(2.5f);
+    play(6 * 60);
+    EXPECT_FALSE(interstitialShows()) << "6 minutes in (15 of boosted game time)";
+    w.engine->SetTimeScale(1);
+    w.Reopen();
+    const int32_t stored = w.store->GetInt(AdsManager::PLAY_SECONDS_KEY, -1);
+    EXPECT_GE(stored, 6 * 60);
+    EXPECT_LE(stored, 6 * 60 + 2);
+    play(3 * 60 + 50);
+    EXPECT_FALSE(interstitialShows()) << "9 min 50 s over two sessions";
+    play(15);
+    EXPECT_TRUE(interstitialShows()) << "past ten minutes";
+}
+
+}  // namespace
+
+namespace {
+
+// The player is pressing the settings button when the interstitial comes up: letting go
+// neither opens the settings under the ad nor is it the ad's; the next press is the ad's.
+TEST(AdsForANewPlayer, APressThatBeganBeforeTheAdCameUpClicksNothingUnderIt) {
+    FlowWorld w({.saved = Returning(1)});
+    ASSERT_GT(w.RunUntil([&] { return w.Find<GameDataManager>()->GameIsStarted; }), 0);
+    w.Seconds(2);
+    pt::GameObject* button = w.Named("SettingsButton");
+    pt::GameObject* panel = w.Named("SettingsPanel");
+    ASSERT_TRUE(button && panel);
+    const pt::ScreenRect r = button->GetComponent<pt::RectTransform>()->ScreenRectangle();
+    const pt::Vec2 at{(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2};
+    auto click = [&](bool adInBetween) {
+        w.engine->GetInput().Queue({pt::PointerEvent::Kind::Down, at});
+        w.Frames(1);
+        if (adInBetween) {
+            w.Find<AdsManager>()->ShowInterstitial();
+            w.Frames(2);
+        }
+        w.engine->GetInput().Queue({pt::PointerEvent::Kind::Up, at});
+        w.Frames(1);
+    };
+    click(false);
+    ASSERT_TRUE(panel->ActiveSelf()) << "a plain click opens the settings";
+    panel->SetActive(false);
+    click(true);
+    EXPECT_GT(w.Find<AdsManager>()->CurrentInterstitialAdTime, 0) << "the ad came up";
+    EXPECT_FALSE(panel->ActiveSelf()) << "the press begun before the ad clicked the game under it";
+}
+
+}  // namespace
+
+namespace {
+
+// Tapping a cook, the free gold paid and a boost's reward each answer with a sound of their own.
+TEST(GameSounds, ACookTapFreeGoldAndAnAdsRewardEachPlayTheirSound) {
+    FlowWorld w({.saved = {{"START_FIRST_TIME", StoredValue::Text("1")}, {"SHAFTS_COUNT", StoredValue::Int(1)}}});
+    ASSERT_GT(w.RunUntil([&] { return w.Find<GameDataManager>()->GameIsStarted; }), 0);
+    std::vector<std::string> heard;
+    w.engine->onPlaySound = [&](const std::string& clip) { heard.push_back(clip); };
+    auto count = [&](const std::string& clip) { return std::count(heard.begin(), heard.end(), clip); };
+
+    ShaftChef* cook = w.Find<ShaftChef>();
+    ASSERT_NE(cook, nullptr);
+    w.engine->Tap(cook->Object());
+    w.engine->Tap(cook->Object());
+    EXPECT_EQ(count("CookTap"), 2) << "every tap answers, also on a cook already at work";
+
+    AdsManager& ads = *w.Find<AdsManager>();
+    ads.ShowReward();
+    ASSERT_TRUE(w.ads->inner.FinishShowing(true));
+    w.Frames(1);
+    EXPECT_EQ(count("FreeGold"), 1);
+    ads.ShowBoost();
+    ASSERT_TRUE(w.ads->inner.FinishShowing(false));
+    w.Frames(1);
+    EXPECT_EQ(count("Reward"), 0) << "closed unwatched: no reward, no sound";
+    ads.CurrentrewardBoostAdTime = 0;
+    w.Frames(1);
+    ads.ShowBoost();
+    ASSERT_TRUE(w.ads->inner.FinishShowing(true));
+    w.Frames(1);
+    EXPECT_EQ(count("Reward"), 1);
+    EXPECT_EQ(count("FreeGold"), 1);
 }
 
 }  // namespace

@@ -6,8 +6,26 @@
 
 #include "audio/SoundSynth.h"
 
+namespace {
+
+// The effects: every clip but the music loop.
+std::vector<std::string_view> Effects() {
+    std::vector<std::string_view> out;
+    for (std::string_view name : pt::SoundSynth::kClips)
+        if (name != pt::SoundSynth::kMusic) out.push_back(name);
+    return out;
+}
+
+int Peak(const std::vector<int16_t>& clip) {
+    int peak = 0;
+    for (int16_t s : clip) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    return peak;
+}
+
+}  // namespace
+
 TEST(SoundSynth, EveryClipIsShortAudibleAndStartsAndEndsQuietly) {
-    for (std::string_view name : pt::SoundSynth::kClips) {
+    for (std::string_view name : Effects()) {
         const std::vector<int16_t> clip = pt::SoundSynth::Clip(name);
         ASSERT_FALSE(clip.empty()) << name;
         EXPECT_LT(clip.size(), static_cast<size_t>(1.5 * pt::SoundSynth::kSampleRate)) << name;
@@ -30,20 +48,35 @@ double PitchHz(const std::vector<int16_t>& clip) {
 }
 
 TEST(SoundSynth, EveryTwoClipsDifferInLengthOrPitch) {
-    // Seven effects a player tells apart, not one sound under seven names: each pair differs by
-    // a fifth in length or by more than a semitone and a half in pitch.
-    for (size_t i = 0; i < pt::SoundSynth::kClips.size(); ++i)
-        for (size_t j = i + 1; j < pt::SoundSynth::kClips.size(); ++j) {
-            const auto a = pt::SoundSynth::Clip(pt::SoundSynth::kClips[i]);
-            const auto b = pt::SoundSynth::Clip(pt::SoundSynth::kClips[j]);
+    // Effects a player tells apart, not one sound under many names: each pair differs by a
+    // fifth in length or by more than a semitone and a half in pitch.
+    const std::vector<std::string_view> effects = Effects();
+    for (size_t i = 0; i < effects.size(); ++i)
+        for (size_t j = i + 1; j < effects.size(); ++j) {
+            const auto a = pt::SoundSynth::Clip(effects[i]);
+            const auto b = pt::SoundSynth::Clip(effects[j]);
             const double lengths =
                 static_cast<double>(std::max(a.size(), b.size())) / static_cast<double>(std::min(a.size(), b.size()));
             const double pitches = std::max(PitchHz(a), PitchHz(b)) / std::min(PitchHz(a), PitchHz(b));
             EXPECT_TRUE(lengths > 1.2 || pitches > 1.1)
-                << pt::SoundSynth::kClips[i] << " and " << pt::SoundSynth::kClips[j] << " sound alike: lengths x"
-                << lengths << ", pitches x" << pitches;
+                << effects[i] << " and " << effects[j] << " sound alike: lengths x" << lengths << ", pitches x"
+                << pitches;
         }
     // The refusal is a low buzz, the click a high tick.
     EXPECT_LT(PitchHz(pt::SoundSynth::Clip("NoMoney")), 400);
     EXPECT_GT(PitchHz(pt::SoundSynth::Clip("Click")), 1000);
+}
+
+TEST(SoundSynth, TheMusicIsALoopOfSeveralSecondsThatJoinsWithoutAClickUnderTheEffects) {
+    const std::vector<int16_t> music = pt::SoundSynth::Clip(pt::SoundSynth::kMusic);
+    const double seconds = static_cast<double>(music.size()) / pt::SoundSynth::kSampleRate;
+    EXPECT_GE(seconds, 4.0);
+    EXPECT_LE(seconds, 20.0);
+    // Where the end runs into the start again, no jump a speaker would click on.
+    EXPECT_LT(std::abs(static_cast<int>(music.back()) - static_cast<int>(music.front())), 500);
+    EXPECT_LT(std::abs(static_cast<int>(music.front())), 500);
+    // Heard, but under every effect it plays beside.
+    const int peak = Peak(music);
+    EXPECT_GT(peak, 3000);
+    for (std::string_view name : Effects()) EXPECT_LT(peak, Peak(pt::SoundSynth::Clip(name))) << name;
 }

@@ -252,8 +252,8 @@ TEST_F(DriverTest, BadCommandsSayWhatIsWrong) {
         {"pointer down 1", "usage: pointer down X Y | pointer move X Y | pointer up"},
         {"pointer press 1 2", "usage: pointer down X Y | pointer move X Y | pointer up"},
         {"pointer down a b", "pointer: 'a b' is not a screen position in pixels"},
-        {"key down q", "key: 'q' is not space or s"},
-        {"key hold space", "usage: key down|up space|s"},
+        {"key down q", "key: 'q' is not one of space, s, escape, left, right, a, d"},
+        {"key hold space", "usage: key down|up space|s|escape|left|right|a|d"},
         {"store get",
          "usage: store get KEY | store set KEY string|int|float VALUE | store delete KEY | "
          "store delete-all | store save | store dump"},

@@ -61,6 +61,7 @@ public:
     bool IsLoaded(pt::AdId ad) const override { return inner.IsLoaded(ad); }
     void Show(pt::AdId ad) override { inner.Show(ad); }
     void Hide(pt::AdId ad) override { inner.Hide(ad); }
+    pt::AdViewer* StandIn() override { return inner.StandIn(); }
     void Destroy(pt::AdId ad) override {
         std::erase(liveBanners, ad);
         live_.erase(ad);

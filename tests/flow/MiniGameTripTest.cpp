@@ -19,12 +19,12 @@ using pt::StoredValue;
 
 // The tower's keys that a trip must leave alone: all but the counters' stocks (which the
 // tower's end puts back), the last-play time and what it owes (which only the tower rewrites), the wallet
-// (which a mini-game may pay into) and the maker's best level.
+// (which a mini-game may pay into), the maker's best level and the play time (which counts on).
 pt::StoredValues TowerKeys(const pt::SettingsStore& store) {
     pt::StoredValues out;
     for (const auto& [key, value] : store.Values())
         if (!key.starts_with("Deposit") && !key.starts_with("MyGame_Earnings") && key != "HiLevel" && key != "Gold" &&
-            key != "ExactGold")
+            key != "ExactGold" && key != "PLAY_SECONDS")
             out.emplace(key, value);
     return out;
 }

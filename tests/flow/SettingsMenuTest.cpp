@@ -81,3 +81,41 @@ TEST_F(Settings, ExportAndImportAreOfferedOnlyWhereThePlatformHandsOverFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The music has its own toggle beside the sound's, saved at once under its own key and read
+// by the next start; a backend that found no sound device has both say so instead of "On".
+TEST_F(Settings, TheMusicToggleIsItsOwnSettingAndNoDeviceIsSaid) {
+    Start();
+    EXPECT_TRUE(w.engine->MusicOn()) << "on for a new player";
+    EXPECT_EQ(Menu().MusicText->text, "Music: On");
+    EXPECT_TRUE(w.engine->MusicPlays());
+    // The sound setting silences the music too, which keeps its own setting.
+    Menu().ToggleSound();
+    EXPECT_FALSE(w.engine->MusicPlays());
+    EXPECT_EQ(Menu().MusicText->text, "Music: On");
+    Menu().ToggleSound();
+    EXPECT_TRUE(w.engine->MusicPlays());
+    Menu().ToggleMusic();
+    EXPECT_FALSE(w.engine->MusicPlays());
+    EXPECT_FALSE(w.engine->MusicOn());
+    EXPECT_TRUE(w.engine->SoundOn()) << "the sound stays as it was";
+    EXPECT_EQ(Menu().MusicText->text, "Music: Off");
+    const auto saved = w.backend->Saved().find("MUSIC_ON");
+    ASSERT_NE(saved, w.backend->Saved().end()) << "saved at once";
+    EXPECT_EQ(*saved->second.IntIf(), 0);
+
+    w.Reopen(1);
+    Start();
+    EXPECT_FALSE(w.engine->MusicOn());
+    EXPECT_EQ(Menu().MusicText->text, "Music: Off");
+    EXPECT_EQ(Menu().SoundText->text, "Sound: On");
+
+    w.engine->SetHasSoundDevice(false);
+    Menu().Open();
+    EXPECT_EQ(Menu().SoundText->text, SettingsMenu::kNoDeviceText);
+    EXPECT_EQ(Menu().MusicText->text, SettingsMenu::kNoDeviceText);
+}
+
+}  // namespace

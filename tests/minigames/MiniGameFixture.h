@@ -7,6 +7,7 @@
 
 #include "core/GoldManager.h"
 #include "flow/Sounds.h"
+#include "minigames/MiniGameFlow.h"
 #include "platform/AudioSource.h"
 #include "production/TowerFixture.h"
 
@@ -16,7 +17,8 @@ protected:
 
     // The tower runs long enough for the kept managers (sounds, ads) to start, as they do in
     // play; the offline total, when given, is stored just before the switch (it sets the rate).
-    void Enter(int scene, int32_t totalOffline = -1, double towerSeconds = 2) {
+    // Unless told otherwise it waits out the count before play, so the test starts at play.
+    void Enter(int scene, int32_t totalOffline = -1, double towerSeconds = 2, bool passCount = true) {
         t.Seconds(towerSeconds);
         if (totalOffline >= 0) t.store.SetInt("TOTAL_OFFLINE", totalOffline);
         t.engine.LoadScene(scene);
@@ -24,7 +26,11 @@ protected:
         ASSERT_EQ(t.engine.ActiveScene(), scene);
         enteredAt = t.engine.UnscaledTime().count();
         t.Frames(1);  // the game's first frame
+        if (!passCount) return;
+        ASSERT_TRUE(RunUntil([&] { return Flow().Started(); }, 4)) << "the count before play ends";
+        t.Frames(1);  // the games see it at their next step
     }
+    MiniGameFlow& Flow() { return *t.engine.FindObjectOfType<MiniGameFlow>(); }
     // Runs frames until the condition holds; false if it does not within the limit.
     template <class Condition>
     bool RunUntil(Condition done, double maxSeconds) {

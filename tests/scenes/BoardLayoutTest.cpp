@@ -5,6 +5,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -28,8 +29,9 @@ struct Screen {
     Vec2 size;
 };
 
-// 9:16, a 390x844 phone at a device scale of 2 (9:19.5), and 9:21.
-const Screen kScreens[] = {{"Ratio9x16", {720, 1280}}, {"Ratio9x19_5", {780, 1688}}, {"Ratio9x21", {720, 1680}}};
+// 9:16, a 390x844 phone at a device scale of 2 (9:19.5), 9:20 and 9:21.
+const Screen kScreens[] = {
+    {"Ratio9x16", {720, 1280}}, {"Ratio9x19_5", {780, 1688}}, {"Ratio9x20", {720, 1600}}, {"Ratio9x21", {720, 1680}}};
 
 void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
 
@@ -191,6 +193,89 @@ TEST_P(BoardLayout, TheCatchersCookAndTrayStayOnTheScreenAlongTheirWholePathAndC
     game.Frames(1);
     expectInView("turning at the right edge");
     release();
+}
+
+// The cards before and during play: on the screen, clear of what the game shows, and the
+// pause button a finger's size away from every figure and control.
+TEST_P(BoardLayout, TheCountThePauseButtonAndThePauseCardStandClearOfEachGamesParts) {
+    const struct {
+        int scene;
+        std::vector<const char*> parts;  // what neither card nor button may cover
+    } games[] = {{1, {"TopLinePlate", "Order0", "Order1", "Order2", "TimeBar", "LevelBar"}},
+                 {2, {"TopLinePlate", "LeftButton", "RightButton"}}};
+    for (const auto& g : games) {
+        SCOPED_TRACE("scene " + std::to_string(g.scene));
+        if (game.engine.ActiveScene() != 0) {
+            game.engine.LoadScene(0);
+            game.Frames(2);
+        }
+        Enter(g.scene);
+        const ScreenRect pause = RectOf("PauseButton"), intro = RectOf("IntroCard");
+        const float finger = ScreenSize().x * 44.0f / 390.0f;
+        EXPECT_TRUE(Inside(pause, ScreenSize())) << Show(pause);
+        EXPECT_GE(pause.max.x - pause.min.x, finger) << Show(pause);
+        EXPECT_GE(pause.max.y - pause.min.y, finger * 0.9f) << Show(pause);
+        EXPECT_TRUE(Inside(intro, ScreenSize())) << Show(intro);
+        EXPECT_FALSE(Overlap(pause, intro));
+        for (const char* part : g.parts) {
+            const ScreenRect r = RectOf(part);
+            EXPECT_FALSE(Overlap(pause, r)) << "the pause button " << Show(pause) << " on " << part << " " << Show(r);
+            EXPECT_FALSE(Overlap(intro, r)) << "the count's card " << Show(intro) << " on " << part << " " << Show(r);
+        }
+        for (const char* line : {"IntroText", "CountText"}) {
+            const ScreenRect r = RectOf(line);
+            EXPECT_TRUE(r.min.x >= intro.min.x && r.max.x <= intro.max.x && r.min.y >= intro.min.y &&
+                        r.max.y <= intro.max.y)
+                << line << " " << Show(r) << " off its card " << Show(intro);
+        }
+        // The pause card covers the whole panel; its two buttons sit apart on its box.
+        game.engine.Tap(*Named("PauseButton"));
+        game.Frames(1);
+        const ScreenRect cover = RectOf("PauseCard"), box = RectOf("PauseBox");
+        const ScreenRect resume = RectOf("ResumeButton"), leave = RectOf("LeaveButton");
+        EXPECT_EQ(cover.min.x, 0);
+        EXPECT_EQ(cover.max.x, ScreenSize().x);
+        EXPECT_EQ(cover.min.y, 0);
+        EXPECT_EQ(cover.max.y, ScreenSize().y);
+        EXPECT_TRUE(Inside(box, ScreenSize()));
+        EXPECT_FALSE(Overlap(resume, leave));
+        for (const ScreenRect& b : {resume, leave}) {
+            EXPECT_TRUE(b.min.x >= box.min.x && b.max.x <= box.max.x && b.min.y >= box.min.y && b.max.y <= box.max.y)
+                << Show(b) << " off " << Show(box);
+            EXPECT_GE(b.max.y - b.min.y, finger * 0.9f) << Show(b);
+        }
+        // What the player taps there lands on the card, never on the game under it.
+        for (const char* part : g.parts) {
+            const ScreenRect r = RectOf(part);
+            const pt::Vec2 middle{(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2};
+            pt::GameObject* hit = game.engine.ObjectUnderScreenPoint(middle);
+            EXPECT_TRUE(hit && (hit->Name() == "PauseCard" || hit->Name() == "PauseBox")) << part;
+        }
+        game.engine.Tap(*Named("ResumeButton"));
+        game.Frames(1);
+    }
+}
+
+// The catcher's arrows fill their buttons: drawn at least two fifths of the button's height.
+TEST_P(BoardLayout, TheCatchersArrowsAreDrawnLargeInTheirButtons) {
+    Enter(2);
+    const pt::DrawList& list = view.Compose(game.engine);
+    for (const auto& [name, arrow] : {std::pair{"LeftButton", "<"}, std::pair{"RightButton", ">"}}) {
+        const ScreenRect button = RectOf(name);
+        const float h = ScreenSize().y;
+        bool found = false;
+        for (const pt::DrawCommand& c : list.Commands()) {
+            const auto* d = std::get_if<pt::DrawText>(&c);
+            if (!d || d->text != arrow) continue;
+            found = true;
+            EXPECT_GE(d->size, 0.4f * (button.max.y - button.min.y)) << name << " " << Show(button);
+            EXPECT_LE(d->size, button.max.y - button.min.y) << name;
+            // Its box is the button's.
+            EXPECT_NEAR(d->x, button.min.x, 1.0f) << name;
+            EXPECT_NEAR(h - (d->y + d->h), button.min.y, 1.0f) << name;
+        }
+        EXPECT_TRUE(found) << arrow << " is drawn";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BoardLayout, ::testing::ValuesIn(kScreens),

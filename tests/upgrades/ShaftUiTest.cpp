@@ -222,13 +222,19 @@ TEST(ShaftUi, OneGoldShortShowsTheNoticeAndChangesNothing) {
     EXPECT_EQ(t.backend->Commits(), commits);
 }
 
-TEST(ShaftUi, BuyingTheFifthFloorAndLaterAsksForAnInterstitial) {
+TEST(ShaftUi, BuyingTheFifthFloorAndLaterAsksForAnInterstitialOnceItsChimeHasPlayed) {
     UpgradeTower t;
     t.Seconds(3);  // the interstitial loads
     AdsManager& ads = AdsManager::Instance();
+    ads.SetPlaySeconds(AdsManager::kNewPlayerSeconds);  // past a new player's first ten minutes
     for (int i = 0; i < 3; ++i) t.BuyFloor();
+    t.Seconds(2);
     EXPECT_EQ(ads.CurrentInterstitialAdTime, 0) << "buying from floor 2 asked";
     t.BuyFloor();
+    // The new floor's chime plays out first (0.9 s), then the ad.
+    t.Seconds(0.85);
+    EXPECT_EQ(ads.CurrentInterstitialAdTime, 0) << "shown over the purchase's own feedback";
+    t.Seconds(0.25);
     EXPECT_GT(ads.CurrentInterstitialAdTime, 0) << "buying from floor 3 did not ask";
 }
 

@@ -210,10 +210,11 @@ TEST(ShaftUpgrade, WithoutTheGoldNothingRisesAndOnlyTheSoundPlays) {
     }
 }
 
-TEST(ShaftUpgrade, AsksForAnInterstitialFromLevelFiveAndTheElevatorNever) {
+TEST(ShaftUpgrade, AsksForAnInterstitialFromLevelFiveAndTheElevatorNeverShownWhenThePanelCloses) {
     UpgradeTower t;
     t.Seconds(3);  // the interstitial loads
     AdsManager& ads = AdsManager::Instance();
+    ads.SetPlaySeconds(AdsManager::kNewPlayerSeconds);  // past a new player's first ten minutes
     t.Wallet().SetCurrentGold(1e9f);
     t.LiftUpgrade().SetCurrentLevel(6);
     t.LiftUpgrade().Upgrade();
@@ -221,8 +222,15 @@ TEST(ShaftUpgrade, AsksForAnInterstitialFromLevelFiveAndTheElevatorNever) {
     t.FloorUpgrade(0).SetCurrentLevel(3);
     t.FloorUpgrade(0).Upgrade();
     EXPECT_EQ(ads.CurrentInterstitialAdTime, 0) << "level 4 asked";
+    t.FloorUi(0).OpenUpgrade();
+    UpgradeManager& panel = t.Panel();
+    ASSERT_TRUE(panel.UpgradePanel->ActiveSelf());
     t.FloorUpgrade(0).Upgrade();
-    EXPECT_GT(ads.CurrentInterstitialAdTime, 0) << "level 5 did not ask";
+    t.FloorUpgrade(0).Upgrade();
+    t.Seconds(2);
+    EXPECT_EQ(ads.CurrentInterstitialAdTime, 0) << "shown while the player still taps the upgrade button";
+    panel.openCloseUpgradePanelAction(false);
+    EXPECT_GT(ads.CurrentInterstitialAdTime, 0) << "level 5 did not ask, or the closed panel did not show it";
 }
 
 TEST(ShaftUpgrade, TotalsSaturateInsteadOfWrapping) {

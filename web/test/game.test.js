@@ -201,8 +201,9 @@ test("an ad watched to the end pays at the engine's next frame, and one closed e
       reward: "Reward: the whole tower works 2.5\u00D7 faster for a while", probe: boosting, outcome: (_, a) => a, want: "true\n" },
     { ad: "the boost ad, skipped", call: "call boost.Boost", slot: "rewardBoost", watch: 4.5, button: "Skip (no reward)",
       reward: "Reward: the whole tower works 2.5\u00D7 faster for a while", probe: boosting, outcome: (_, a) => a, want: "false\n" },
-    // An interstitial has nothing to press until its countdown is over, and pays nothing.
-    { ad: "an interstitial", call: "call AdsManager.ShowInterstitial", slot: "interstitial", watch: 5.2, button: "Close \u00D7",
+    // An interstitial has nothing to press until its countdown is over, and pays nothing. None
+    // shows in a new player's first ten minutes of play, so this player is past them.
+    { ad: "an interstitial", call: "set AdsManager.PlaySeconds 600\ncall AdsManager.ShowInterstitial", slot: "interstitial", watch: 5.2, button: "Close \u00D7",
       reward: null, waiting: "Close in 5 s", probe: gold, outcome: gained, want: 0 },
   ];
   const b = await launch();

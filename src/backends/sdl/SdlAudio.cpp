@@ -61,8 +61,13 @@ void SdlAudio::Play(const std::string& clip) {
     voices_.push_back({&it->second, clip, 0});
 }
 
+void SdlAudio::SetMusic(bool playing) {
+    music_ = playing;
+    if (!playing) musicPosition_ = 0;
+}
+
 void SdlAudio::Pump() {
-    if (!device_ || voices_.empty()) return;
+    if (!device_ || (voices_.empty() && !music_)) return;
     const uint32_t queued = sdl_->SDL_GetQueuedAudioSize(device_) / static_cast<uint32_t>(sizeof(int16_t));
     if (queued >= kAheadSamples) return;
     const size_t n = kAheadSamples - queued + 256;
@@ -74,6 +79,12 @@ void SdlAudio::Pump() {
         v.position += count;
     }
     std::erase_if(voices_, [](const Voice& v) { return v.position >= v.samples->size(); });
+    const std::vector<int16_t>& loop = clips_[std::string(SoundSynth::kMusic)];
+    if (music_ && !loop.empty())
+        for (size_t i = 0; i < n; ++i) {
+            mix_[i] = static_cast<int16_t>(std::clamp(mix_[i] + loop[musicPosition_], -32768, 32767));
+            musicPosition_ = (musicPosition_ + 1) % loop.size();
+        }
     sdl_->SDL_QueueAudio(device_, mix_.data(), static_cast<uint32_t>(mix_.size() * sizeof(int16_t)));
 }
 

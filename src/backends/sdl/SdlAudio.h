@@ -1,4 +1,4 @@
-// Sound for the desktop window: the synthesized clips mixed on the game thread and queued to SDL.
+// Sound for the desktop window: the synthesized clips and the music loop mixed on the game thread and queued to SDL.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,9 @@ public:
     void Pump();
     void SetMuted(bool muted);
     bool Muted() const { return muted_; }
+    // The music loop, under the effects and muted apart from them.
+    void SetMusic(bool playing);
+    bool MusicPlaying() const { return music_; }
 
 private:
     struct Voice {
@@ -38,6 +41,8 @@ private:
     bool muted_ = false;
     std::unordered_map<std::string, std::vector<int16_t>> clips_;
     std::vector<Voice> voices_;
+    bool music_ = false;
+    size_t musicPosition_ = 0;
     std::vector<int16_t> mix_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ public:
         Relayout();
         if (options_.sound && audio_.Open(sdl_))
             engine_.onPlaySound = [this](const std::string& clip) { audio_.Play(clip); };
+        else if (options_.sound)
+            engine_.SetHasSoundDevice(false);
         return true;
     }
 
@@ -91,6 +94,7 @@ public:
             engine_.RunFrame();
             // Switched off (by M or the settings panel): what is playing stops too.
             if (audio_.Muted() == engine_.SoundOn()) audio_.SetMuted(!engine_.SoundOn());
+            if (audio_.MusicPlaying() != engine_.MusicPlays()) audio_.SetMusic(engine_.MusicPlays());
             audio_.Pump();
             if (!minimised_) Present();
             if (options_.onFrameDone)
@@ -222,11 +226,38 @@ private:
 
     void FlushPointer() { pointer_.Flush(engine_); }
 
+    static std::optional<pt::Key> SteeringKey(SDL_Keycode key) {
+        switch (key) {
+            case SDLK_LEFT:
+                return Key::Left;
+            case SDLK_RIGHT:
+                return Key::Right;
+            case SDLK_a:
+                return Key::A;
+            case SDLK_d:
+                return Key::D;
+            default:
+                return std::nullopt;
+        }
+    }
+
     void Key(const SDL_KeyboardEvent& k, bool down) {
         const SDL_Keycode key = k.keysym.sym;
+        if (key == SDLK_ESCAPE && !down && escapeHeld_) {
+            engine_.GetInput().SetKey(Key::Escape, false);
+            escapeHeld_ = false;
+            return;
+        }
         if (key == SDLK_s || key == SDLK_SPACE) {
             // Developer keys exist only in a run started with them.
             if (engine_.DevKeys()) engine_.GetInput().SetKey(key == SDLK_s ? Key::S : Key::Space, down);
+            return;
+        }
+        // The mini-games' steering keys, held and released; the inspector's typing keeps A and D
+        // (a release always reaches the game, so no key stays held).
+        if (const std::optional<pt::Key> steer = SteeringKey(key);
+            steer && (!down || !view_.GetInspector().Editing())) {
+            if (!k.repeat) engine_.GetInput().SetKey(*steer, down);
             return;
         }
         if (!down || k.repeat) {
@@ -266,7 +297,12 @@ private:
                 view_.HandleKey(engine_, ViewKey::Enter);
                 break;
             case SDLK_ESCAPE:
-                view_.HandleKey(engine_, ViewKey::Escape);
+                // The ad card and the inspector close first (an ad that may not close yet keeps
+                // it); otherwise the game's pause card opens.
+                if (!view_.HandleKey(engine_, ViewKey::Escape) && !view_.Ads().Showing()) {
+                    engine_.GetInput().SetKey(Key::Escape, true);
+                    escapeHeld_ = true;
+                }
                 break;
             case SDLK_BACKSPACE:
                 view_.HandleKey(engine_, ViewKey::Backspace);
@@ -393,6 +429,7 @@ private:
     DrawGeometry gameFrame_, bannerFrame_;
     std::unique_ptr<SdlGeometryRenderer> gameDevice_, bannerDevice_;
     SdlAudio audio_;
+    bool escapeHeld_ = false;  // the game saw Escape go down, so it sees it go up
     PointerRouter pointer_;
     bool running_ = true;
     bool minimised_ = false;

@@ -53,7 +53,13 @@ void WebBackend::Pointer(PointerEvent::Kind kind, float x, float y) {
 
 void WebBackend::Wheel(float x, float y, float steps) { view_.HandleWheel(engine_, box_.ToScreen(x, y), steps); }
 
-void WebBackend::Key(ViewKey key) { view_.HandleKey(engine_, key); }
+bool WebBackend::Key(ViewKey key) { return view_.HandleKey(engine_, key); }
+
+void WebBackend::GameKey(pt::Key key, bool down) {
+    // Under an ad the game sees no key; the inspector's typing keeps its letters.
+    if (down && (view_.Ads().Showing() || view_.GetInspector().Editing())) return;
+    engine_.GetInput().SetKey(key, down);
+}
 
 void WebBackend::Frame(double seconds) {
     pointer_.Flush(engine_);

@@ -28,7 +28,10 @@ public:
     // A pointer event in canvas pixels from the top-left.
     void Pointer(PointerEvent::Kind kind, float x, float y);
     void Wheel(float x, float y, float steps);
-    void Key(ViewKey key);
+    // True when an overlay (the ad card, the inspector) took the key.
+    bool Key(ViewKey key);
+    // The mini-games' keys, held and let go: Escape (when no overlay took it), the arrows, A, D.
+    void GameKey(pt::Key key, bool down);
     void Text(std::string_view text) { view_.HandleText(text); }
     // The page's HTML ad card had its button pressed: closes the card as the desktop's pixel
     // card does when it may be closed (false when not). The service only queues the reward

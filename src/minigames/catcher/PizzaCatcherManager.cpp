@@ -1,9 +1,12 @@
 #include "minigames/catcher/PizzaCatcherManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ads/AdsManager.h"
 #include "flow/Sounds.h"
+#include "minigames/MiniGameFlow.h"
+#include "minigames/catcher/PlayerMove.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -17,6 +20,7 @@ void PizzaCatcherManager::Reflect(pt::Fields& f) {
             [this](float v) { instantiateDeliay_ = v; })
         .Scene("worled", worled)
         .Scene("liveTXT", liveTXT)
+        .Scene("flow", flow)
         .Code("lives", lives)
         .Code("GameOver", GameOver)
         .Method("takLive", this, &PizzaCatcherManager::takLive)
@@ -26,35 +30,53 @@ void PizzaCatcherManager::Reflect(pt::Fields& f) {
         .Method("HomeScene", this, &PizzaCatcherManager::HomeScene);
 }
 
+float PizzaCatcherManager::ShortestFairDelay(float halfWidth, float cookSpeed) {
+    constexpr float kStartDelay = 3;
+    if (!(cookSpeed > 0)) return kStartDelay;
+    const float band = std::max(0.0f, 2 * (halfWidth - 0.5f));
+    return band / cookSpeed;
+}
+
 void PizzaCatcherManager::FirstFrame() {
     GameOvePanel->SetActive(false);
     instantiateDeliay_ = 3;
-    // The first pizza drops inside this call, still placed by the scene's corner.
-    spawning_ = StartRoutine(IEInstantiate());
+    // The corner first: every pizza, the first one too, drops from above the real top edge.
     pt::Engine& engine = GetEngine();
     if (pt::Camera* camera = engine.MainCamera()) {
         const pt::Vec2 screen = engine.ScreenSize();
         const pt::Vec3 corner = camera->ScreenToWorldPoint({screen.x, screen.y, camera->Object().Position().z});
         worled = {corner.x, corner.y};
     }
+    const PlayerMove* cook = engine.FindObjectOfType<PlayerMove>();
+    shortestDelay_ = ShortestFairDelay(worled.x, cook ? cook->speed : 0);
+    if (!flow || flow->Started()) BeginPlay();
+}
+
+void PizzaCatcherManager::BeginPlay() {
+    playing_ = true;
+    spawning_ = StartRoutine(IEInstantiate());
     speedingUp_ = StartRoutine(IEInstantiateTimeInc());
 }
 
-void PizzaCatcherManager::Update() { liveTXT->text = std::to_string(lives); }
+void PizzaCatcherManager::Update() {
+    liveTXT->text = std::to_string(lives);
+    if (!playing_ && !GameOver && flow && flow->Started()) BeginPlay();
+}
 
 pt::Routine PizzaCatcherManager::IEInstantiate() {
     while (!GameOver) {
         pt::Engine& engine = GetEngine();
         const float x = engine.Rand().Range(0.5f - worled.x, worled.x - 0.5f);
-        engine.Instantiate(*PizzaPrefab, nullptr, {x, worled.y, 0});
-        co_await pt::Wait(pt::GameSeconds(instantiateDeliay_));
+        engine.Instantiate(*PizzaPrefab, nullptr, {x, worled.y + kSpawnAboveTop, 0});
+        // A delay set lower from outside (a driver, the inspector) is held to the fair minimum too.
+        co_await pt::Wait(pt::GameSeconds(std::max(instantiateDeliay_, shortestDelay_)));
     }
 }
 
 pt::Routine PizzaCatcherManager::IEInstantiateTimeInc() {
     while (!GameOver) {
         co_await pt::Wait(pt::GameSeconds(6.0f));
-        instantiateDeliay_ -= 0.1f;
+        instantiateDeliay_ = std::max(instantiateDeliay_ - 0.1f, shortestDelay_);
     }
 }
 

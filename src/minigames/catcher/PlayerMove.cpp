@@ -9,6 +9,7 @@
 #include "minigames/MiniGameReward.h"
 #include "minigames/catcher/PizzaCatcherManager.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 
 void PlayerMove::Reflect(pt::Fields& f) {
     f.Code("Right", Right)
@@ -66,12 +67,24 @@ void PlayerMove::FirstFrame() {
 void PlayerMove::Update() {
     if (pizzaManager->GameOver) return;
     pt::GameObject& self = Object();
-    const float step = speed * GetEngine().DeltaTime().count();
-    if (Right) {
+    pt::Engine& engine = GetEngine();
+    // A desktop's arrow keys and A/D steer as the two buttons do, beside them.
+    const pt::Input& input = engine.GetInput();
+    const bool keyRight = input.KeyHeld(pt::Key::Right) || input.KeyHeld(pt::Key::D);
+    const bool keyLeft = input.KeyHeld(pt::Key::Left) || input.KeyHeld(pt::Key::A);
+    if (keyRight != keyRight_ || keyLeft != keyLeft_) {
+        keyRight_ = keyRight;
+        keyLeft_ = keyLeft;
+        const bool walking = Right || left || keyRight || keyLeft;
+        Animate(walking ? "Move" : "Idle",
+                walking ? pt::Animator::Activity::Walking : pt::Animator::Activity::Standing);
+    }
+    const float step = speed * engine.DeltaTime().count();
+    if (Right || keyRight) {
         self.SetPosition(self.Position() + pt::Vec3{step, 0, 0});
         self.SetLocalScale({-1, 1, 1});
     }
-    if (left) {
+    if (left || keyLeft) {
         self.SetPosition(self.Position() - pt::Vec3{step, 0, 0});
         self.SetLocalScale({1, 1, 1});
     }

@@ -1,4 +1,5 @@
-// Pizza Catcher's cook: walks by two held buttons, stacks the pizzas it catches and pays each one at once.
+// Pizza Catcher's cook: walks by two held buttons (or the arrow keys), stacks the pizzas it catches and pays each one
+// at once.
 #pragma once
 
 #include <cstdint>
@@ -52,4 +53,5 @@ private:
     void Animate(std::string_view trigger, pt::Animator::Activity activity);
     void Catch(pt::Collider2D& other, bool collision);
     pt::Routine IEText();
+    bool keyRight_ = false, keyLeft_ = false;  // the keys held at the last frame
 };

@@ -7,6 +7,7 @@
 #include "core/Currency.h"
 #include "core/GoldManager.h"
 #include "flow/Sounds.h"
+#include "minigames/MiniGameFlow.h"
 #include "minigames/MiniGameReward.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -48,6 +49,9 @@ void PizzaMaker::Reflect(pt::Fields& f) {
         .Code("offlineRevenu", offlineRevenu)
         .Scene("sauce", sauce)
         .Scene("sauces", sauces)
+        .Scene("flow", flow)
+        .Scene("pizzaBase", pizzaBase)
+        .Code("wrongFlash", wrongFlash)
         .Method("setPizzaSprites", this, &PizzaMaker::setPizzaSprites)
         .Method("RestPizza", this, &PizzaMaker::RestPizza)
         .Method("ResetPizzaSprites", this, &PizzaMaker::ResetPizzaSprites)
@@ -69,8 +73,12 @@ void PizzaMaker::FirstFrame() {
 }
 
 void PizzaMaker::Update() {
+    // Also after a loss, so a flash under way fades instead of staying red under the panel.
+    ShowWrongFlash();
     if (GameOver) return;
     SetUI();
+    // The order is on the board during the count, but its clock waits for play.
+    if (flow && !flow->Started()) return;
     if (CurrentTime > 0) {
         CurrentTime -= GetEngine().DeltaTime().count();
     } else {
@@ -87,6 +95,7 @@ void PizzaMaker::Update() {
         CurrentLevel = 0;
         ++levels;
         levelValue *= 1.2f;
+        KeepBestLevel();
     }
     MovePizza();
 }
@@ -114,6 +123,22 @@ void PizzaMaker::MovePizza() {
         RestPizza();
         click = false;
     }
+}
+
+void PizzaMaker::KeepBestLevel() {
+    if (HiScoreLevel >= levels) return;
+    pt::SettingsStore& store = GetEngine().Store();
+    store.SetInt(HI_LEVEL_KEY, levels);
+    store.Save();
+}
+
+void PizzaMaker::ShowWrongFlash() {
+    if (!pizzaBase) return;
+    const float dt = GetEngine().DeltaTime().count();
+    wrongFlash = wrongFlash > dt ? wrongFlash - dt : 0;
+    // From red back to the plain picture over the flash's length.
+    const float red = wrongFlash / kWrongFlashSeconds;
+    pizzaBase->color = {1, 1 - 0.6f * red, 1 - 0.6f * red, 1};
 }
 
 void PizzaMaker::RestPizza() {
@@ -147,7 +172,8 @@ void PizzaMaker::SetUI() {
     LevelImage->fillAmount = Fraction(CurrentLevel, levelValue);
     CoinsTxt->text = Currency::ToFCurrency(Coins);
     if (HiScoreLevel < levels) {
-        // Not saved here: the next gold payment (or leaving the scene) saves the store.
+        // Saved at the level-up already (KeepBestLevel); a level set from outside is saved
+        // with the next gold payment or when the scene is left.
         pt::SettingsStore& store = GetEngine().Store();
         store.SetInt(HI_LEVEL_KEY, levels);
         HiScoreLevel = store.GetInt(HI_LEVEL_KEY, 0);
@@ -157,7 +183,10 @@ void PizzaMaker::SetUI() {
 void PizzaMaker::setPizzaSprites(const std::string& sprite, int32_t id) {
     // A tap that lands between the scene switch and the first frame finds no order on the
     // board yet, and no rate to pay by.
-    if (!started_ || GameOver) return;
+    if (!started_ || GameOver || (flow && !flow->Playing())) return;
+    // A finished pizza sliding out is done: no tap touches it, and the next one is not on the
+    // board yet.
+    if (click) return;
     if (pizzaIndex < 0 || static_cast<size_t>(pizzaIndex) >= RandomNums.size() ||
         static_cast<size_t>(pizzaIndex) >= PizzaSprites.size()) {
         pt::Log::Error("maker", "topping slot " + std::to_string(pizzaIndex) + " does not exist; tap ignored");
@@ -165,12 +194,14 @@ void PizzaMaker::setPizzaSprites(const std::string& sprite, int32_t id) {
     }
     const size_t slot = static_cast<size_t>(pizzaIndex);
     if (id != RandomNums[slot]) {
-        // Scraped clean: the order stays, and neither time nor gold is lost.
+        // Scraped clean: the order stays, and neither time nor gold is lost. The pizza flashes
+        // red and buzzes, so the player sees what went wrong.
         ResetPizzaSprites();
         pizzaIndex = 0;
+        wrongFlash = kWrongFlashSeconds;
+        Sounds::Instance().PlayWrong();
         return;
     }
-    if (click) return;
     pt::Engine& engine = GetEngine();
     PizzaSprites[slot]->sprite = sprite;
     PizzaSprites[slot]->Object().SetRotationZ(static_cast<float>(engine.Rand().Range(0, 89)));

@@ -12,6 +12,8 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
 
+class MiniGameFlow;
+
 class PizzaMaker : public Singleton<PizzaMaker> {
     PT_BEHAVIOUR(PizzaMaker)
     static constexpr const char* HI_LEVEL_KEY = "HiLevel";
@@ -44,6 +46,11 @@ class PizzaMaker : public Singleton<PizzaMaker> {
     float offlineRevenu = 0;
     pt::Ref<pt::SpriteRenderer> sauce;
     std::vector<std::string> sauces;
+    pt::Ref<MiniGameFlow> flow;  // no clock and no taps before its count is over; none: at once
+    // The pizza's base, tinted red for a moment when a wrong topping scrapes it.
+    pt::Ref<pt::SpriteRenderer> pizzaBase;
+    static constexpr float kWrongFlashSeconds = 0.3f;  // game time
+    float wrongFlash = 0;                              // seconds of the red flash still to show
 
     void setPizzaSprites(const std::string& sprite, int32_t id);
     void RestPizza();
@@ -61,5 +68,8 @@ class PizzaMaker : public Singleton<PizzaMaker> {
 
 private:
     void MovePizza();
+    void ShowWrongFlash();
+    // A new best level is written and saved at once: a kill right after the level-up keeps it.
+    void KeepBestLevel();
     bool started_ = false;
 };

@@ -7,6 +7,7 @@
 #include "minigames/MiniGameFixture.h"
 #include "minigames/catcher/PizzaCatcherManager.h"
 #include "minigames/catcher/PlayerMove.h"
+#include "platform/Camera.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -110,6 +111,85 @@ TEST_F(Catcher, DelayShrinksByATenthEverySixSeconds) {
     EXPECT_LT(Game().InstantiateDeliay(), 2.0001f);
     ASSERT_FALSE(Game().GameOver);
 }
+
+// A player who walks perfectly: holds the button toward the lowest pizza still above the tray
+// and lets go when it is over him, at the cook's own speed.
+TEST_F(Catcher, ThePizzasNeverComeFasterThanACookWhoWalksWellCanCatchThemAll) {
+    Enter(2);
+    const float shortest = PizzaCatcherManager::ShortestFairDelay(Game().worled.x, Cook().speed);
+    EXPECT_NEAR(shortest, (2 * (Game().worled.x - 0.5f)) / Cook().speed, 1e-6f);
+    EXPECT_GT(shortest, 1.0f) << "a 9:16 board is 4.6 units wide, crossed at 4 a second";
+    // Start near the floor, as a long or revived game is: within a few steps it is reached.
+    Game().SetInstantiateDeliay(shortest + 0.25f);
+    pt::GameObject& cook = Cook().Object();
+    const float trayY = cook.Position().y;
+    double lastSpawn = -1, shortestGap = 1e9;
+    int seen = 0;
+    for (int frame = 0; frame < 150 * 60; ++frame) {
+        pt::GameObject* next = nullptr;
+        for (pt::GameObject* p : Falling())
+            if (p->Position().y > trayY - 0.2f && (!next || p->Position().y < next->Position().y)) next = p;
+        const float dx = next ? next->Position().x - cook.Position().x : 0;
+        const bool wantRight = dx > 0.1f, wantLeft = dx < -0.1f;
+        if (wantRight != Cook().Right) wantRight ? Cook().ToRight() : Cook().ToStopRight();
+        if (wantLeft != Cook().left) wantLeft ? Cook().ToLeft() : Cook().ToStopLeft();
+        t.Frames(1);
+        if (NewPizzas() > 0) {
+            const double now = t.engine.GameTime().count();
+            if (lastSpawn >= 0) shortestGap = std::min(shortestGap, now - lastSpawn);
+            lastSpawn = now;
+            ++seen;
+        }
+        ASSERT_EQ(Game().lives, 3) << "a pizza got past a cook who walked well, at " << t.engine.GameTime().count()
+                                   << " s with a delay of " << Game().InstantiateDeliay();
+    }
+    EXPECT_EQ(Game().InstantiateDeliay(), shortest) << "150 s later the delay rests on its floor";
+    EXPECT_GE(shortestGap, shortest - 1.0 / 60) << "no two pizzas closer than the floor";
+    EXPECT_GT(seen, 100);
+    // A delay set below the floor from outside still spaces the pizzas by the floor.
+    Game().SetInstantiateDeliay(-1);
+    NewPizzas();
+    int spawned = 0;
+    for (int i = 0; i < 10 * 60; ++i) {
+        t.Frames(1);
+        spawned += NewPizzas();
+    }
+    EXPECT_LE(spawned, static_cast<int>(10 / shortest) + 1);
+}
+
+// Every pizza, the first one too, appears by falling in from above the screen's top edge.
+class CatcherOnScreen : public MiniGameFixture, public ::testing::WithParamInterface<pt::Vec2> {};
+
+TEST_P(CatcherOnScreen, EveryPizzaStartsAboveTheVisibleTop) {
+    const pt::Vec2 screen = GetParam();
+    t.engine.SetScreen(screen, {0, 0, screen.x, screen.y});
+    t.Restart();
+    Enter(2, -1, 2, false);
+    auto* game = t.engine.FindObjectOfType<PizzaCatcherManager>();
+    const pt::Camera& camera = *t.engine.MainCamera();
+    const float top = camera.ScreenToWorldPoint({0, screen.y, camera.Object().Position().z}).y;
+    std::vector<pt::Ref<pt::GameObject>> checked;
+    int pizzas = 0;
+    for (int i = 0; i < 20 * 60; ++i) {
+        t.Frames(1);
+        for (pt::GameObject* o : t.engine.LiveObjects()) {
+            if (o->Tag() != "Pizza" || !o->ActiveInHierarchy()) continue;
+            if (std::any_of(checked.begin(), checked.end(), [o](auto& r) { return r.Get() == o; })) continue;
+            checked.emplace_back(o);
+            ++pizzas;
+            // Its picture is 0.66 across: all of it above the edge.
+            EXPECT_GT(o->Position().y - 0.33f, top) << "pizza " << pizzas << " at " << o->Position().y;
+        }
+        game->lives = 3;
+    }
+    EXPECT_GE(pizzas, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CatcherOnScreen,
+                         ::testing::Values(pt::Vec2{1080, 1920}, pt::Vec2{1080, 2400}, pt::Vec2{1080, 2520}),
+                         [](const ::testing::TestParamInfo<pt::Vec2>& p) {
+                             return "Ratio9x" + std::to_string(static_cast<int>(p.param.y * 9 / p.param.x + 0.5f));
+                         });
 
 TEST_F(Catcher, ALostGameStopsAndARevivePlaysOnWithTheDelayKept) {
     Enter(2);

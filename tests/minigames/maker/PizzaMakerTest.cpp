@@ -98,20 +98,31 @@ TEST_F(Maker, AWrongTapScrapesThePizzaAndKeepsTheOrder) {
     EXPECT_EQ(Wallet(), wallet);
     EXPECT_LT(Game().CurrentTime, clock) << "the clock keeps running";
     EXPECT_FALSE(Game().sauce->sprite.empty()) << "a fresh sauce on the scraped pizza";
+    // It shows: the pizza flashes red and the wrong sound plays, once.
+    EXPECT_EQ(Played(&Sounds::Wrong), 1);
+    EXPECT_LT(Game().pizzaBase->color.g, 0.6f) << "red";
+    EXPECT_EQ(Game().pizzaBase->color.r, 1.0f);
+    t.Seconds(0.4);
+    EXPECT_EQ(Game().pizzaBase->color, (pt::Color{1, 1, 1, 1})) << "and back to its own colour";
 
     Tap(2);
     Tap(2);
     Tap(0);
     EXPECT_GT(Wallet(), wallet);
-    // While the finished pizza slides out, its order's first topping is ignored and any other
-    // scrapes the sliding pizza; neither pays.
+    // While the finished pizza slides out no tap touches it, right or wrong, and none pays,
+    // flashes or buzzes: the next pizza is not on the board yet.
     ASSERT_TRUE(Game().click);
     const double paid = Wallet();
-    Tap(2);
-    EXPECT_EQ(Placed(), 3);
-    Tap(1);
-    EXPECT_EQ(Placed(), 0);
+    const int32_t buzzes = Played(&Sounds::Wrong);
+    for (int32_t kind : {2, 1, 3}) {
+        Tap(kind);
+        EXPECT_EQ(Placed(), 3) << "tap on " << kind << " reached the finished pizza";
+        EXPECT_EQ(Game().pizzaIndex, 0);
+    }
     EXPECT_EQ(Wallet(), paid);
+    EXPECT_EQ(Played(&Sounds::Wrong), buzzes);
+    WaitForTheNextPizza();
+    EXPECT_EQ(Placed(), 0) << "the next pizza comes in plain";
 }
 
 TEST_F(Maker, LevelsGrowByAFifthAndTheBestLevelIsKept) {
@@ -145,8 +156,21 @@ TEST_F(Maker, LevelsGrowByAFifthAndTheBestLevelIsKept) {
     t.Frames(2);
     EXPECT_EQ(Game().levels, 0);
     EXPECT_EQ(Game().HiScoreLevelTxt->text, "Best: LV.3");
-    ASSERT_TRUE(RunUntil([&] { return Game().GameOver; }, 11));
+    ASSERT_TRUE(RunUntil([&] { return Game().GameOver; }, 3 + 11)) << "the count, then the clock";
     EXPECT_EQ(t.store.GetInt("HiLevel", -1), 2);
+}
+
+TEST_F(Maker, ANewBestLevelIsDurableInTheFrameOfTheLevelUp) {
+    Enter(1);
+    // Nearly 10 s left on the first pizza: the level rises in the frame of its last tap, and a
+    // kill straight after (nothing more saved) must still find the new best in storage.
+    MakeOnePizza();
+    ASSERT_EQ(Game().levels, 1);
+    const auto& durable = t.backend->Saved();
+    const auto it = durable.find("HiLevel");
+    ASSERT_NE(it, durable.end()) << "the best level reached storage";
+    ASSERT_NE(it->second.IntIf(), nullptr);
+    EXPECT_EQ(*it->second.IntIf(), 1);
 }
 
 TEST_F(Maker, TheClockRunningOutLosesAndARevivePlaysOn) {
@@ -200,6 +224,14 @@ TEST_F(Maker, ATapBeforeTheFirstFrameIsIgnoredAndHomeKeepsThePay) {
     t.engine.Tap(Topping(Game().RandomNums[1])->Object());
     EXPECT_EQ(Game().pizzaIndex, 0);
     EXPECT_EQ(Placed(), 0);
+    t.Frames(1);
+    // During the count before play the order is shown, but taps place nothing and the clock waits.
+    ASSERT_FALSE(Flow().Started());
+    MakeOnePizza();
+    EXPECT_EQ(Placed(), 0);
+    EXPECT_EQ(Wallet(), wallet);
+    EXPECT_EQ(Game().CurrentTime, Game().iniTime);
+    ASSERT_TRUE(RunUntil([&] { return Flow().Started(); }, 3.1));
     t.Frames(1);
 
     MakeOnePizza();
