@@ -491,7 +491,11 @@ export async function start(canvas, params = new URLSearchParams(location.search
   };
   layout();
   startup.scene = performance.now();
+  // Every change of size refits the game: a resized window, a turned phone, a mobile
+  // browser's bars coming and going (the visual viewport's own resize).
   window.addEventListener("resize", layout);
+  window.addEventListener("orientationchange", layout);
+  window.visualViewport?.addEventListener("resize", layout);
 
   const blit = (ctx, off, offCtx, ptr, w, h, x, y, dw, dh) => {
     if (w <= 0 || h <= 0) return;

@@ -293,7 +293,7 @@ void AdsManager::Reward_OnUserEarnedReward() {
             pt::Log::Info(kLog, "reward dropped: the tower it was watched in is gone");
         } else {
             const int64_t count = static_cast<int64_t>(floors->Shafts().size());
-            wallet->AddGold(count == 1 ? 1000.0 : static_cast<GoldAmount>(count * 3000));
+            wallet->AddGold(TowerReward(count));
             Sounds::Instance().PlayFreeGold();
         }
     }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/GoldAmount.h"
 #include "core/Singleton.h"
 #include "platform/AdService.h"
 #include "platform/Seconds.h"
@@ -60,6 +61,10 @@ class AdsManager : public Singleton<AdsManager> {
     double PlaySeconds() const { return playSeconds_; }
     void SetPlaySeconds(double seconds) { playSeconds_ = seconds > 0 ? seconds : 0; }
     void ShowReward();
+    // What the gold ad pays in a tower of `floors` floors.
+    static GoldAmount TowerReward(int64_t floors) {
+        return floors == 1 ? 1000.0 : static_cast<GoldAmount>(floors * 3000);
+    }
     void ShowRivive();
     void ShowBoost();
     void Showreward2X();

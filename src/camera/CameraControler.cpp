@@ -29,6 +29,8 @@ std::string VectorText(pt::Vec3 v) {
 
 void CameraControler::Reflect(pt::Fields& f) {
     f.Scene("speed", speed)
+        .Scene("topBand", topBand)
+        .Scene("floorReach", floorReach)
         .Code("Up", Up)
         .Code("Down", Down)
         .Code("dragOrigin", dragOrigin)
@@ -49,8 +51,17 @@ float CameraControler::MaxHeight() {
     const pt::Camera* camera = pt::Engine::Current().MainCamera();
     if (!top || !camera) return 0;
     const float halfHeight = camera->orthographicSize;
-    const float roof = top->NewFloorPos().Position().y;
-    return std::max(0.0f, roof + kRoofMargin * 2 * halfHeight - halfHeight);
+    const auto* self = camera->Object().GetComponent<CameraControler>();
+    const float screenHeight = pt::Engine::Current().ScreenSize().y;
+    if (!self || !self->topBand || screenHeight <= 0) {
+        const float roof = top->NewFloorPos().Position().y;
+        return std::max(0.0f, roof + kRoofMargin * 2 * halfHeight - halfHeight);
+    }
+    // At a view height c, the screen row s pixels up lies at c + (2 s / H - 1) h in the world:
+    // the highest c that still shows the floor's reach at or below the band's lower edge.
+    const float reach = top->Object().TransformPoint({0, self->floorReach, 0}).y;
+    const float bandBottom = self->topBand->ScreenRectangle().min.y;
+    return std::max(0.0f, reach - (2 * bandBottom / screenHeight - 1) * halfHeight);
 }
 
 void CameraControler::Update() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Behaviour.h"
+#include "platform/RectTransform.h"
 #include "platform/Vec.h"
 
 class CameraControler : public pt::Behaviour {
@@ -12,11 +13,17 @@ class CameraControler : public pt::Behaviour {
     pt::Vec3 dragOrigin{};
     pt::Vec3 difference{};
 
-    // At the highest view the top floor's roof lies this far (a share of the view's height)
-    // below the view's top edge: clear of the interface row along the top of the screen.
+    // The interface along the top of the screen, as laid out in the safe area: at the highest
+    // view the top floor's label and buttons show below it, so a notch that pushes the row
+    // down never leaves a floor's button under the settings button.
+    pt::Ref<pt::RectTransform> topBand;
+    // How far above a floor's origin its label and buttons reach, in the floor's own units.
+    float floorReach = 0.56f;
+    // Without a band: the top floor's roof lies this far (a share of the view's height) below
+    // the view's top edge at the highest view.
     static constexpr float kRoofMargin = 0.16f;
-    // The highest the view may go: up to where the top floor's roof shows below the top
-    // interface row, so every floor bought reaches further on every screen shape.
+    // The highest the view may go: up to where the top floor shows below the top interface
+    // row, so every floor bought reaches further on every screen shape.
     static float MaxHeight();
 
     void StartUp() { Up = true; }
@@ -28,5 +35,8 @@ class CameraControler : public pt::Behaviour {
     void PanCamera();
 
     void Update() override;
+    // After the world and the panels were fitted again (they were made before this): the
+    // bounds moved with them.
+    void OnScreenChange() override { fixPos(); }
     void Reflect(pt::Fields& f) override;
 };

@@ -2,7 +2,7 @@
 
 #include "platform/Engine.h"
 
-void SaveArea::OnLoad() {
+void SaveArea::Fit() {
     rectTransform = Object().GetComponent<pt::RectTransform>();
     const pt::SafeArea safe = GetEngine().GetSafeArea();
     const pt::Vec2 screen = GetEngine().ScreenSize();

@@ -1,4 +1,5 @@
-// Stretches an interface panel's anchors over the screen's safe area, once, when the scene starts.
+// Stretches an interface panel's anchors over the screen's safe area, when the scene starts and whenever the screen
+// changes.
 #pragma once
 
 #include "platform/Behaviour.h"
@@ -13,7 +14,9 @@ class SaveArea : public pt::Behaviour {
     pt::Vec2 minAnchor{};
     pt::Vec2 maxAnvhor{};
 
-    void OnLoad() override;
+    void OnLoad() override { Fit(); }
+    // A window resized or a phone turned: the panel covers the new safe area.
+    void OnScreenChange() override { Fit(); }
     void Reflect(pt::Fields& f) override {
         f.Code("rectTransform", rectTransform)
             .Code("safeArea", safeAreaPosition)
@@ -21,4 +24,7 @@ class SaveArea : public pt::Behaviour {
             .Code("minAnchor", minAnchor)
             .Code("maxAnvhor", maxAnvhor);
     }
+
+private:
+    void Fit();
 };

@@ -4,15 +4,21 @@
 #include <cmath>
 
 #include "ads/AdsManager.h"
+#include "core/Currency.h"
 #include "core/DurationText.h"
+#include "core/NumberText.h"
+#include "core/kTagManager.h"
 #include "flow/boost.h"
 #include "platform/Engine.h"
+#include "platform/SettingsStore.h"
+#include "production/ShaftManager.h"
 
 void AdButtonLook::Reflect(pt::Fields& f) {
     f.Scene("kind", kind)
         .Scene("look", look)
         .Scene("timeText", timeText)
         .Scene("timePlate", timePlate)
+        .Scene("offerText", offerText)
         .Scene("ready", ready)
         .Scene("waiting", waiting)
         .ReadOnly("WaitLeft", [this] { return WaitLeft(); });
@@ -43,8 +49,27 @@ float AdButtonLook::WaitLeft() const {
     return std::max(0.0f, kind == Boost ? ads->CurrentrewardBoostAdTime : ads->CurrentrewardAdTime);
 }
 
+std::string AdButtonLook::Offer(int32_t kind, int64_t floors, int32_t totalBoosting) {
+    if (kind == Boost)
+        return "\u00d7" + NumberText::FormatFloat(boost::kTimeScale) + " for " +
+               DurationText::Words(boost::Duration(totalBoosting));
+    return "+" + Currency::ToFCurrency(AdsManager::TowerReward(floors));
+}
+
 void AdButtonLook::Update() {
     pt::Engine& engine = GetEngine();
+    if (offerText) {
+        // Written again only when what it says may have changed: a floor bought, a total stored.
+        const int64_t floors =
+            ShaftManager::HasInstance() ? static_cast<int64_t>(ShaftManager::Instance().Shafts().size()) : 0;
+        const pt::SettingsStore& store = engine.Store();
+        if (floors != offerFloors_ || store.Version() != offerVersion_) {
+            offerFloors_ = floors;
+            offerVersion_ = store.Version();
+            const std::string offer = Offer(kind, floors, store.GetInt(kTagManager::TOTAL_BOOSTING_KEY, 0));
+            if (offerText->text != offer) offerText->text = offer;
+        }
+    }
     Line line = Line::None;
     float seconds = 0;
     const boost* speed = kind == Boost ? CurrentBoost() : nullptr;

@@ -22,11 +22,16 @@ class AdButtonLook : public pt::Behaviour {
     pt::Ref<pt::Image> look;            // the button's picture
     pt::Ref<pt::Text> timeText;         // the time left
     pt::Ref<pt::GameObject> timePlate;  // shown behind the time while there is one
+    // What watching gives, under the button's name: the gold ad's amount in this tower, or the
+    // boost's speed and the length a boost started now would last ("x2.5 for 8 s").
+    pt::Ref<pt::Text> offerText;
     std::string ready = "button";
     std::string waiting = "button_grey";
 
     // Seconds of game time until the ad may show again (0 when it may), for either kind.
     float WaitLeft() const;
+    // The offer for a tower of `floors` floors and a stored boost total.
+    static std::string Offer(int32_t kind, int64_t floors, int32_t totalBoosting);
 
     void Update() override;
     void Reflect(pt::Fields& f) override;
@@ -46,4 +51,6 @@ private:
     Line shownLine_ = Line::None;
     double shownWhole_ = 0;
     std::string left_;
+    int64_t offerFloors_ = -1;
+    uint64_t offerVersion_ = 0;
 };

@@ -32,6 +32,7 @@ void GameDataManager::Reflect(pt::Fields& f) {
         .Scene("FirstFloorUpdateButtonArrow", FirstFloorUpdateButtonArrow)
         .Scene("UpgradePanelButtonArrow", UpgradePanelButtonArrow)
         .Scene("BaseFloorUpdateUI", BaseFloorUpdateUI)
+        .Scene("NewFloorArrow", NewFloorArrow)
         .Code("Arrows", Arrows)
         .Scene("Chef", Chef)
         .Scene("FirstFloorDeposit", FirstFloorDeposit)
@@ -53,6 +54,7 @@ void GameDataManager::OnLoad() {
     for (auto* hidden : {&MainGamePanel, &FirstFloorUpdateButton, &FirstFloorUpdateButtonArrow,
                          &UpgradePanelButtonArrow, &BaseFloorUpdateUI, &Elevetor, &Delivery})
         (*hidden)->SetActive(false);
+    if (NewFloorArrow) NewFloorArrow->SetActive(false);
 
     pt::SettingsStore& store = engine.Store();
     // Only an empty text (or none) is a first run: a value of another kind was still written
@@ -163,6 +165,8 @@ void GameDataManager::EndGuide() {
 
 void GameDataManager::UpgradePanelUsed() {
     if (UpgradePanelButtonArrow) UpgradePanelButtonArrow->SetActive(false);
+    if (guideStep_ == GuideStep::Done && NewFloorArrow && ShaftManager::Instance().Shafts().size() == 1)
+        NewFloorArrow->SetActive(true);
 }
 
 void GameDataManager::HideCookHintOnceTapped() {

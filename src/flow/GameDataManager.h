@@ -36,6 +36,9 @@ class GameDataManager : public Singleton<GameDataManager> {
     pt::Ref<pt::GameObject> FirstFloorUpdateButtonArrow;
     pt::Ref<pt::GameObject> UpgradePanelButtonArrow;
     pt::Ref<pt::GameObject> BaseFloorUpdateUI;
+    // The guide's last arrow, at the first floor's purchase: shown once the panel's upgrade was
+    // used in a guided run, gone with the purchase section when the second floor is bought.
+    pt::Ref<pt::GameObject> NewFloorArrow;
     std::vector<pt::Ref<pt::GameObject>> Arrows;  // the active "Arrow" objects at load
     pt::Ref<ShaftChef> Chef;                      // the first cook: tapped, its hint arrows go
     pt::Ref<Deposit> FirstFloorDeposit;
@@ -51,7 +54,8 @@ class GameDataManager : public Singleton<GameDataManager> {
     bool WriteLastPlayTime(int64_t utcMicros);
     // The first floor's upgrade was opened: the guide's last step may come.
     void ShaftUpdateIsOpened() { ShaftUpdateOpened = true; }
-    // The upgrade panel's upgrade button was pressed: the arrow pointing at it has done its work.
+    // The upgrade panel's upgrade button was pressed: the arrow pointing at it has done its work,
+    // and a guided player is pointed at the next floor.
     void UpgradePanelUsed();
 
     void OnLoad() override;

@@ -1,6 +1,7 @@
 #include "flow/GoldPopups.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Currency.h"
 #include "core/GoldManager.h"
@@ -12,10 +13,17 @@ void GoldPopups::Reflect(pt::Fields& f) {
     f.Scene("anchor", anchor).Scene("worldAnchor", worldAnchor).Scene("popups", popups).Scene("rise", rise);
 }
 
-void GoldPopups::FirstFrame() {
+void GoldPopups::OnEnable() {
+    if (!GoldManager::HasInstance()) return;
     last_ = GoldManager::Instance().CurrentGold();
+    primed_ = true;
+}
+
+void GoldPopups::FirstFrame() {
+    if (!primed_) last_ = GoldManager::Instance().CurrentGold();
     ages_.assign(popups.size(), kSeconds);
     starts_.assign(popups.size(), {});
+    amounts_.assign(popups.size(), 0);
     for (auto& p : popups)
         if (p) p->text = "";
 }
@@ -48,21 +56,44 @@ void GoldPopups::Update() {
 
 void GoldPopups::Show(GoldAmount gained) {
     if (popups.empty()) return;
-    const size_t i = next_++ % popups.size();
-    pt::Text* text = popups[i].Get();
-    if (!text) return;
-    text->text = "+" + Currency::ToFCurrency(gained);
-    text->color.a = 1;
-    ages_[i] = 0;
-    starts_[i] = {};
-    const pt::GameObject* world = worldAnchor.Get();
-    const pt::Camera* cam = GetEngine().MainCamera();
+    pt::Engine& engine = GetEngine();
     const auto* box = anchor ? anchor->GetComponent<pt::RectTransform>() : nullptr;
+    pt::Vec2 start{};
+    const pt::GameObject* world = worldAnchor.Get();
+    const pt::Camera* cam = engine.MainCamera();
     if (world && cam && box) {
         // From the rectangle's centre to the paying object's place on the screen.
         const pt::ScreenRect r = box->ScreenRectangle();
         const pt::Vec3 s = cam->WorldToScreenPoint(world->Position());
-        starts_[i] = {s.x - (r.min.x + r.max.x) / 2, s.y - (r.min.y + r.max.y) / 2};
+        start = {s.x - (r.min.x + r.max.x) / 2, s.y - (r.min.y + r.max.y) / 2};
     }
+    // Gold that comes while the youngest text still stands within a line of where a new one
+    // would start joins it: two texts never draw over each other. Once it has risen a line
+    // clear, the next gain starts a text of its own, which rises as fast below it.
+    const float scale = engine.ScreenSize().x / 1080.0f;
+    size_t youngest = popups.size();
+    for (size_t i = 0; i < popups.size(); ++i)
+        if (popups[i] && ages_[i] < kSeconds && (youngest == popups.size() || ages_[i] < ages_[youngest])) youngest = i;
+    if (youngest < popups.size()) {
+        pt::Text& text = *popups[youngest];
+        const float line = text.fontSize * scale;
+        const pt::Vec2 at{starts_[youngest].x, starts_[youngest].y + rise * scale * ages_[youngest] / kSeconds};
+        const auto* rect = text.Object().GetComponent<pt::RectTransform>();
+        const pt::ScreenRect r = rect ? rect->ScreenRectangle() : pt::ScreenRect{};
+        const float width = std::max(line, r.max.x - r.min.x);
+        if (std::fabs(at.y - start.y) < line && std::fabs(at.x - start.x) < width) {
+            amounts_[youngest] += gained;
+            text.text = "+" + Currency::ToFCurrency(amounts_[youngest]);
+            return;
+        }
+    }
+    const size_t i = next_++ % popups.size();
+    pt::Text* text = popups[i].Get();
+    if (!text) return;
+    amounts_[i] = gained;
+    text->text = "+" + Currency::ToFCurrency(gained);
+    text->color.a = 1;
+    ages_[i] = 0;
+    starts_[i] = start;
     if (auto* rect = text->Object().GetComponent<pt::RectTransform>()) rect->offsetMin = rect->offsetMax = starts_[i];
 }

@@ -20,6 +20,9 @@ class GoldPopups : public pt::Behaviour {
     std::vector<pt::Ref<pt::Text>> popups;
     float rise = 90;  // pixels at a 1080-wide screen over the whole moment
 
+    // Gold from the moment the texts are shown: a pay in the same step that shows them (the
+    // time away paid as the loading screen closes) still rises as "+N".
+    void OnEnable() override;
     void FirstFrame() override;
     void Update() override;
     void Reflect(pt::Fields& f) override;
@@ -28,7 +31,9 @@ private:
     void Show(GoldAmount gained);
 
     GoldAmount last_ = 0;
+    bool primed_ = false;      // last_ was read when the texts were shown
     std::vector<float> ages_;  // per text; at or over kSeconds when idle
     std::vector<pt::Vec2> starts_;
+    std::vector<GoldAmount> amounts_;  // what each text says it brought
     size_t next_ = 0;
 };

@@ -95,6 +95,10 @@ void OfflineEarningManager::OnAppResume() {
     EarningsPerSecond = RateFor(GetEngine().Store().GetInt(kTagManager::TOTAL_OFFLINE_KEY, 24));
     TotalSecond += seconds;
     _earnings += static_cast<GoldAmount>(seconds) * EarningsPerSecond;
+    if (!EarningsPanel->ActiveSelf() && seconds < kPanelSeconds) {
+        PayAtOnce();  // writes the moment of the return itself
+        return;
+    }
     EarningsPanel->SetActive(true);
     EarningsTMP->text = Currency::ToFCurrency(_earnings);
     // From now on the stored moment is the return: a kill before the routine's next write must
@@ -116,6 +120,11 @@ void OfflineEarningManager::CalculatEarnings() {
 
 void OfflineEarningManager::ShowEarnings() {
     if (!(_earnings > 0)) return;
+    // A short time away, with nothing owed from before, is paid at once.
+    if (!(owedAtStart_ > 0) && TotalSecond < kPanelSeconds) {
+        PayAtOnce();
+        return;
+    }
     EarningsPanel->SetActive(true);
     EarningsTMP->text = Currency::ToFCurrency(_earnings);
 }
@@ -126,6 +135,12 @@ void OfflineEarningManager::KeepOwed() {
 }
 
 void OfflineEarningManager::SaveLastPlayTime() { GameDataManager::Instance().SaveLastPlayTime(); }
+
+void OfflineEarningManager::PayAtOnce() {
+    const GoldAmount due = _earnings;
+    Collect(1);
+    if (due > 0) paidAtOnce_ += static_cast<double>(due);
+}
 
 void OfflineEarningManager::CollectEarnings() { Collect(1); }
 

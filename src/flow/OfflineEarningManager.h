@@ -38,6 +38,12 @@ class OfflineEarningManager : public Singleton<OfflineEarningManager> {
     // A time in the background longer than this is offered as a time away on return; a glance
     // at another app is not.
     static constexpr float kResumeSeconds = 5;
+    // A time away shorter than this (a reload, a quick trip) is paid at once, seen as the
+    // wallet's "+N", without a panel to close; from this on the panel offers it, and the ad.
+    static constexpr float kPanelSeconds = 60;
+    // All the gold paid at once that way since the program started, for books that count
+    // what the wallet gains by its source (a reader takes the difference between two looks).
+    static double PaidAtOnce() { return paidAtOnce_; }
 
     void FirstFrame() override;
     // In the background the tower runs no frames: the moment it left is written (and saved by
@@ -54,6 +60,9 @@ private:
     void ShowEarnings();
     void SaveLastPlayTime();
     void Collect(float times);
+    void PayAtOnce();
+
+    static inline double paidAtOnce_ = 0;
     // Writes the last-play time (now) and, beside it, what is owed: the two go together.
     void KeepOwed();
 

@@ -55,11 +55,15 @@ void UIManager::Update() {
     }
     const int32_t offline = shown_.storedOffline;
     if (all || offline != shown_.offlineTotal || shown_.offline.Get() != TotalOffline.Get()) {
-        const float perSecond = OfflineEarningManager::RateFor(offline);
-        TotalOffline->text = Currency::ToLCurrency(static_cast<int64_t>(perSecond) * 60) + "/min";
+        TotalOffline->text = OfflineRateText(offline);
         shown_.offlineTotal = offline;
         shown_.offline = TotalOffline;
     }
+}
+
+std::string UIManager::OfflineRateText(int32_t totalOffline) {
+    const float perSecond = OfflineEarningManager::RateFor(totalOffline);
+    return Currency::ToLCurrency(static_cast<int64_t>(perSecond) * 60) + "/min";
 }
 
 void UIManager::MakePizza() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/Singleton.h"
 #include "platform/GameObject.h"
@@ -17,6 +18,9 @@ class UIManager : public Singleton<UIManager> {
     static constexpr int kMakerScene = 1;
     static constexpr int kCatcherScene = 2;
     static constexpr pt::GameSeconds kNoticeSeconds{1};  // after the last shortfall
+    // The offline figure as every place shows it: the gold a minute away pays at the rate
+    // of a stored offline total ("60/min").
+    static std::string OfflineRateText(int32_t totalOffline);
 
     pt::Ref<pt::Text> TotalGoldText;
     pt::Ref<pt::Text> TotalBoosting;

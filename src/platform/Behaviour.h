@@ -82,6 +82,12 @@ public:
     virtual void OnAppPause() {}
     // The app is back in front; frames run again from the next one.
     virtual void OnAppResume() {}
+    // The screen's size or safe area changed (a window resized, a phone turned, a banner
+    // came): runs at once, between frames, for every behaviour whose OnLoad ran, active or
+    // not, in creation order. The place to fit again what was fitted to the screen at load,
+    // as a start at the new size would have fitted it. Tweens under way keep their way in
+    // their parent's space, so a walker refitted with the world still walks its own floor.
+    virtual void OnScreenChange() {}
     // The object is being destroyed (Engine::Destroy on it or a parent, or its scene ending),
     // after OnDisable; only for behaviours whose OnLoad ran. References to it read empty from now
     // on and its routines resume no more, but its memory lasts to the end of the frame (phase 9),

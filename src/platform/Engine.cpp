@@ -123,6 +123,21 @@ void Engine::SetSoundOn(bool on) {
     store_.Save();
 }
 
+void Engine::SetScreen(Vec2 size, SafeArea safe) {
+    const bool same = size.x == screen_.x && size.y == screen_.y && safe.x == safeArea_.x && safe.y == safeArea_.y &&
+                      safe.width == safeArea_.width && safe.height == safeArea_.height;
+    screen_ = size;
+    safeArea_ = safe;
+    input_.SetScreen(size);
+    if (same) return;
+    for (Behaviour* b : LiveBehaviours())
+        if (!b->IsDestroyed() && b->loadRan_ && !b->Object().InTemplate()) {
+            RunningHook hook(*b, "OnScreenChange");
+            b->OnScreenChange();
+        }
+    tweens_.CarryWithParents();
+}
+
 void Engine::SetMusicOn(bool on) {
     musicOn_ = on;
     store_.SetInt(kMusicKey, on ? 1 : 0);

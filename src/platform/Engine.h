@@ -158,11 +158,8 @@ public:
     Input& GetInput() { return input_; }
     Vec2 ScreenSize() const { return screen_; }
     SafeArea GetSafeArea() const { return safeArea_; }
-    void SetScreen(Vec2 size, SafeArea safe) {
-        screen_ = size;
-        safeArea_ = safe;
-        input_.SetScreen(size);
-    }
+    // A change of either calls every loaded behaviour's OnScreenChange (see there).
+    void SetScreen(Vec2 size, SafeArea safe);
     Camera* MainCamera() const;
     // Developer keys act only when the game was started with them switched on.
     bool DevKeys() const { return devKeys_; }

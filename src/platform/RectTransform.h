@@ -17,12 +17,17 @@ class RectTransform : public Behaviour {
     Vec2 anchorMax{1, 1};
     Vec2 offsetMin{0, 0};
     Vec2 offsetMax{0, 0};
+    // This part and what lies in it are drawn first of the interface, right after the world:
+    // under every other part (a panel's edge) and under the world's SpriteRenderer::overLowered
+    // sprites. Taps find it in its usual place among the parts.
+    bool lowered = false;
 
     void Reflect(Fields& f) override {
         f.Scene("anchorMin", anchorMin)
             .Scene("anchorMax", anchorMax)
             .Scene("offsetMin", offsetMin)
-            .Scene("offsetMax", offsetMax);
+            .Scene("offsetMax", offsetMax)
+            .Scene("lowered", lowered);
     }
 
     // Where the rectangle lies on the screen, through the rectangles of its ancestors.

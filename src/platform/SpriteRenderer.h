@@ -16,9 +16,16 @@ class SpriteRenderer : public Behaviour {
     // A mark for a place rather than a thing (the tower's roof): drawn at its parent's scale over
     // every sprite of negative order and under the rest, whatever its own order.
     bool underlay = false;
+    // Drawn after the world and the lowered interface parts (RectTransform::lowered), under the
+    // rest of the interface: a sign on the roof that a button at the screen's edge goes under.
+    bool overLowered = false;
 
     void Reflect(Fields& f) override {
-        f.Scene("sprite", sprite).Scene("color", color).Scene("sortingOrder", sortingOrder).Scene("underlay", underlay);
+        f.Scene("sprite", sprite)
+            .Scene("color", color)
+            .Scene("sortingOrder", sortingOrder)
+            .Scene("underlay", underlay)
+            .Scene("overLowered", overLowered);
     }
 };
 

@@ -160,6 +160,17 @@ void TweenSystem::ToStepped(uint32_t slot) {
     stepped_.insert(at, slot);
 }
 
+void TweenSystem::CarryWithParents() {
+    for (Tween& t : tweens_) {
+        if (t.dead) continue;
+        if (t.parent) {
+            t.from = t.parent->TransformPoint(t.localFrom);
+            t.to = t.parent->TransformPoint(t.localTo);
+        }
+        t.placedAt = GameObject::TransformClock();
+    }
+}
+
 void TweenSystem::Forget(GameObject& object) {
     const uint32_t slot = object.tweenSlot_;
     if (slot == 0 || slot > tweens_.size()) return;

@@ -27,6 +27,10 @@ public:
     // `now` is the game time so far (Engine::GameTime).
     void MoveTo(GameObject& object, Vec3 target, GameSeconds duration, std::function<void()> onComplete, uint64_t frame,
                 double now);
+    // Parents were refitted to a new screen: each tween keeps its way in its parent's space
+    // (the way in the world follows the parent), instead of its way in the world as a
+    // parent's move in play keeps it.
+    void CarryWithParents();
     // Advances every tween begun before this frame to game time `now`, `step` being the
     // frame's; `exact` while game time has lost nothing to rounding. Callbacks of the tweens
     // that end run here, in the order the tweens began.

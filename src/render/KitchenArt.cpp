@@ -401,7 +401,7 @@ Bitmap KitchenArt::Backdrop(GlyphAtlas& glyphs) {
     return out;
 }
 
-Bitmap KitchenArt::Roof(GlyphAtlas& glyphs) {
+Bitmap KitchenArt::Roof() {
     // Relative to the roof marker, which stands where the next floor would: x -0.84..1.0
     // (over the shaft to the outer wall), y -0.06..0.36.
     constexpr float left = -0.84f, right = 1.0f, top = 0.36f, bottom = -0.06f;
@@ -426,7 +426,18 @@ Bitmap KitchenArt::Roof(GlyphAtlas& glyphs) {
     p.RoundRect(tx - 34, f.Y(0.32f), tx + 34, f.Y(0.15f), 8, P::Hex(0x9A6A42));
     for (float y = 0.18f; y < 0.32f; y += 0.045f) p.Rect(tx - 34, f.Y(y), tx + 34, f.Y(y) + 3, P::Hex(0x5A3A24));
     p.Polygon({{tx - 38, f.Y(0.32f)}, {tx + 38, f.Y(0.32f)}, {tx, f.Y(0.36f) + 2}}, P::Hex(0x6E4227));
-    // The big sign, on two posts, with its bulbs; left of it stays clear for the new-floor button.
+    return out;
+}
+
+Bitmap KitchenArt::RoofSign(GlyphAtlas& glyphs) {
+    // The big sign, on two posts, with its bulbs; left of it stays clear for the new-floor
+    // button. A picture of its own, relative to the roof marker: x 0.3..0.97, y 0.045..0.33,
+    // so the sign can be drawn over the camera's buttons while the roof stays under the floors.
+    constexpr float left = 0.3f, right = 0.97f, top = 0.33f, bottom = 0.045f;
+    const Frame f{kScale, left, top};
+    Bitmap out(static_cast<int>(std::lround((right - left) * kScale)),
+               static_cast<int>(std::lround((top - bottom) * kScale)));
+    P p(out);
     const float gx0 = f.X(0.3f), gx1 = f.X(0.97f), gy0 = f.Y(0.33f), gy1 = f.Y(0.13f);
     p.Rect(f.X(0.4f) - 4, gy1, f.X(0.4f) + 4, f.Y(0.045f), P::Hex(0x444444));
     p.Rect(f.X(0.87f) - 4, gy1, f.X(0.87f) + 4, f.Y(0.045f), P::Hex(0x444444));

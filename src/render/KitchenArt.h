@@ -17,7 +17,9 @@ public:
     static Bitmap Backdrop(GlyphAtlas& glyphs);
     static constexpr float kBackdropScale = 270;
     // The top of the tower: parapet, sign and water tank.
-    static Bitmap Roof(GlyphAtlas& glyphs);
+    static Bitmap Roof();
+    // The roof's "PIZZA TOWER" sign, drawn apart from the roof (sprite "roof_sign").
+    static Bitmap RoofSign(GlyphAtlas& glyphs);
 };
 
 }  // namespace pt

@@ -34,8 +34,7 @@ Letterbox Letterbox::Fit(int outputW, int outputH, int maxRenderHeight) {
 Letterbox Letterbox::FitAboveBanner(int outputW, int outputH, bool bannerShowing, int& bannerHeight) {
     outputW = std::max(outputW, 1);
     outputH = std::max(outputH, 1);
-    const bool tall = static_cast<long long>(outputW) * kAspectH < static_cast<long long>(outputH) * kAspectW;
-    if (!bannerShowing && !tall) {
+    if (!bannerShowing) {
         bannerHeight = 0;
         return Fit(outputW, outputH);
     }

@@ -17,9 +17,8 @@ public:
     static Letterbox Fit(int outputW, int outputH, int maxRenderHeight = 1920);
 
     // The game area with the banner strip under it, the two centred together; `bannerHeight`
-    // is the strip's height, 0 while no banner shows. On a screen taller than 9:16 the strip's
-    // room is kept even while no banner shows: the game's aspect must not change under a
-    // running scene, whose world was fitted to the screen's width once, when it began.
+    // is the strip's height, 0 while no banner shows. Until a banner shows the game has the
+    // whole output: a scene fits itself again when its screen changes (Behaviour::OnScreenChange).
     static Letterbox FitAboveBanner(int outputW, int outputH, bool bannerShowing, int& bannerHeight);
 
     int x = 0, y = 0, w = 1, h = 1;  // the area, output pixels from the top-left

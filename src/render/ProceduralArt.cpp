@@ -71,9 +71,16 @@ void ProceduralArt::AddWorld() {
         fixed("kitchen_" + std::to_string(band), SpriteArt{-1, 1.66f, 0.53333f, 0.76f / 1.66f, 0.18f / 0.53333f},
               [band](GlyphAtlas&) { return KitchenArt::Kitchen(band); });
     LaterSprite("roof", [](ProceduralArt& self) {
-        Bitmap roof = KitchenArt::Roof(self.glyphs_);
+        Bitmap roof = KitchenArt::Roof();
         SpriteArt a = Sized(roof, KitchenArt::kScale, 0.84f / 1.84f, 0.06f / 0.42f);
         a.image = self.Add(std::move(roof));
+        return a;
+    });
+    // Placed on the roof marker, as the roof is: its picture spans x 0.3..0.97, y 0.045..0.33.
+    LaterSprite("roof_sign", [](ProceduralArt& self) {
+        Bitmap sign = KitchenArt::RoofSign(self.glyphs_);
+        SpriteArt a = Sized(sign, KitchenArt::kScale, -0.3f / 0.67f, -0.045f / 0.285f);
+        a.image = self.Add(std::move(sign));
         return a;
     });
     prop("counter", 0.5f, 0.03f / 0.14f, PropArt::Counter);
@@ -96,6 +103,8 @@ void ProceduralArt::AddWorld() {
     prop("elevator_cabin", 0.5f, 0.3f, PropArt::Cabin);
     prop("upgrade_button", 0.5f, 0.5f, [] { return PropArt::WorldButton(true); });
     prop("new_floor_button", 0.5f, 0.5f, [] { return PropArt::WorldButton(false); });
+    prop("upgrade_button_grey", 0.5f, 0.5f, [] { return PropArt::WorldButton(true, true); });
+    prop("new_floor_button_grey", 0.5f, 0.5f, [] { return PropArt::WorldButton(false, true); });
     prop("gold_pile", 0.5f, 0.1f, PropArt::GoldPile);
     prop("pizza_box", 0.5f, 0.5f, PropArt::PizzaBox);
     prop("cloud", 0.5f, 0.5f, PropArt::Cloud);

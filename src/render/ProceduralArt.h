@@ -55,8 +55,9 @@ public:
     // width); the mini-games' (catcher_*, maker_*, pizza*, sauce_*, topping_*, on_pizza_*)
     // in world units of a view 10 high. Any other name draws as a labelled tile of its own
     // colour, so a missing picture is seen at once.
-    static constexpr std::array<std::string_view, 52> kWorldNames = {"sky",
+    static constexpr std::array<std::string_view, 55> kWorldNames = {"sky",
                                                                      "roof",
+                                                                     "roof_sign",
                                                                      "kitchen_0",
                                                                      "kitchen_1",
                                                                      "kitchen_2",
@@ -73,6 +74,8 @@ public:
                                                                      "elevator_cabin",
                                                                      "upgrade_button",
                                                                      "new_floor_button",
+                                                                     "upgrade_button_grey",
+                                                                     "new_floor_button_grey",
                                                                      "coin",
                                                                      "gold_pile",
                                                                      "star_on",

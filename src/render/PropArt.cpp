@@ -388,11 +388,12 @@ Bitmap PropArt::PizzaEdge() {
     return out;
 }
 
-Bitmap PropArt::WorldButton(bool upgrade) {
+Bitmap PropArt::WorldButton(bool upgrade, bool grey) {
     Bitmap out = Make(upgrade ? 0.2f : 0.3f, 0.08f);
     P p(out);
     const float w = static_cast<float>(out.Width()), h = static_cast<float>(out.Height());
-    const unsigned fill = upgrade ? 0x5CC44A : 0xFFB52E, edge = upgrade ? 0x2A6A20 : 0x8E4A12;
+    const unsigned fill = grey ? 0x9A9A9A : upgrade ? 0x5CC44A : 0xFFB52E;
+    const unsigned edge = grey ? 0x585858 : upgrade ? 0x2A6A20 : 0x8E4A12;
     p.RoundRect(1, 3, w - 1, h - 1, h * 0.45f, P::Hex(0x000000, 0.25f));
     p.RoundRect(1, 1, w - 1, h - 4, h * 0.45f, P::Hex(edge));
     p.RoundRect(4, 4, w - 4, h - 7, h * 0.4f, P::Hex(fill));

@@ -74,13 +74,17 @@ void SceneDrawer::Draw(Engine& engine, DrawList& out, RealSeconds now) {
     if (!hidden_) DrawBackground(engine, out);
 
     std::vector<Behaviour*> live = engine.LiveBehaviours();
-    std::vector<SpriteRenderer*> sprites, underlays;
-    for (Behaviour* b : live)
+    std::vector<SpriteRenderer*> sprites, underlays, raised;
+    std::vector<GameObject*> lowered;
+    for (Behaviour* b : live) {
         if (auto* s = dynamic_cast<SpriteRenderer*>(b); s && s->IsActive() && !s->sprite.empty())
-            (s->underlay ? underlays : sprites).push_back(s);
-    std::stable_sort(sprites.begin(), sprites.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+            (s->underlay ? underlays : s->overLowered ? raised : sprites).push_back(s);
+        if (auto* r = dynamic_cast<RectTransform*>(b); r && r->lowered && r->IsActive())
+            lowered.push_back(&r->Object());
+    }
+    auto byOrder = [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; };
+    std::stable_sort(sprites.begin(), sprites.end(), byOrder);
+    std::stable_sort(raised.begin(), raised.end(), byOrder);
     // Underlays (the roof) go over the backdrop and the shaft, under the floors.
     if (Camera* cam = engine.MainCamera()) {
         bool underlaid = false;
@@ -93,6 +97,18 @@ void SceneDrawer::Draw(Engine& engine, DrawList& out, RealSeconds now) {
         }
     }
 
+    // The lowered parts, then what is drawn over them, then the rest of the interface (which
+    // leaves the lowered parts out). A cover hides them as it hides the world.
+    const bool coverAhead = hidden_;
+    for (GameObject* o : lowered) {
+        hidden_ = coverAhead;
+        drawingLowered_ = true;
+        DrawInterface(engine, *o, out);
+        drawingLowered_ = false;
+    }
+    if (Camera* cam = engine.MainCamera(); cam && !raised.empty())
+        for (SpriteRenderer* s : raised) coverAhead ? KeepHidden(engine, *s) : DrawSprite(engine, *s, out, seconds);
+    hidden_ = coverAhead;
     for (GameObject* o : objects)
         if (!o->Parent() && o->ActiveInHierarchy()) DrawInterface(engine, *o, out);
 
@@ -380,6 +396,9 @@ void SceneDrawer::DrawWorldText(Engine& engine, GameObject& object, DrawList& ou
 void SceneDrawer::DrawInterface(Engine& engine, GameObject& object, DrawList& out) {
     if (&object == cover_) hidden_ = false;
     const RectTransform* rect = object.GetComponent<RectTransform>();
+    // Drawn already, ahead of the rest.
+    if (rect && rect->lowered && !drawingLowered_) return;
+    if (rect && rect->lowered) drawingLowered_ = false;  // its children are its own
     if (hidden_) {
         // Under the cover: nothing of it is seen.
     } else if (!rect) {

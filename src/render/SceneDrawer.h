@@ -62,6 +62,7 @@ private:
     const GameObject* lastCover_ = nullptr;  // the previous frame's
     bool hidden_ = false;                    // under cover_: what is met is not drawn
     bool paintedAhead_ = false;              // a hidden sprite was painted this frame
+    bool drawingLowered_ = false;            // the next DrawInterface is a lowered part's own
     DrawList scratch_;
     float screenHeight_ = 0;
     float textScale_ = 1;

@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/RectTransform.h"
 #include "scenes/SceneParts.h"
 
 void TowerCameraLayout::Build(pt::Engine& e, const TowerObjects& tower) {
@@ -26,4 +27,6 @@ void TowerCameraLayout::Build(pt::Engine& e, const TowerObjects& tower) {
     pt::Button* down = SceneParts::Button(e, "CameraDown", tower.mainPanel, {0.88f, 0.42f}, {0.98f, 0.48f}, "v");
     down->onPress.push_back(SceneParts::Call(controls, &CameraControler::StartDown));
     down->onRelease.push_back(SceneParts::Call(controls, &CameraControler::EndDown));
+    // Beneath every panel and under the roof's sign when the tower scrolls past them.
+    for (pt::Button* b : {up, down}) b->Object().GetComponent<pt::RectTransform>()->lowered = true;
 }

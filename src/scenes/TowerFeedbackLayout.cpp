@@ -1,5 +1,6 @@
 #include "scenes/TowerFeedbackLayout.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -46,10 +47,31 @@ void TopBar(Engine& e, const TowerObjects& tower, UIManager& ui) {
     // The figures at the bar's ends are centred in what is left right of their icons, so a long
     // one ("6.54K/min") never runs under its icon. The wallet's stays centred on the bar, its
     // coin well left of it, and its "+N" placed from it.
-    const std::pair<pt::Text*, float> afterIcon[] = {{ui.TotalBoosting.Get(), 0.09f}, {ui.TotalOffline.Get(), 0.79f}};
-    for (const auto& [total, left] : afterIcon)
-        if (total)
-            if (auto* rect = total->Object().GetComponent<pt::RectTransform>()) rect->anchorMin.x = left;
+    // Each figure has a word under it saying what it is; the figure stands in the bar's upper
+    // part, its word in the lower.
+    // The wallet's word is as wide as its figure's middle, clear of the coin.
+    struct EndFigure {
+        pt::Text* total;
+        float left;
+        float wordLeft, wordRight;  // 0: as the figure
+        const char* name;
+        const char* caption;
+    };
+    const EndFigure ends[] = {{ui.TotalBoosting.Get(), 0.09f, 0, 0, "BoostCaption", "Boost"},
+                              {ui.TotalGoldText.Get(), 0.3f, 0.4f, 0.6f, "GoldCaption", "Gold"},
+                              {ui.TotalOffline.Get(), 0.79f, 0, 0, "OfflineCaption", "Offline"}};
+    for (const EndFigure& end : ends) {
+        if (!end.total) continue;
+        auto* rect = end.total->Object().GetComponent<pt::RectTransform>();
+        if (!rect) continue;
+        rect->anchorMin = {end.left, 0.947f};
+        rect->anchorMax.y = 0.985f;
+        const float wordLeft = end.wordLeft > 0 ? end.wordLeft : end.left;
+        const float wordRight = end.wordRight > 0 ? end.wordRight : rect->anchorMax.x;
+        pt::Text* word = SP::Label(e, end.name, panel, {wordLeft, 0.928f}, {wordRight, 0.947f}, end.caption);
+        word->fontSize = 24;
+        word->color = {0.85f, 0.8f, 0.7f, 1};
+    }
 }
 
 // An ad icon on the button and, under it, the time left on its own plate.
@@ -62,6 +84,11 @@ void AdButton(Engine& e, GameObject* button, AdButtonLook::Kind kind, bool timed
     if (!timed) return;
     auto* look = button->AddComponent<AdButtonLook>();
     look->kind = kind;
+    // What watching gives, in a smaller line under the name.
+    if (GameObject* caption = Find(button, button->Name() + "Caption"))
+        if (auto* rect = caption->GetComponent<pt::RectTransform>()) rect->anchorMin.y = 0.38f;
+    look->offerText = SP::Label(e, button->Name() + "Offer", button, {0.26f, 0.04f}, {0.98f, 0.38f}, "");
+    look->offerText->fontSize = 26;
     look->look = button->GetComponent<pt::Image>();
     GameObject* plate = SP::Rect(e, button->Name() + "TimePlate", button, {0.12f, -0.62f}, {0.88f, -0.06f}, false);
     plate->AddComponent<pt::Image>()->sprite = "panel_dark";
@@ -88,9 +115,10 @@ void WalletPopups(Engine& e, UIManager& ui) {
 }
 
 void AwayLine(Engine& e, OfflineEarningManager& offline) {
-    GameObject* panel = offline.EarningsPanel.Get();
+    GameObject* modal = offline.EarningsPanel.Get();
+    GameObject* panel = Find(modal, "EarningsCard");
     if (!panel) return;
-    auto* away = panel->AddComponent<AwayTimeText>();
+    auto* away = modal->AddComponent<AwayTimeText>();
     away->text = SP::Label(e, "AwayText", panel, {0.1f, 0.62f}, {0.9f, 0.75f}, "");
     away->text->fontSize = 32;
     if (offline.EarningsTMP)
@@ -99,6 +127,25 @@ void AwayLine(Engine& e, OfflineEarningManager& offline) {
             rect->anchorMax = {0.8f, 0.6f};
         }
     SP::Picture(e, "EarningsCoin", panel, {0.22f, 0.42f}, {0.3f, 0.56f}, "icon_gold");
+}
+
+// The band the top floor stays below at the highest view: from the lowest edge of the top row
+// (the ad buttons' time plates hang under them) to the panel's top, in the panel's shares, so
+// it moves down with the safe area as the row does.
+void TopBand(Engine& e, const TowerObjects& tower) {
+    GameObject* view = e.FindWithTag("MainCamera");
+    auto* controls = view ? view->GetComponent<CameraControler>() : nullptr;
+    const auto* panel = tower.mainPanel->GetComponent<pt::RectTransform>();
+    if (!controls || !panel) return;
+    const pt::ScreenRect p = panel->ScreenRectangle();
+    float lowest = 1;
+    for (const char* part : {"TopBarPlate", "BoostButton", "BoostButtonTimePlate", "SettingsButton",
+                             "TowerRewardButton", "TowerRewardButtonTimePlate"})
+        if (GameObject* o = Find(tower.mainPanel, part))
+            if (const auto* rect = o->GetComponent<pt::RectTransform>())
+                lowest = std::min(lowest, (rect->ScreenRectangle().min.y - p.min.y) / (p.max.y - p.min.y));
+    GameObject* band = SP::Rect(e, "TopInterfaceBand", tower.mainPanel, {0, lowest}, {1, 1});
+    controls->topBand = band->GetComponent<pt::RectTransform>();
 }
 
 // A tap on ^ or v moves one floor; the controller's own press and release stay bound first.
@@ -138,4 +185,5 @@ void TowerFeedbackLayout::Build(Engine& e, const TowerObjects& tower) {
         AwayLine(e, *offline);
     }
     CameraSteps(e, tower);
+    TopBand(e, tower);
 }

@@ -1,9 +1,13 @@
 #include "scenes/TowerFlowLayout.h"
 
+#include <string>
+
 #include "ads/AdsManager.h"
 #include "core/Deposit.h"
 #include "flow/GameDataManager.h"
+#include "flow/NextGoal.h"
 #include "flow/OfflineEarningManager.h"
+#include "flow/PileUpHint.h"
 #include "flow/SettingsMenu.h"
 #include "flow/UIManager.h"
 #include "flow/boost.h"
@@ -26,12 +30,35 @@ using pt::Engine;
 using pt::GameObject;
 using SP = SceneParts;
 
-// The scene's guide arrow: points at the first cook, whom a new player taps to start.
+// A guide arrow's one line of words, in the world beside it (offset from the arrow, in its
+// parent's units), so it shows and goes with the arrow.
+void WorldCaption(Engine& e, GameObject* arrow, const std::string& name, pt::Vec3 offset, const std::string& words) {
+    auto* t = SP::Make(e, name, arrow, offset)->AddComponent<pt::Text>();
+    t->text = words;
+    t->fontSize = 30;
+    t->outline = true;
+}
+
+// The scene's guide arrow: points at the first cook, whom a new player taps to start. Its
+// words stand left of it, over the kitchen's window, clear of the floor's label.
 GameObject* CookHint(Engine& e, Shaft& firstFloor) {
     GameObject* arrow = SP::Make(e, "CookHintArrow", &firstFloor.Object(), {0.2f, 0.3f, 0});
     arrow->SetTag("Arrow");
     SP::Sprite(arrow, "arrow", 7);
+    WorldCaption(e, arrow, "CookHintCaption", {-0.5f, 0.02f, 0}, "Tap the cook to start cooking");
     return arrow;
+}
+
+// Until the third floor: the next floor and its price, under the top row of buttons.
+void NextGoalLine(Engine& e, const TowerObjects& tower) {
+    GameObject* plate = SP::Rect(e, "NextGoalPlate", tower.mainPanel, {0.2f, 0.785f}, {0.8f, 0.818f});
+    plate->AddComponent<pt::Image>()->sprite = "panel_dark";
+    pt::Text* line = SP::Label(e, "NextGoalText", plate, {0.03f, 0}, {0.97f, 1}, "");
+    line->fontSize = 30;
+    // On an object of its own: the line hides its plate, and must go on running meanwhile.
+    auto* goal = SP::Make(e, "NextGoal", tower.mainPanel, {})->AddComponent<NextGoal>();
+    goal->text = line;
+    goal->plate = plate;
 }
 
 void LoadingScreen(Engine& e, const TowerObjects& tower, GameDataManager& data) {
@@ -51,10 +78,14 @@ void LoadingScreen(Engine& e, const TowerObjects& tower, GameDataManager& data) 
 }
 
 void OfflinePanel(Engine& e, const TowerObjects& tower, OfflineEarningManager& offline) {
-    GameObject* panel = SP::Rect(e, "EarningsPanel", tower.canvas, {0.1f, 0.35f}, {0.9f, 0.65f}, false);
+    // Modal while shown: the panel is a dim cover over the whole screen that takes every tap
+    // beside its card, so nothing under it (a mini-game's button) can be pressed meanwhile.
+    GameObject* modal = SP::Rect(e, "EarningsPanel", tower.canvas, {0, 0}, {1, 1}, false);
+    modal->AddComponent<pt::Image>()->color = {0, 0, 0, 0.45f};
+    GameObject* panel = SP::Rect(e, "EarningsCard", modal, {0.1f, 0.35f}, {0.9f, 0.65f});
     panel->AddComponent<pt::Image>()->sprite = "panel";
     SP::Label(e, "EarningsTitle", panel, {0.1f, 0.75f}, {0.9f, 0.95f}, "While you were away");
-    offline.EarningsPanel = panel;
+    offline.EarningsPanel = modal;
     offline.EarningsTMP = SP::Label(e, "EarningsTMP", panel, {0.2f, 0.45f}, {0.8f, 0.7f}, "0");
     SP::Button(e, "CollectButton", panel, {0.08f, 0.08f}, {0.46f, 0.35f}, "Collect")
         ->onClick.push_back(SP::Call(&offline, &OfflineEarningManager::CollectEarnings));
@@ -102,7 +133,17 @@ void Guide(Engine& e, const TowerObjects& tower, GameDataManager& data, UIManage
     floorUpgrade.onClick.push_back(SP::Call(&data, &GameDataManager::ShaftUpdateIsOpened));
     GameObject* floorArrow = SP::Make(e, "FirstFloorUpdateButtonArrow", &floorUpgrade.Object(), {0, 0.1f, 0});
     SP::Sprite(floorArrow, "arrow", 9);
+    // Under the button, over the stove: above it are the floor's label and stars.
+    WorldCaption(e, floorArrow, "FirstFloorUpdateCaption", {0, -0.19f, 0}, "Upgrade the kitchen");
     data.FirstFloorUpdateButtonArrow = floorArrow;
+
+    // The last arrow points down at the first floor's purchase, its words right of it between
+    // the roof's parapet and the sign.
+    ShaftUi& floorUi = *tower.firstFloor->Object().GetComponent<ShaftUi>();
+    GameObject* buyArrow = SP::Make(e, "NewFloorArrow", &floorUi.newShaftButton->Object(), {0, 0.04f, 0});
+    SP::Sprite(buyArrow, "arrow", 9);
+    WorldCaption(e, buyArrow, "NewFloorCaption", {0.36f, 0.07f, 0}, "Buy a new floor");
+    data.NewFloorArrow = buyArrow;
 
     // The elevator's widget is two objects; one holder lets the guide show them together. The
     // holder sits at its parent's origin, so both keep their places.
@@ -112,11 +153,23 @@ void Guide(Engine& e, const TowerObjects& tower, GameDataManager& data, UIManage
     elevatorUi.currentGold->Object().SetParent(base);
     data.BaseFloorUpdateUI = base;
 
+    // Gold piling up on the ground counter: an arrow at the elevator's upgrade, its words over
+    // the shop's awning right of it.
+    GameObject* pileArrow = SP::Make(e, "PileUpArrow", &elevatorUi.upgradeButton->Object(), {0, 0.1f, 0});
+    SP::Sprite(pileArrow, "arrow", 9);
+    WorldCaption(e, pileArrow, "PileUpCaption", {0.5f, 0.0f, 0}, "More delivery men: upgrade");
+    auto* pile = SP::Make(e, "PileUp", tower.delivery, {})->AddComponent<PileUpHint>();
+    pile->counter = elevator.elevetorDeposit;
+    pile->elevator = &elevator;
+    pile->hint = pileArrow;
+
     // Under the panel's upgrade button, so it is seen only while the panel is open.
     UpgradeManager& panel = *tower.mainPanel->GetComponentInChildren<UpgradeManager>();
     GameObject* panelArrow =
         SP::Rect(e, "UpgradePanelButtonArrow", &panel.upgradeButton->Object(), {0.4f, 1.0f}, {0.6f, 1.4f});
     panelArrow->AddComponent<pt::Image>()->sprite = "arrow";
+    // Left of the upgrade button, at its height, in the arrow's shares of the button.
+    SP::Label(e, "UpgradePanelCaption", panelArrow, {-5.6f, -2.5f}, {-2.1f, 0}, "Upgrade the kitchen")->fontSize = 26;
     data.UpgradePanelButtonArrow = panelArrow;
     panel.upgradeButton->onClick.push_back(SP::Call(&data, &GameDataManager::UpgradePanelUsed));
     ui.upgradeShaftPanel = panel.UpgradePanel;
@@ -163,6 +216,7 @@ void TowerFlowLayout::Build(Engine& e, const TowerObjects& tower) {
     OfflinePanel(e, tower, *offline);
     MainDisplay(e, tower, *ui, *speed);
     Guide(e, tower, data, *ui);
+    NextGoalLine(e, tower);
     // Last, so every object made before it keeps its place among the scene's.
     Settings(e, tower);
 }

@@ -198,6 +198,8 @@ void TowerScene::Build(Engine& e) {
     GameObject* roof = Make(e, "RoofLocation", world, {kShaftX, kFirstFloorY + kFloorSpacing, 0});
     roof->SetTag("RoofLocation");
     roof->AddComponent<RoofMarker>();
+    // The sign on the roof is drawn apart, over the camera's buttons at the screen's edge.
+    Sprite(Make(e, "RoofSign", roof, {}), "roof_sign", 0)->overLowered = true;
 
     // The delivery area at the foot of the tower.
     GameObject* delivery = Make(e, "DeliveryArea", world, {});

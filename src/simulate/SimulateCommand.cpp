@@ -385,18 +385,25 @@ SimulationReport RunGame(Game& g, const SimulateCommand::Options& o, std::FILE* 
         openSeconds += 1;
         const double walletBefore = Wallet();
         const double adsBefore = g.ads->AdGold();
+        // A short time away is paid at once as the tower starts, inside a frame.
+        const double atOnceBefore = OfflineEarningManager::PaidAtOnce();
         while (static_cast<double>(frames + 1) * o.frameSeconds <= openSeconds + 1e-9) {
             const int sceneBefore = g.Engine().ActiveScene();
             const double adsBeforeFrame = g.ads->AdGold();
+            const double atOnceBeforeFrame = OfflineEarningManager::PaidAtOnce();
             g.Engine().RunFrame();
             ++frames;
-            if (audit) audit->AfterFrame(sceneBefore, g.ads->AdGold() - adsBeforeFrame);
+            if (audit)
+                audit->AfterFrame(sceneBefore, g.ads->AdGold() - adsBeforeFrame,
+                                  OfflineEarningManager::PaidAtOnce() - atOnceBeforeFrame);
         }
         const double adGold = g.ads->AdGold() - adsBefore;
         const double catcherGold = o.miniGameMinutes > 0 ? visitor.CatcherWins(g.Engine()) : 0;
+        const double offlineGold = OfflineEarningManager::PaidAtOnce() - atOnceBefore;
         earned.ads += adGold;
         earned.miniGames += catcherGold;
-        earned.cooks += Wallet() - walletBefore - adGold - catcherGold;
+        earned.offline += offlineGold;
+        earned.cooks += Wallet() - walletBefore - adGold - catcherGold - offlineGold;
 
         const double offlineBefore = earned.offline;
         habits.Act(g, o, earned);

@@ -98,8 +98,11 @@ void SimulationAudit::Remember(const GoldFigures& now) {
     if (now.towerLive && !now.SameCounters(last_)) keys_ = GoldFigures::Keys(engine_, cache_);
 }
 
-void SimulationAudit::AfterFrame(int sceneBefore, double adGold) {
+void SimulationAudit::AfterFrame(int sceneBefore, double adGold, double offlineGold) {
     ledger_.Credit(GoldLedger::Source::Ads, adGold);
+    ledger_.Credit(GoldLedger::Source::Offline, offlineGold);
+    // Both came into the wallet from outside the tower's own chain.
+    adGold += offlineGold;
     // The frame that brought the tower back ends before its counters load their stock: the
     // next frame's reading follows on from the last one instead.
     if (engine_.ActiveScene() != sceneBefore && ShaftManager::HasInstance()) {

@@ -23,8 +23,8 @@ public:
     explicit SimulationAudit(pt::Engine& engine) : engine_(engine) {}
 
     // After every frame: `sceneBefore` is the scene the frame began in, `adGold` what the ads
-    // paid during it.
-    void AfterFrame(int sceneBefore, double adGold);
+    // paid during it, `offlineGold` what a short time away was paid at once during it.
+    void AfterFrame(int sceneBefore, double adGold, double offlineGold = 0);
     // Gold a player's action brought in or took out, measured across the action.
     void Credit(GoldLedger::Source source, double amount) { ledger_.Credit(source, amount); }
     // After the player's actions of a second: the next frame starts from what they left.

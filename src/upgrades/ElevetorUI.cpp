@@ -8,11 +8,13 @@
 #include "core/Deposit.h"
 #include "core/ElevatorRecord.h"
 #include "core/ExactGold.h"
+#include "core/GoldManager.h"
 #include "core/kTagManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Reflection.h"
 #include "platform/SettingsStore.h"
+#include "platform/SpriteRenderer.h"
 #include "production/Delivery_Man.h"
 #include "production/Elevetor.h"
 #include "upgrades/ElevatorUpgrade.h"
@@ -24,6 +26,8 @@ void ElevetorUI::Reflect(pt::Fields& f) {
         .Code("elevatorUpgrade", elevatorUpgrade)
         .Code("elevator", elevator)
         .Scene("upgradeButton", upgradeButton)
+        .Scene("upgradeReady", upgradeReady)
+        .Scene("upgradeTooDear", upgradeTooDear)
         .Method("OpenElevatorUpgrade", this, &ElevetorUI::OpenElevatorUpgrade);
 }
 
@@ -75,6 +79,12 @@ void ElevetorUI::Restore(const ElevatorRecord& record) {
 }
 
 void ElevetorUI::Update() {
+    if (elevatorUpgrade && upgradeButton)
+        if (auto* sprite = upgradeButton->Object().GetComponent<pt::SpriteRenderer>()) {
+            const bool affordable = GoldManager::Instance().CurrentGold() >= elevatorUpgrade->UpgradeCost();
+            const std::string& picture = affordable ? upgradeReady : upgradeTooDear;
+            if (sprite->sprite != picture) sprite->sprite = picture;
+        }
     const GoldAmount stock = deposit->CurrentGold();
     // A text written by the driver or the inspector is written again from its figure.
     if (shown_ && std::bit_cast<uint64_t>(stock) == shownBits_ && shownWrites_ == pt::FieldWrites::Count()) return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/Behaviour.h"
 #include "platform/Button.h"
@@ -24,6 +25,8 @@ class ElevetorUI : public pt::Behaviour {
     pt::Ref<ElevatorUpgrade> elevatorUpgrade;
     pt::Ref<Elevetor> elevator;
     pt::Ref<pt::Button> upgradeButton;  // bound to OpenElevatorUpgrade by the scene
+    // The button's picture while the wallet holds the upgrade's price, and while it does not.
+    std::string upgradeReady = "upgrade_button", upgradeTooDear = "upgrade_button_grey";
 
     void OpenElevatorUpgrade();
 

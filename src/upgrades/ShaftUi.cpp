@@ -16,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/Reflection.h"
 #include "platform/SettingsStore.h"
+#include "platform/SpriteRenderer.h"
 #include "production/Shaft.h"
 #include "production/ShaftChef.h"
 #include "production/ShaftManager.h"
@@ -25,6 +26,14 @@
 namespace {
 
 std::string RecordKey(int32_t shaftId) { return "SHAFT" + std::to_string(shaftId); }
+
+// The wallet against a 64-bit price, exactly: above 2^53 a price converted to a double may round
+// down onto a wallet one coin short of it.
+bool Affords(GoldAmount wallet, int64_t price) {
+    if (!(wallet >= 0)) return price <= 0;
+    if (wallet >= 9223372036854775808.0) return true;
+    return static_cast<int64_t>(wallet) >= price;  // truncation: the price is whole
+}
 
 }  // namespace
 
@@ -38,6 +47,10 @@ void ShaftUi::Reflect(pt::Fields& f) {
         .Code("_shaftUpgrade", _shaftUpgrade)
         .Scene("Stars", Stars)
         .Scene("OnStar", OnStar)
+        .Scene("upgradeReady", upgradeReady)
+        .Scene("upgradeTooDear", upgradeTooDear)
+        .Scene("buyReady", buyReady)
+        .Scene("buyTooDear", buyTooDear)
         .Scene("upgradeButton", upgradeButton)
         .Scene("newShaftButton", newShaftButton)
         .Method("AddShaft", this, &ShaftUi::AddShaft)
@@ -129,6 +142,15 @@ void ShaftUi::Update() {
         shown_.upgradeCostBits = std::bit_cast<uint64_t>(cost);
         ShaftUpgradeCost->text = Currency::ToFCurrency(cost);
     }
+    // Grey while the wallet cannot pay, in the pills' own colours once it can.
+    const GoldAmount gold = GoldManager::Instance().CurrentGold();
+    auto look = [](const pt::Ref<pt::Button>& button, const std::string& picture) {
+        if (auto* sprite = button ? button->Object().GetComponent<pt::SpriteRenderer>() : nullptr)
+            if (sprite->sprite != picture) sprite->sprite = picture;
+    };
+    look(upgradeButton, gold >= cost ? upgradeReady : upgradeTooDear);
+    const bool canBuy = !IsLastFloor() && Affords(gold, shaft.NewFloorCost());
+    look(newShaftButton, canBuy ? buyReady : buyTooDear);
     const int32_t id = shaft.ShaftID();
     const int32_t level = upgrade.CurrentLevel();
     const bool levelChanged = all || level != shown_.level;
@@ -170,18 +192,6 @@ void ShaftUi::Update() {
 void ShaftUi::StarsActivaiton(int lenght) {
     for (int i = 0; i < lenght; ++i) Stars.at(static_cast<size_t>(i))->sprite = OnStar;
 }
-
-namespace {
-
-// The wallet against a 64-bit price, exactly: above 2^53 a price converted to a double may round
-// down onto a wallet one coin short of it.
-bool Affords(GoldAmount wallet, int64_t price) {
-    if (!(wallet >= 0)) return price <= 0;
-    if (wallet >= 9223372036854775808.0) return true;
-    return static_cast<int64_t>(wallet) >= price;  // truncation: the price is whole
-}
-
-}  // namespace
 
 void ShaftUi::AddShaft() {
     // The last floor sells nothing: its section only says the tower is complete.

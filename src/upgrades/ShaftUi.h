@@ -31,6 +31,9 @@ class ShaftUi : public pt::Behaviour {
     pt::Ref<pt::GameObject> shaftSection;
     std::vector<pt::Ref<pt::Image>> Stars;
     std::string OnStar;  // the picture of a lit star
+    // The two price pills' pictures while the wallet holds the price, and while it does not.
+    std::string upgradeReady = "upgrade_button", upgradeTooDear = "upgrade_button_grey";
+    std::string buyReady = "new_floor_button", buyTooDear = "new_floor_button_grey";
     // The floor's two buttons. Bound on load rather than in the scene, because a floor copied
     // from the template gets its buttons' fields but not their bindings.
     pt::Ref<pt::Button> upgradeButton;

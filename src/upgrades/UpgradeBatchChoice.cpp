@@ -12,6 +12,8 @@ void UpgradeBatchChoice::Reflect(pt::Fields& f) {
         .Scene("choices", choices)
         .Scene("reachedText", reachedText)
         .Code("selected", selected)
+        .Scene("ready", ready)
+        .Scene("tooDear", tooDear)
         .Method("Select", this, &UpgradeBatchChoice::Select)
         .Method("Buy", this, &UpgradeBatchChoice::Buy)
         .ReadOnly("Count", [this] { return Count(); });
@@ -68,6 +70,13 @@ void UpgradeBatchChoice::Show() {
     BaseUpgrade* upgrade = panel ? panel->CurrentUpgrade() : nullptr;
     if (!upgrade || !panel->upgradeCostTxt) return;
     const Previewed* batch = Count() != kOne ? &PreviewFor(*upgrade, Count()) : nullptr;
+    // The upgrade button is grey while the wallet cannot pay even one level, and at the top.
+    if (pt::Image* look = panel->upgradeButton ? panel->upgradeButton->Object().GetComponent<pt::Image>() : nullptr) {
+        const bool affordable =
+            !panel->AtHighestLevel() && GoldManager::Instance().CurrentGold() >= upgrade->UpgradeCost();
+        const char* picture = affordable ? ready.c_str() : tooDear.c_str();
+        if (look->sprite != picture) look->sprite = picture;
+    }
     // x1, or a batch the wallet cannot start: the single price, as the panel writes it (under
     // x1 the panel's own text is left alone once it is back).
     if (!batch || batch->plan.levels == 0) {

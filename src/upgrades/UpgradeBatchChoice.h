@@ -26,6 +26,8 @@ class UpgradeBatchChoice : public pt::Behaviour {
     std::vector<pt::Ref<pt::Button>> choices;  // x1, x10, Max
     pt::Ref<pt::Text> reachedText;             // "To level N" under x10 and Max
     int32_t selected = 0;                      // index into choices; x1 at the start
+    // The upgrade button's picture while the wallet holds the next level's price, and while not.
+    std::string ready = "button_green", tooDear = "button_grey";
 
     // A choice's button: selects it.
     void Select(int32_t index);

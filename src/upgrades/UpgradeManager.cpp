@@ -13,6 +13,7 @@
 #include "core/GoldManager.h"
 #include "core/NumberText.h"
 #include "core/kTagManager.h"
+#include "flow/OfflineEarningManager.h"
 #include "flow/UIManager.h"
 #include "flow/boost.h"
 #include "platform/Engine.h"
@@ -213,7 +214,6 @@ void UpgradeManager::UpdateUpgradeCurrentValue(int index) {
         const GoldAmount load = cook.CollectCapacity();
         const GoldAmount loadAfter =
             last ? load : load + static_cast<GoldAmount>(UpgradeFormula::FloorLoadStep(basis, reached));
-        const float offline = upgrade.OffLineRevenue();
         const float walk = cook.MoveSpeed();
         const size_t cooks = shaft.Chefs().size();
         const bool addsCook = !last && (reached == 10 || reached == 35) && cooks < 3;
@@ -222,11 +222,15 @@ void UpgradeManager::UpdateUpgradeCurrentValue(int index) {
             last ? boostLength
                  : boost::Duration(UpgradeFormula::AddToTotal(boosting, UpgradeFormula::FloorBoostStep(reached)));
         set(State1UpgradValues, 0, Lengthening(boostLengthAfter - boostLength));
-        set(State1Values, 1, Currency::ToFCurrency(offline) + " per hour");
-        const float offlineAfter = last ? offline
-                                        : offline + static_cast<float>(UpgradeFormula::FloorOfflineStep(
-                                                        ExactGold::Rounded(loadAfter), basis, reached));
-        set(State1UpgradValues, 1, "+" + Currency::ToFCurrency(offlineAfter - offline));
+        // The offline row in the top bar's unit: what a minute away pays now, and what this
+        // upgrade adds to it (the floor's share raises the stored total, which sets the rate).
+        const int32_t total = GetEngine().Store().GetInt(kTagManager::TOTAL_OFFLINE_KEY, 24);
+        const int64_t step = last ? 0 : UpgradeFormula::FloorOfflineStep(ExactGold::Rounded(loadAfter), basis, reached);
+        const int32_t totalAfter = UpgradeFormula::AddToTotal(total, step);
+        set(State1Values, 1, UIManager::OfflineRateText(total));
+        const int64_t perMinute = static_cast<int64_t>(OfflineEarningManager::RateFor(total)) * 60;
+        const int64_t perMinuteAfter = static_cast<int64_t>(OfflineEarningManager::RateFor(totalAfter)) * 60;
+        set(State1UpgradValues, 1, "+" + Currency::ToLCurrency(perMinuteAfter - perMinute) + "/min");
         set(State2Values, 0, std::to_string(cooks));
         set(State2UpgradValues, 0, addsCook ? "+1" : "+0");
         set(State2Values, 1, Currency::ToFCurrency(load) + " per time");

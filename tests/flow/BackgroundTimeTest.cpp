@@ -42,8 +42,10 @@ TEST_F(BackgroundTime, APauseMakesTheMomentDurableAndAReturnOffersTheTimeSinceAs
     struct Case {
         int32_t total;
         double away;
-        float earnings;  // 0: no panel
-    } const kCases[] = {{12, 3, 0}, {12, 5.5, 0}, {12, 6, 6}, {12, 60, 60}, {1000, 300, 1200}};
+        float due;   // 0: a glance at another app, nothing
+        bool panel;  // a minute or more: offered on the panel; less: paid at once
+    } const kCases[] = {{12, 3, 0, false},   {12, 5.5, 0, false}, {12, 6, 6, false},
+                        {12, 59, 59, false}, {12, 60, 60, true},  {1000, 300, 1200, true}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.away);
         Start(c.total);
@@ -52,15 +54,22 @@ TEST_F(BackgroundTime, APauseMakesTheMomentDurableAndAReturnOffersTheTimeSinceAs
         // Saved at once: a phone may end the app in the background without another word.
         EXPECT_EQ(w->SavedText("MyGame_Earnings"), LastPlayTime::ToText(w->clock.NowUtcMicros()));
         w->clock.AdvanceBy(pt::RealSeconds(c.away));
-        w->engine->Resume();
-        EXPECT_EQ(PanelShown(), c.earnings > 0);
-        EXPECT_EQ(Offline().Earnings(), c.earnings);
-        if (c.earnings == 0) continue;
-        EXPECT_EQ(Offline().EarningsTMP->text, Currency::ToFCurrency(c.earnings));
         const double before = Wallet();
+        w->engine->Resume();
+        EXPECT_EQ(PanelShown(), c.panel);
+        if (!c.panel) {
+            EXPECT_EQ(Wallet(), before + c.due);
+            EXPECT_EQ(Offline().Earnings(), 0);
+            if (c.due > 0) {
+                EXPECT_EQ(w->SavedFloat("Gold"), before + c.due) << "paid and saved at once";
+            }
+            continue;
+        }
+        EXPECT_EQ(Offline().Earnings(), c.due);
+        EXPECT_EQ(Offline().EarningsTMP->text, Currency::ToFCurrency(c.due));
         Offline().CollectEarnings();
         Offline().CollectEarnings();
-        EXPECT_EQ(Wallet(), before + c.earnings);
+        EXPECT_EQ(Wallet(), before + c.due);
         EXPECT_FALSE(PanelShown());
     }
 }
@@ -95,22 +104,26 @@ TEST_F(BackgroundTime, NoStretchOfTimeIsPaidTwice) {
 
     // Back from the background and closed before another frame: the close writes the return,
     // not the last frame before the pause, so the next start owes only the 3 s after it.
+    // (Under a minute, both are paid at once: the wallet shows what each start owed.)
     Away(50);
-    ASSERT_EQ(Offline().Earnings(), 50);
-    Offline().CollectEarnings();
+    ASSERT_EQ(Offline().Earnings(), 0);
+    const double saved = *w->SavedFloat("Gold");
+    EXPECT_EQ(saved, before + 360 + 50);
     w->Reopen(3);
     ASSERT_GT(w->RunUntil([&] { return w->Find<GameDataManager>()->GameIsStarted; }), 0);
-    EXPECT_GE(Offline().TotalSecond, 3);
-    EXPECT_LE(Offline().TotalSecond, 5);
-    Offline().CollectEarnings();
+    EXPECT_GE(Wallet(), saved + 3);
+    EXPECT_LE(Wallet(), saved + 5);
 
     // Back from the background and killed at once: the next start owes only what came after.
     Away(100);
     ASSERT_EQ(Offline().Earnings(), 100);
     w->Kill(7);
     ASSERT_GT(w->RunUntil([&] { return w->Find<GameDataManager>()->GameIsStarted; }), 0);
+    // Something was still owed from before, so the card offers it all, however short the time.
+    EXPECT_TRUE(PanelShown());
     EXPECT_GE(Offline().TotalSecond, 7);
     EXPECT_LE(Offline().TotalSecond, 9);  // the kill's 7 s and the new start's loading
+    EXPECT_GE(Offline().Earnings(), 100 + 7);
 }
 
 TEST_F(BackgroundTime, APauseDuringLoadingLeavesTheWholeTimeAwayToTheStart) {

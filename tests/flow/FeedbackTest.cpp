@@ -2,12 +2,14 @@
 // away and a tap on the camera's buttons.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "ads/AdsManager.h"
 #include "camera/CameraControler.h"
 #include "camera/CameraStep.h"
+#include "core/Deposit.h"
 #include "core/DurationText.h"
 #include "core/GoldManager.h"
 #include "flow/AdButtonLook.h"
@@ -112,6 +114,71 @@ TEST_F(Feedback, GoldEnteringTheWalletRisesAsPlusNAndFades) {
     t.Wallet().RemoveGold(100);
     t.Seconds(1);
     for (auto& p : popups.popups) EXPECT_EQ(p->text, "") << "spending shows nothing; the rise is over";
+}
+
+// Gains close together, however close, never draw two "+N" over each other: each text is
+// drawn centred in its rectangle, so two shown texts stand at least a line apart.
+TEST_F(Feedback, GoldPopupsThatComeTogetherNeverOverlap) {
+    GoldPopups& popups = *t.All<GoldPopups>().at(0);
+    const float line = popups.popups.at(0)->fontSize * t.engine.ScreenSize().x / 1080.0f;
+    t.Frames(1);
+    for (const int gap : {1, 3, 6, 12, 20, 30, 40}) {  // frames between two gains
+        SCOPED_TRACE(gap);
+        t.Seconds(2);  // the last texts are gone
+        for (int frame = 0; frame < gap * 6 + 60; ++frame) {
+            if (frame % gap == 0 && frame < gap * 6) t.Wallet().AddGold(224);
+            t.Frames(1);
+            std::vector<pt::ScreenRect> shown;
+            for (auto& p : popups.popups)
+                if (!p->text.empty() && p->color.a > 0)
+                    shown.push_back(p->Object().GetComponent<pt::RectTransform>()->ScreenRectangle());
+            for (size_t i = 0; i < shown.size(); ++i)
+                for (size_t j = i + 1; j < shown.size(); ++j) {
+                    const float ci = (shown[i].min.y + shown[i].max.y) / 2, cj = (shown[j].min.y + shown[j].max.y) / 2;
+                    EXPECT_GE(std::fabs(ci - cj), line) << "two texts at frame " << frame;
+                }
+        }
+    }
+    // Six gains in a tenth of a second read as one text with all of them; gains further apart
+    // than a line's rise each have their own.
+    auto shown = [&] {
+        std::vector<std::string> out;
+        for (auto& p : t.All<GoldPopups>().at(0)->popups)
+            if (!p->text.empty() && p->color.a > 0) out.push_back(p->text);
+        return out;
+    };
+    t.Seconds(2);
+    for (int i = 0; i < 6; ++i) {
+        t.Wallet().AddGold(224);
+        t.Frames(1);
+    }
+    EXPECT_EQ(shown(), (std::vector<std::string>{"+1.34K"}));
+    t.Seconds(2);
+    t.Wallet().AddGold(224);
+    t.Seconds(0.7);
+    t.Wallet().AddGold(224);
+    t.Frames(1);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"+224", "+224"}));
+}
+
+// Gold piling up on the ground counter for ten seconds points at the elevator's upgrade;
+// a counter the men keep down, or a moment's heap, does not.
+TEST_F(Feedback, GoldPilingUpOnTheGroundCounterPointsAtTheElevatorsUpgrade) {
+    GameObject* hint = Named(t.engine, "PileUpArrow");
+    ASSERT_NE(hint, nullptr);
+    Deposit& counter = *t.Lift().elevetorDeposit;
+    t.Seconds(12);
+    EXPECT_FALSE(hint->ActiveInHierarchy()) << "the men keep up with a fresh tower";
+    counter.SetCurrentGold(1e6f);
+    t.Seconds(9);
+    EXPECT_FALSE(hint->ActiveInHierarchy()) << "shown for a moment's heap";
+    t.Seconds(1.5);
+    EXPECT_TRUE(hint->ActiveInHierarchy());
+    EXPECT_EQ(hint->Parent(), &t.LiftUi().upgradeButton->Object()) << "it points at the elevator's upgrade";
+    EXPECT_EQ(Named(t.engine, "PileUpCaption")->GetComponent<pt::Text>()->text, "More delivery men: upgrade");
+    counter.SetCurrentGold(0);
+    t.Frames(1);
+    EXPECT_FALSE(hint->ActiveInHierarchy()) << "the heap is gone";
 }
 
 TEST_F(Feedback, TheOfflinePanelSaysHowLongThePlayerWasAway) {

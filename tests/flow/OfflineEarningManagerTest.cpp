@@ -195,12 +195,12 @@ TEST_F(OfflineEarnings, ACollectMakesTheWalletAndTheMomentPaidUpToDurableTogethe
     EXPECT_EQ(w->backend->Commits(), commits + 1);  // one save for both
     EXPECT_EQ(w->SavedText("MyGame_Earnings"), LastPlayTime::ToText(w->clock.NowUtcMicros()));
     EXPECT_EQ(w->SavedFloat("Gold"), paid);
-    // Killed right after the collect: the next start owes only the second since, and the loading.
+    // Killed right after the collect: the next start owes only the second since, and the
+    // loading, paid at once (under a minute).
     w->Kill(1);
     ASSERT_GT(w->RunUntil([&] { return w->Find<GameDataManager>()->GameIsStarted; }), 0);
-    EXPECT_GE(w->Find<OfflineEarningManager>()->TotalSecond, 1);
-    EXPECT_LE(w->Find<OfflineEarningManager>()->TotalSecond, 2);
-    EXPECT_EQ(GoldManager::Instance().CurrentGold(), paid);
+    EXPECT_GE(GoldManager::Instance().CurrentGold(), paid + 1);
+    EXPECT_LE(GoldManager::Instance().CurrentGold(), paid + 2);
 }
 
 TEST_F(OfflineEarnings, TheDoubleAdPaysTwiceTheAmountAndAClosedOneNothing) {

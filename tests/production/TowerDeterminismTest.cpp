@@ -10,7 +10,7 @@ namespace {
 
 // Changes whenever the simulation's outcome changes. A change that is meant to alter the
 // economy updates it with the value this test prints; any other change must leave it alone.
-constexpr uint64_t kGolden = 0x78efdc2614ba3ab6;
+constexpr uint64_t kGolden = 0xcab9cdc97a4309d9;
 
 TEST(TowerDeterminism, AnHourOfPlayEndsInTheSameStoreEveryTime) {
     const uint64_t first = TowerHourOfPlay::Play();

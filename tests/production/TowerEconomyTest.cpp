@@ -7,6 +7,7 @@
 
 #include "core/Deposit.h"
 #include "core/GoldManager.h"
+#include "flow/OfflineEarningManager.h"
 #include "platform/Behaviour.h"
 #include "platform/SettingsStore.h"
 #include "production/Delivery_Man.h"
@@ -115,12 +116,17 @@ protected:
     }
     void ExpectBalanced(const std::string& when) {
         const Holdings h = Count(t.engine);
-        ASSERT_EQ(ledger.produced, h.Total())
+        ASSERT_EQ(ledger.produced + PaidForTimeAway(), h.Total())
             << when << ": counters " << h.counters << ", cooks " << h.cooks << ", elevator " << h.elevator << ", men "
             << h.men << ", wallet " << h.wallet;
     }
-    void ExpectStoredBalanced(const std::string& when) { EXPECT_EQ(ledger.produced, Stored(t.store)) << when; }
+    void ExpectStoredBalanced(const std::string& when) {
+        EXPECT_EQ(ledger.produced + PaidForTimeAway(), Stored(t.store)) << when;
+    }
+    // A restart or a trip shorter than a minute is paid at once, from outside the kitchens.
+    double PaidForTimeAway() const { return OfflineEarningManager::PaidAtOnce() - paidBefore; }
 
+    double paidBefore = OfflineEarningManager::PaidAtOnce();
     ReturningTower t;
     CookLedger ledger;
 };

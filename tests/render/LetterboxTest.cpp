@@ -50,17 +50,18 @@ TEST(Letterbox, MapsWindowPointsToGamePixelsFromTheBottomLeft) {
 
 namespace {
 
-TEST(Letterbox, APhoneKeepsTheBannersRoomSoTheGamesAspectNeverChanges) {
+TEST(Letterbox, APhoneIsFilledUntilABannerShowsAndThenGivesItsRoom) {
     int bannerH = -1;
     const pt::Letterbox without = pt::Letterbox::FitAboveBanner(390, 844, false, bannerH);
     EXPECT_EQ(bannerH, 0);
+    EXPECT_EQ(without.w, 390);
+    EXPECT_EQ(without.h, 844) << "no dark band waits for a banner that is not there";
+    EXPECT_EQ(without.y, 0);
     const pt::Letterbox with = pt::Letterbox::FitAboveBanner(390, 844, true, bannerH);
     EXPECT_EQ(bannerH, 54);  // 50 of every 360 pixels of width
-    for (const pt::Letterbox* l : {&without, &with}) {
-        EXPECT_EQ(l->w, 390);
-        EXPECT_EQ(l->h, 844 - 54);
-        EXPECT_EQ(l->y, 0);
-    }
+    EXPECT_EQ(with.w, 390);
+    EXPECT_EQ(with.h, 844 - 54);
+    EXPECT_EQ(with.y, 0);
 }
 
 TEST(Letterbox, ADesktopWindowMakesRoomForTheBannerOnlyWhileItShows) {

@@ -8,6 +8,8 @@
 #include "core/Currency.h"
 #include "core/DurationText.h"
 #include "core/NumberText.h"
+#include "core/kTagManager.h"
+#include "flow/OfflineEarningManager.h"
 #include "flow/UIManager.h"
 #include "flow/boost.h"
 #include "production/Delivery_Man.h"
@@ -52,8 +54,8 @@ TEST(UpgradeManager, FloorTextsAtTheFirstLevels) {
         ASSERT_TRUE(t.Panel().UpgradePanel->ActiveSelf());
         ExpectPanel(t.Panel(), {"Floor 1 - Upgrade To Level 2",
                                 "12",
-                                {"8s", "5 per hour", "1", "12 per time", "30"},
-                                {"+0", "+0", "+0", "+2", "+0"}});
+                                {"8s", "60/min", "1", "12 per time", "30"},
+                                {"+0", "+0/min", "+0", "+2", "+0"}});
         EXPECT_EQ(t.Panel().panelTitle->text, "Pizza Kitchen");
         EXPECT_EQ(t.Panel().State2Titles[1]->text, "Pizza Per Trip");
         EXPECT_EQ(t.Panel().PanelChefImage->sprite, "panel_chef");
@@ -63,10 +65,9 @@ TEST(UpgradeManager, FloorTextsAtTheFirstLevels) {
         size_t row;
         const char* change;
     };
-    // The cooks row before level 10, the walking row before level 12, the offline figure a tenth
-    // of the load above the basis's seventieth at multiples of 3.
-    for (const Case c : {Case{9, 2, "+1"}, Case{34, 2, "+1"}, Case{11, 4, "+3"}, Case{8, 1, "+2"}, Case{10, 2, "+0"},
-                         Case{12, 4, "+0"}}) {
+    // The cooks row before level 10, the walking row before level 12.
+    for (const Case c :
+         {Case{9, 2, "+1"}, Case{34, 2, "+1"}, Case{11, 4, "+3"}, Case{10, 2, "+0"}, Case{12, 4, "+0"}}) {
         UpgradeTower t;
         t.FloorUpgrade(0).SetCurrentLevel(c.level);
         t.FloorUi(0).OpenUpgrade();
@@ -82,11 +83,35 @@ TEST(UpgradeManager, ABoughtFloorShowsItsLoadChangeByItsBasis) {
     t.FloorUi(1).OpenUpgrade();
     ExpectPanel(t.Panel(), {"Floor 2 - Upgrade To Level 1",
                             "1.17K",
-                            {"8s", "1 per hour", "1", "250 per time", "30"},
-                            {"+0", "+10", "+0", "+14", "+0"}});
+                            {"8s", "60/min", "1", "250 per time", "30"},
+                            {"+0", "+0/min", "+0", "+14", "+0"}});
     t.Wallet().SetCurrentGold(1166);
     Tap(t, t.Panel().upgradeButton);
     EXPECT_EQ(t.Floor(1).Chefs().front()->CollectCapacity(), 264);
+}
+
+// The offline row says what the top bar says, in its unit, and what the upgrade adds to it:
+// the floor's share raises the stored total, a 240th of which is paid each second away.
+TEST(UpgradeManager, TheOfflineRowIsTheTopBarsFigureAndWhatTheUpgradeAddsToIt) {
+    struct Case {
+        int32_t total, level;  // at level 2 the next upgrade adds a tenth of the load, 1
+        const char *value, *change;
+    } const kCases[] = {{12, 2, "60/min", "+0/min"},
+                        {479, 2, "60/min", "+60/min"},
+                        {480, 2, "120/min", "+0/min"},
+                        {719, 2, "120/min", "+60/min"},
+                        {479, 1, "60/min", "+0/min"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.total);
+        UpgradeTower t;
+        t.store.SetInt(kTagManager::TOTAL_OFFLINE_KEY, c.total);
+        t.FloorUpgrade(0).SetCurrentLevel(c.level);
+        t.FloorUi(0).OpenUpgrade();
+        t.Frames(1);
+        EXPECT_EQ(Read(t.Panel()).values.at(1), c.value);
+        EXPECT_EQ(Read(t.Panel()).changes.at(1), c.change);
+        EXPECT_EQ(UIManager::Instance().TotalOffline->text, c.value) << "the top bar says otherwise";
+    }
 }
 
 TEST(UpgradeManager, ElevatorTexts) {
@@ -135,8 +160,8 @@ TEST(UpgradeManager, ExactlyThePriceUpgradesAndRefreshes) {
     EXPECT_TRUE(t.Panel().UpgradePanel->ActiveSelf());
     ExpectPanel(t.Panel(), {"Floor 1 - Upgrade To Level 3",
                             "20",
-                            {"8s", "5 per hour", "1", "14 per time", "30"},
-                            {"+0", "+1", "+0", "+3", "+0"}});
+                            {"8s", "60/min", "1", "14 per time", "30"},
+                            {"+0", "+0/min", "+0", "+3", "+0"}});
     EXPECT_EQ(*t.backend->Saved().at("Gold").FloatIf(), 0);
 }
 
@@ -218,7 +243,10 @@ TEST(UpgradeManager, AtTheHighestLevelThePanelSaysSoAndTheButtonIsGrey) {
             const pt::Image& look = *panel.upgradeButton->Object().GetComponent<pt::Image>();
             EXPECT_EQ(panel.level->text, c.line);
             EXPECT_EQ(panel.upgradeCostTxt->text, "Max");
-            EXPECT_EQ(Read(panel).changes, std::vector<std::string>(5, "+0"));
+            // Nothing changes any more; a floor's offline row says so in the top bar's unit.
+            std::vector<std::string> none(5, "+0");
+            if (!c.elevator) none[1] = "+0/min";
+            EXPECT_EQ(Read(panel).changes, none);
             EXPECT_EQ(look.sprite, "button_grey");
             EXPECT_TRUE(panel.AtHighestLevel());
 
@@ -318,7 +346,12 @@ TEST(UpgradeManager, EachChangeIsWhatTheNextUpgradeDoes) {
             t.FloorUi(floor).OpenUpgrade();
             const std::vector<std::string> shown = Read(t.Panel()).changes;
             const ShaftChef& cook = *shaft.Chefs().front();
-            const float length = BoostLength(t), offline = upgrade.OffLineRevenue();
+            const float length = BoostLength(t);
+            auto perMinute = [&] {
+                const int32_t total = t.store.GetInt(kTagManager::TOTAL_OFFLINE_KEY, 24);
+                return static_cast<int64_t>(OfflineEarningManager::RateFor(total)) * 60;
+            };
+            const int64_t offline = perMinute();
             const double load = cook.CollectCapacity();
             const float walk = cook.MoveSpeed();
             const size_t cooks = shaft.Chefs().size();
@@ -326,7 +359,7 @@ TEST(UpgradeManager, EachChangeIsWhatTheNextUpgradeDoes) {
             t.Wallet().SetCurrentGold(3e38f);
             t.Panel().Upgrade();
             const std::vector<std::string> real = {Lengthening(BoostLength(t) - length),
-                                                   "+" + Currency::ToFCurrency(upgrade.OffLineRevenue() - offline),
+                                                   "+" + Currency::ToLCurrency(perMinute() - offline) + "/min",
                                                    plus(static_cast<int64_t>(shaft.Chefs().size() - cooks)),
                                                    "+" + Currency::ToFCurrency(cook.CollectCapacity() - load),
                                                    plus(whole(cook.MoveSpeed() * 15.0f) - whole(walk * 15.0f))};

@@ -60,10 +60,10 @@ test("a hidden page saves its last-play time and, shown again later, offers the 
 
     // Again, and this time through the double ad, watched to the end on its HTML card.
     await setHidden(page, true);
-    await moveClock(page, 30_000);
+    await moveClock(page, 90_000);
     await setHidden(page, false);
     const second = number(await run(page, "get OfflineEarningManager._earnings"));
-    assert.ok(second >= 30 && second <= 31, `${second} gold`);
+    assert.ok(second >= 90 && second <= 91, `${second} gold`);
     const wallet = number(await run(page, "get GoldManager.CurrentGold"));
     await run(page, "call OfflineEarningManager.RequestEarnings2x");
     await page.waitForFunction(() => document.querySelector(".ad-cover:not([hidden])")?.dataset.slot === "reward2X");
@@ -75,6 +75,16 @@ test("a hidden page saves its last-play time and, shown again later, offers the 
     assert.equal(await adSlot(page), null);
     assert.equal(number(await run(page, "get GoldManager.CurrentGold")), wallet + 2 * second);
     assert.equal(await run(page, "get OfflineEarningManager.EarningsPanel.active"), "false\n");
+
+    // Under a minute away is paid at once, with no panel to close.
+    const atOnce = number(await run(page, "get GoldManager.CurrentGold"));
+    await setHidden(page, true);
+    await moveClock(page, 30_000);
+    await setHidden(page, false);
+    assert.equal(await run(page, "get OfflineEarningManager.EarningsPanel.active"), "false\n");
+    assert.equal(number(await run(page, "get OfflineEarningManager._earnings")), 0);
+    const paid = number(await run(page, "get GoldManager.CurrentGold")) - atOnce;
+    assert.ok(paid >= 30, `${paid} gold paid at once`);
 
     // A glance at another tab offers nothing.
     await setHidden(page, true);

@@ -46,6 +46,31 @@ test("the first frame is drawn and a tap on the cook in a first run starts the t
   }
 });
 
+test("a page resized while it plays fits the tower as a page opened at the new size", async () => {
+  // The world root, the safe-area panel and the view: what a start fits to the screen.
+  const probe = "get Responsive.woledObkect.localScale\nget Responsive.woledObkect.position\n" +
+    "get SaveArea.rectTransform.anchorMin\nget SaveArea.rectTransform.anchorMax\nget CameraControler.position\n";
+  const started = "until GameDataManager.GameIsStarted == true max 5\n";
+  const resized = await launch();
+  const fresh = await launch(null, { viewport: { width: 360, height: 840 } });
+  try {
+    const { page } = await open(resized.context, server.url + "?store=resize-a");
+    await run(page, started);
+    const before = await run(page, probe);
+    await page.setViewportSize({ width: 360, height: 840 });
+    await page.waitForFunction(() => innerWidth === 360 && innerHeight === 840);
+    await page.waitForTimeout(300);
+    const after = await run(page, probe);
+    assert.notEqual(after, before, "the resize reached the game");
+    const other = await open(fresh.context, server.url + "?store=resize-b");
+    await run(other.page, started);
+    assert.equal(after, await run(other.page, probe));
+  } finally {
+    await resized.close();
+    await fresh.close();
+  }
+});
+
 test("the store of one page load is there after a reload and after a browser restart", async () => {
   const profile = mkdtempSync(join(tmpdir(), "pt-profile-"));
   try {
@@ -81,8 +106,8 @@ test("a phone-sized touch screen plays the catcher with taps on its buttons", as
     const { page, errors } = await open(b.context, server.url + "?store=phone");
     await run(page, "until GameDataManager.GameIsStarted == true max 5");
     await page.waitForTimeout(200);
-    // 390 × 844 holds a 390 × 693 game area, 75 px from the top.
-    const area = (fx, fy) => [390 * fx, 75.5 + 693 * fy];
+    // Until a banner shows, the game has the whole 390 × 844.
+    const area = (fx, fy) => [390 * fx, 844 * fy];
     await page.touchscreen.tap(...area(0.84, 0.948));  // Pizza Catcher
     await page.waitForTimeout(500);
     assert.equal(await run(page, "scene"), "2\n");

@@ -66,8 +66,9 @@ test("the settings button's panel switches the sound, exports the save and impor
       assert.match(log.split("\n").filter((l) => l.includes("refused")).pop(), why);
     }
     // A good one asks first, naming both games' gold and floors: cancelled, nothing changes.
+    // Without its last-play time, so the start pays no time away on top of the gold it says.
     const edited = text.replace(/^float "Gold" .*$/m, 'float "Gold" 98765').replace('int "SOUND_ON" 0', 'int "SOUND_ON" 1')
-      .replace(/^end (\d+)$/m, (_, n) => `int "SHAFTS_COUNT" 3\nend ${Number(n) + 1}`);
+      .replace(/^string "MyGame_Earnings" .*\n/m, "").replace(/^end (\d+)$/m, (_, n) => `int "SHAFTS_COUNT" 3\nend ${Number(n)}`);
     const question = () => page.waitForSelector(".ask-cover", { timeout: 8000 }).then((e) => e.textContent());
     await chooseFile(page, edited);
     assert.match(await question(), /This game: 1\.\d+K gold, 1 floor\n.*The file's game: 98\.77K gold, 3 floors/s);

@@ -323,12 +323,13 @@ TEST_F(Catcher, NewGameStartsAfreshAndHomeKeepsEveryPayment) {
     EXPECT_EQ(Wallet(), paid) << "the tower's wallet holds every catch, and the stray reward paid nothing";
     EXPECT_EQ(StoredGold(), paid);
 
-    // Once the tower has loaded again, the time spent in the mini-game is offered as time away.
+    // Once the tower has loaded again, the time spent in the mini-game (under a minute) is paid
+    // at once as time away, at the first run's rate of 1 a second.
     t.Seconds(2);
     const OfflineEarningManager& offline = OfflineEarningManager::Instance();
-    EXPECT_GE(offline.TotalSecond, static_cast<float>(away) - 1);
-    EXPECT_LE(offline.TotalSecond, static_cast<float>(away) + 6) << "written every 5 s in the tower";
-    EXPECT_TRUE(offline.EarningsPanel->ActiveSelf());
+    EXPECT_GE(Wallet(), paid + static_cast<float>(away) - 1);
+    EXPECT_LE(Wallet(), paid + static_cast<float>(away) + 6) << "written every 5 s in the tower";
+    EXPECT_FALSE(offline.EarningsPanel->ActiveSelf());
 }
 
 }  // namespace
