@@ -17,6 +17,7 @@
 #include "common/ProcessRunner.h"
 #include "core/ElevatorRecord.h"
 #include "core/ShaftRecord.h"
+#include "core/kTagManager.h"
 #include "flow/LastPlayTime.h"
 #include "reliability/ChildProcess.h"
 #include "reliability/StoreReader.h"
@@ -363,8 +364,14 @@ TEST_F(KillTest, NothingEarnedIsLostAcrossFiftyKills) {
                 lastPaidEndTicks =
                     *LastPlayTime::Encode(start * 1'000'000) & static_cast<int64_t>(LastPlayTime::kTicksMask);
                 ++paidRuns;
-                if (now.Text("MyGame_Earnings") == lines[2])
-                    faults.push_back("run " + std::to_string(run) + " collected but left the same last-play time");
+                // The collect moves the stored moment on to the collect (or later) and owes nothing, in
+                // one commit: no later start pays this time away again.
+                if (now.Text(kTagManager::OFFLINE_OWED_KEY))
+                    faults.push_back("run " + std::to_string(run) + " collected but the file still owes it");
+                const auto stored = now.Text("MyGame_Earnings");
+                const auto moment = stored ? LastPlayTime::Parse(*stored) : std::nullopt;
+                if (stored && (!moment || moment->utcTicks < lastPaidEndTicks))
+                    faults.push_back("run " + std::to_string(run) + " collected but left a last-play time before it");
             }
         }
         durableGoldMax = std::max(durableGoldMax, Exact(now, "Gold"));
