@@ -392,8 +392,10 @@ Bitmap PropArt::WorldButton(bool upgrade, bool grey) {
     Bitmap out = Make(upgrade ? 0.2f : 0.3f, 0.08f);
     P p(out);
     const float w = static_cast<float>(out.Width()), h = static_cast<float>(out.Height());
-    const unsigned fill = grey ? 0x9A9A9A : upgrade ? 0x5CC44A : 0xFFB52E;
-    const unsigned edge = grey ? 0x585858 : upgrade ? 0x2A6A20 : 0x8E4A12;
+    // Every price the player can pay is green, so grey against green is all there is to learn;
+    // the purchase pill is told apart by its width and the price it shows.
+    const unsigned fill = grey ? 0x9A9A9A : 0x5CC44A;
+    const unsigned edge = grey ? 0x585858 : 0x2A6A20;
     p.RoundRect(1, 3, w - 1, h - 1, h * 0.45f, P::Hex(0x000000, 0.25f));
     p.RoundRect(1, 1, w - 1, h - 4, h * 0.45f, P::Hex(edge));
     p.RoundRect(4, 4, w - 4, h - 7, h * 0.4f, P::Hex(fill));

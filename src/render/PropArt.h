@@ -36,7 +36,7 @@ public:
     // A pizza seen edge-on, for a carried stack.
     static Bitmap PizzaEdge();
     // The buttons that stand in the world beside a floor: upgrade, and buy the next floor.
-    // A price pill beside a floor: green (upgrade) or orange (purchase), grey while too dear.
+    // A price pill beside a floor (upgrade, or the wider purchase pill): green, grey while too dear.
     static Bitmap WorldButton(bool upgrade, bool grey = false);
     // The loading screen's backdrop, and the logo (pizza, title, tagline) laid over it.
     static Bitmap Splash();

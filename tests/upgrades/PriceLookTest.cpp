@@ -8,6 +8,7 @@
 #include "platform/Image.h"
 #include "platform/SpriteRenderer.h"
 #include "render/GameView.h"
+#include "render/PropArt.h"
 #include "render/SceneDrawer.h"
 #include "upgrades/UpgradeTower.h"
 
@@ -52,6 +53,11 @@ TEST(PriceLook, GreyWhileTooDearGreenOnceAffordable) {
         EXPECT_EQ(Look(t.LiftUi().upgradeButton), c.liftOk ? "upgrade_button" : "upgrade_button_grey");
         EXPECT_EQ(DrawnAs(t, view, "new_floor_button_grey"), !c.buyOk) << "the frame draws another picture";
     }
+
+    // Both pills an affordable price shows are green; the grey one is not.
+    const auto middle = [](const pt::Bitmap& b) { return b.At(b.Width() / 2, b.Height() / 2); };
+    EXPECT_EQ(middle(pt::PropArt::WorldButton(false)), middle(pt::PropArt::WorldButton(true)));
+    EXPECT_NE(middle(pt::PropArt::WorldButton(false, true)), middle(pt::PropArt::WorldButton(false)));
 
     // The panel's button follows the wallet while the panel is open.
     top.OpenUpgrade();
