@@ -23,7 +23,9 @@ sources=$( (ls src/platform/*.cpp src/backends/web/*.cpp src/backends/PointerRou
 
 # clang warns of a few things the desktop compiler (gcc) does not (-Wconversion there includes
 # sign changes); the three turned off keep the warning set the desktop's.
-flags="--target=wasm32-wasi -std=c++20 -msimd128 -fno-exceptions -DJSON_NOEXCEPTION=1 \
+# NDEBUG as in the desktop's release build: the debug checks (the caches' cross-checks, the timed
+# walks' per-frame sums) belong to the test builds, not to the page a player loads.
+flags="--target=wasm32-wasi -std=c++20 -msimd128 -fno-exceptions -DJSON_NOEXCEPTION=1 -DNDEBUG \
  -Wall -Wextra -Wshadow -Wconversion -Werror -I$root/src -isystem $root/$obj/include -isystem $root/$obj/stb \
  -Wno-sign-conversion -Wno-unused-const-variable -Wno-potentially-evaluated-expression"
 # Speed where a frame spends its time (the engine, the production chain, drawing); size where it
