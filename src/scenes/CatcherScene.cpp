@@ -10,11 +10,14 @@
 #include "minigames/catcher/PlayerMove.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
+#include "platform/Camera.h"
 #include "platform/Collider2D.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "platform/RectTransform.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/Text.h"
+#include "scenes/BoardFit.h"
 #include "scenes/MiniGameCards.h"
 #include "scenes/SceneParts.h"
 
@@ -105,55 +108,78 @@ void CatcherScene::Build(Engine& e) {
     GameObject* managers = SP::Make(e, "GameManager", nullptr, {});
     managers->AddComponent<GoldManager>()->testGold = 200;
 
-    SP::MainCamera(e);
-    const float half = SP::BoardHalfHeight(e);
-    const float lower = half - 5;  // how far a taller screen's top lies above a 9:16 one's
-    const float cookY = kCookY + lower, feet = cookY - kFeetBelowTray;
-    SP::Sprite(SP::Make(e, "Background", nullptr, {0, lower, 0}), "catcher_background", -10);
+    // The world and the interface are made as on a 9:16 screen; the board's fit (at the end)
+    // places what follows the screen, at once and on every change of it.
+    pt::Camera* camera = SP::MainCamera(e)->GetComponent<pt::Camera>();
+    auto* board = SP::Make(e, "BoardFit", nullptr, {})->AddComponent<BoardFit>();
+    GameObject* background = SP::Make(e, "Background", nullptr, {});
+    SP::Sprite(background, "catcher_background", -10);
 
     GameObject* gameObject = SP::Make(e, "PizzaCatcherManager", nullptr, {});
     auto* game = gameObject->AddComponent<PizzaCatcherManager>();
     game->PizzaPrefab = MakePizzaTemplate(e);
-    // The corner of a 9:16 screen, until the first frame computes the real one.
-    game->worled = {2.8125f, 5};
 
     // Over the pizzas (order 3) and, made before him, under the cook (order 4).
-    SP::Sprite(SP::Make(e, "Floor", nullptr, {0, feet, 0}), "catcher_floor", 4);
-    PlayerMove* move = MakeCook(e, game, cookY);
+    GameObject* floor = SP::Make(e, "Floor", nullptr, {});
+    SP::Sprite(floor, "catcher_floor", 4);
+    PlayerMove* move = MakeCook(e, game, kCookY);
 
-    GameObject* line = SP::Make(e, "Limit", nullptr, {0, kLineY + lower, 0});
+    GameObject* line = SP::Make(e, "Limit", nullptr, {});
     auto* lineArea = line->AddComponent<pt::Collider2D>();
     lineArea->SetSize({40, kLineThickness});
     lineArea->SetIsTrigger(true);
     line->AddComponent<Limit>()->pizzaManager = game;
 
     GameObject* panel = SP::Canvas(e);
-    auto top = [half](float anchor) { return SP::FromTop(anchor, half); };
+    auto fromTop = [board](auto* part) {
+        board->KeepFromTop(part->Object().template GetComponent<pt::RectTransform>());
+        return part;
+    };
     // The figures keep their plain texts; a heart, a coin and a pizza beside them say what they
     // count, on a plate that reads over the sky and the clouds.
-    SP::Picture(e, "TopLinePlate", panel, {0.03f, top(0.915f)}, {0.97f, top(0.985f)}, "panel_dark");
-    SP::Picture(e, "LivesIcon", panel, {0.07f, top(0.925f)}, {0.15f, top(0.975f)}, "heart");
-    game->liveTXT = SP::Label(e, "LivesText", panel, {0.15f, top(0.92f)}, {0.3f, top(0.98f)}, "3");
-    SP::Picture(e, "GoldIcon", panel, {0.37f, top(0.925f)}, {0.45f, top(0.975f)}, "icon_gold");
-    move->GoldText = SP::Label(e, "GoldText", panel, {0.45f, top(0.92f)}, {0.65f, top(0.98f)}, "0");
-    SP::Picture(e, "PizzaCountIcon", panel, {0.7f, top(0.925f)}, {0.78f, top(0.975f)}, "pizza");
-    move->pizzaCount = SP::Label(e, "PizzaCountText", panel, {0.78f, top(0.92f)}, {0.95f, top(0.98f)}, "0");
+    fromTop(SP::Picture(e, "TopLinePlate", panel, {0.03f, 0.915f}, {0.97f, 0.985f}, "panel_dark"));
+    fromTop(SP::Picture(e, "LivesIcon", panel, {0.07f, 0.925f}, {0.15f, 0.975f}, "heart"));
+    game->liveTXT = fromTop(SP::Label(e, "LivesText", panel, {0.15f, 0.92f}, {0.3f, 0.98f}, "3"));
+    fromTop(SP::Picture(e, "GoldIcon", panel, {0.37f, 0.925f}, {0.45f, 0.975f}, "icon_gold"));
+    move->GoldText = fromTop(SP::Label(e, "GoldText", panel, {0.45f, 0.92f}, {0.65f, 0.98f}, "0"));
+    fromTop(SP::Picture(e, "PizzaCountIcon", panel, {0.7f, 0.925f}, {0.78f, 0.975f}, "pizza"));
+    move->pizzaCount = fromTop(SP::Label(e, "PizzaCountText", panel, {0.78f, 0.92f}, {0.95f, 0.98f}, "0"));
 
     // Held buttons: the cook walks from press to release; their arrows fill them, so a thumb
-    // finds them without looking. They stand on the floor under his
-    // feet, as tall as the room there allows up to 1.6 world units.
-    const float bottom = -half + 0.1f, buttonTop = std::min(feet - 0.1f, bottom + 1.6f);
-    const float low = SP::AnchorAt(bottom, half), high = SP::AnchorAt(buttonTop, half);
-    pt::Button* leftButton = SP::Button(e, "LeftButton", panel, {0.02f, low}, {0.3f, high}, "<");
+    // finds them without looking.
+    pt::Button* leftButton = SP::Button(e, "LeftButton", panel, {0.02f, 0}, {0.3f, 0}, "<");
     leftButton->onPress.push_back(SP::Call(move, &PlayerMove::ToLeft));
     leftButton->onRelease.push_back(SP::Call(move, &PlayerMove::ToStopLeft));
-    pt::Button* rightButton = SP::Button(e, "RightButton", panel, {0.7f, low}, {0.98f, high}, ">");
+    pt::Button* rightButton = SP::Button(e, "RightButton", panel, {0.7f, 0}, {0.98f, 0}, ">");
     rightButton->onPress.push_back(SP::Call(move, &PlayerMove::ToRight));
     rightButton->onRelease.push_back(SP::Call(move, &PlayerMove::ToStopRight));
     for (pt::Button* b : {leftButton, rightButton}) b->Object().GetComponentInChildren<pt::Text>()->fontSize = 150;
 
     game->GameOvePanel = MakePanel(e, panel, "GameOverPanel", game, true);
     game->GameOvePanel2 = MakePanel(e, panel, "GameOverPanel2", game, false);
-    game->flow = MiniGameCards::Build(e, panel, half, "Catch the falling pizzas with < and >");
+    game->flow = MiniGameCards::Build(e, panel, board, "Catch the falling pizzas with < and >");
     SP::StoreNoticeBand(e, panel);
+
+    GameObject* cook = &move->Object();
+    pt::RectTransform* buttons[] = {leftButton->Object().GetComponent<pt::RectTransform>(),
+                                    rightButton->Object().GetComponent<pt::RectTransform>()};
+    board->fit = [=](float half) {
+        camera->orthographicSize = half;
+        const float lower = half - 5;  // how far a taller screen's top lies above a 9:16 one's
+        const float cookY = kCookY + lower, feet = cookY - kFeetBelowTray;
+        background->SetPosition({0, lower, 0});
+        floor->SetPosition({0, feet, 0});
+        cook->SetPosition({cook->Position().x, cookY, 0});  // where he walked to he stays
+        line->SetPosition({0, kLineY + lower, 0});
+        // The held buttons stand on the floor under his feet, as tall as the room there
+        // allows up to 1.6 world units.
+        const float bottom = -half + 0.1f, buttonTop = std::min(feet - 0.1f, bottom + 1.6f);
+        for (pt::RectTransform* b : buttons) {
+            b->anchorMin.y = SP::AnchorAt(bottom, half);
+            b->anchorMax.y = SP::AnchorAt(buttonTop, half);
+        }
+        // The spawn band and the fair delay follow the camera just fitted.
+        game->FitToScreen();
+    };
+    board->Fit();
 }

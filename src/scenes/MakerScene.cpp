@@ -7,12 +7,15 @@
 #include "minigames/maker/PizzaMaker.h"
 #include "minigames/maker/PozzaComponent.h"
 #include "platform/Button.h"
+#include "platform/Camera.h"
 #include "platform/Collider2D.h"
 #include "platform/Engine.h"
 #include "platform/HitArea.h"
 #include "platform/Image.h"
+#include "platform/RectTransform.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
+#include "scenes/BoardFit.h"
 #include "scenes/MiniGameCards.h"
 #include "scenes/SceneParts.h"
 
@@ -56,10 +59,12 @@ void MakerScene::Build(Engine& e) {
     GameObject* managers = SP::Make(e, "GameManager", nullptr, {});
     managers->AddComponent<GoldManager>()->testGold = 200;
 
-    SP::MainCamera(e);
-    const float half = SP::BoardHalfHeight(e);
-    const float lower = half - 5;  // how far a taller screen's top lies above a 9:16 one's
-    SP::Sprite(SP::Make(e, "Background", nullptr, {0, lower, 0}), "maker_background", -10);
+    // The world and the interface are made as on a 9:16 screen; the board's fit (at the end)
+    // places what follows the screen, at once and on every change of it.
+    pt::Camera* camera = SP::MainCamera(e)->GetComponent<pt::Camera>();
+    auto* board = SP::Make(e, "BoardFit", nullptr, {})->AddComponent<BoardFit>();
+    GameObject* background = SP::Make(e, "Background", nullptr, {});
+    SP::Sprite(background, "maker_background", -10);
 
     GameObject* makerObject = SP::Make(e, "PizzaMaker", nullptr, {});
     auto* game = makerObject->AddComponent<PizzaMaker>();
@@ -68,16 +73,17 @@ void MakerScene::Build(Engine& e) {
     game->RandomNums = {0, 0, 0};
     game->sauces = {"sauce_tomato", "sauce_cream", "sauce_pesto"};
 
-    const float pizzaY = kPizzaY + lower;
-    GameObject* pizza = SP::Make(e, "Pizza", nullptr, {0, pizzaY, 0});
+    GameObject* pizza = SP::Make(e, "Pizza", nullptr, {0, kPizzaY, 0});
     game->pizzaBase = SP::Sprite(pizza, "pizza_base", 1);
     game->PizzaGB = pizza;
     game->sauce = SP::Sprite(SP::Make(e, "Sauce", pizza, {}), "", 2);
     const pt::Vec3 slots[] = {{-0.35f, 0.25f, 0}, {0.35f, 0.15f, 0}, {0, -0.35f, 0}};
     for (int i = 0; i < 3; ++i)
         game->PizzaSprites.push_back(SP::Sprite(SP::Make(e, "Topping" + std::to_string(i), pizza, slots[i]), "", 3));
-    game->MoveTopos = SP::Make(e, "MoveTopos", nullptr, {kOffScreenX, pizzaY, 0});
-    game->MoveFrompos = SP::Make(e, "MoveFrompos", nullptr, {-kOffScreenX, pizzaY, 0});
+    GameObject* moveTo = SP::Make(e, "MoveTopos", nullptr, {kOffScreenX, kPizzaY, 0});
+    GameObject* moveFrom = SP::Make(e, "MoveFrompos", nullptr, {-kOffScreenX, kPizzaY, 0});
+    game->MoveTopos = moveTo;
+    game->MoveFrompos = moveFrom;
 
     // The board: one tappable object per topping kind; kind k has icon k.
     float x = -2.1f;
@@ -94,23 +100,38 @@ void MakerScene::Build(Engine& e) {
     }
 
     GameObject* panel = SP::Canvas(e);
-    auto top = [half](float anchor) { return SP::FromTop(anchor, half); };
+    auto fromTop = [board](auto* part) {
+        board->KeepFromTop(part->Object().template GetComponent<pt::RectTransform>());
+        return part;
+    };
     for (int i = 0; i < 3; ++i) {
         const float left = 0.25f + 0.175f * static_cast<float>(i);
         game->TopSprites.push_back(
-            SP::Picture(e, "Order" + std::to_string(i), panel, {left, top(0.8f)}, {left + 0.15f, top(0.88f)}, ""));
+            fromTop(SP::Picture(e, "Order" + std::to_string(i), panel, {left, 0.8f}, {left + 0.15f, 0.88f}, "")));
     }
     // The top line sits on a plate of its own: white figures on the cream wall did not read.
-    SP::Picture(e, "TopLinePlate", panel, {0.03f, top(0.925f)}, {0.97f, top(0.988f)}, "panel_dark");
-    game->CurrentLevelTXT = SP::Label(e, "LevelText", panel, {0.05f, top(0.93f)}, {0.35f, top(0.98f)}, "LV. 1");
-    game->HiScoreLevelTxt = SP::Label(e, "BestText", panel, {0.35f, top(0.93f)}, {0.65f, top(0.98f)}, "Best: LV.1");
-    SP::Picture(e, "CoinsIcon", panel, {0.69f, top(0.935f)}, {0.76f, top(0.975f)}, "icon_gold");
-    game->CoinsTxt = SP::Label(e, "CoinsText", panel, {0.76f, top(0.93f)}, {0.95f, top(0.98f)}, "0");
-    game->LevelImage = SP::Picture(e, "LevelBar", panel, {0.05f, top(0.905f)}, {0.95f, top(0.92f)}, "bar_level");
-    game->TimeImage = SP::Picture(e, "TimeBar", panel, {0.05f, top(0.75f)}, {0.95f, top(0.77f)}, "bar_time");
+    fromTop(SP::Picture(e, "TopLinePlate", panel, {0.03f, 0.925f}, {0.97f, 0.988f}, "panel_dark"));
+    game->CurrentLevelTXT = fromTop(SP::Label(e, "LevelText", panel, {0.05f, 0.93f}, {0.35f, 0.98f}, "LV. 1"));
+    game->HiScoreLevelTxt = fromTop(SP::Label(e, "BestText", panel, {0.35f, 0.93f}, {0.65f, 0.98f}, "Best: LV.1"));
+    fromTop(SP::Picture(e, "CoinsIcon", panel, {0.69f, 0.935f}, {0.76f, 0.975f}, "icon_gold"));
+    game->CoinsTxt = fromTop(SP::Label(e, "CoinsText", panel, {0.76f, 0.93f}, {0.95f, 0.98f}, "0"));
+    game->LevelImage = fromTop(SP::Picture(e, "LevelBar", panel, {0.05f, 0.905f}, {0.95f, 0.92f}, "bar_level"));
+    game->TimeImage = fromTop(SP::Picture(e, "TimeBar", panel, {0.05f, 0.75f}, {0.95f, 0.77f}, "bar_time"));
 
     game->GameOverPanel = MakePanel(e, panel, "GameOverPanel", game, true);
     game->GameOverPanel2 = MakePanel(e, panel, "GameOverPanel2", game, false);
-    game->flow = MiniGameCards::Build(e, panel, half, "Tap the toppings in the order shown");
+    game->flow = MiniGameCards::Build(e, panel, board, "Tap the toppings in the order shown");
     SP::StoreNoticeBand(e, panel);
+
+    board->fit = [=](float half) {
+        camera->orthographicSize = half;
+        const float lower = half - 5;  // how far a taller screen's top lies above a 9:16 one's
+        const float pizzaY = kPizzaY + lower;
+        background->SetPosition({0, lower, 0});
+        // A pizza sliding in or out keeps its way across; only its height follows the top.
+        pizza->SetPosition({pizza->Position().x, pizzaY, 0});
+        moveTo->SetPosition({kOffScreenX, pizzaY, 0});
+        moveFrom->SetPosition({-kOffScreenX, pizzaY, 0});
+    };
+    board->Fit();
 }

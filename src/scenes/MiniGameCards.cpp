@@ -5,15 +5,16 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
+#include "platform/RectTransform.h"
 #include "platform/Text.h"
+#include "scenes/BoardFit.h"
 #include "scenes/SceneParts.h"
 
 using SP = SceneParts;
 
-MiniGameFlow* MiniGameCards::Build(pt::Engine& e, pt::GameObject* panel, float halfHeight,
+MiniGameFlow* MiniGameCards::Build(pt::Engine& e, pt::GameObject* panel, BoardFit* board,
                                    const std::string& instruction) {
     auto* flow = SP::Make(e, "MiniGameFlow", nullptr, {})->AddComponent<MiniGameFlow>();
-    auto top = [halfHeight](float anchor) { return SP::FromTop(anchor, halfHeight); };
 
     // In the middle of the board, over the game but clear of the top line and the bottom
     // buttons; the count under the one line says when play starts.
@@ -26,8 +27,9 @@ MiniGameFlow* MiniGameCards::Build(pt::Engine& e, pt::GameObject* panel, float h
     flow->IntroCard = intro;
 
     // Under the top line at the right, where neither game shows anything.
-    SP::Button(e, "PauseButton", panel, {0.84f, top(0.82f)}, {0.97f, top(0.895f)}, "II")
-        ->onClick.push_back(SP::Call(flow, &MiniGameFlow::Pause));
+    pt::Button* pause = SP::Button(e, "PauseButton", panel, {0.84f, 0.82f}, {0.97f, 0.895f}, "II");
+    pause->onClick.push_back(SP::Call(flow, &MiniGameFlow::Pause));
+    board->KeepFromTop(pause->Object().GetComponent<pt::RectTransform>());
 
     // A cover over the whole panel takes every tap the card's buttons do not.
     pt::GameObject* card = SP::Rect(e, "PauseCard", panel, {0, 0}, {1, 1}, false);

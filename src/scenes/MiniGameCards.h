@@ -8,12 +8,12 @@ class Engine;
 class GameObject;
 }  // namespace pt
 
+class BoardFit;
 class MiniGameFlow;
 
 class MiniGameCards {
 public:
     // Made last on the game's safe-area panel, so the pause card covers everything else.
-    // `halfHeight` is the board's (SceneParts::BoardHalfHeight); the pause button keeps its
-    // place under the top line on every phone.
-    static MiniGameFlow* Build(pt::Engine& e, pt::GameObject* panel, float halfHeight, const std::string& instruction);
+    // The pause button keeps its place under the top line on every phone, through `board`.
+    static MiniGameFlow* Build(pt::Engine& e, pt::GameObject* panel, BoardFit* board, const std::string& instruction);
 };

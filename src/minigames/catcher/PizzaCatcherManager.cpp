@@ -41,6 +41,11 @@ void PizzaCatcherManager::FirstFrame() {
     GameOvePanel->SetActive(false);
     instantiateDeliay_ = 3;
     // The corner first: every pizza, the first one too, drops from above the real top edge.
+    FitToScreen();
+    if (!flow || flow->Started()) BeginPlay();
+}
+
+void PizzaCatcherManager::FitToScreen() {
     pt::Engine& engine = GetEngine();
     if (pt::Camera* camera = engine.MainCamera()) {
         const pt::Vec2 screen = engine.ScreenSize();
@@ -49,7 +54,6 @@ void PizzaCatcherManager::FirstFrame() {
     }
     const PlayerMove* cook = engine.FindObjectOfType<PlayerMove>();
     shortestDelay_ = ShortestFairDelay(worled.x, cook ? cook->speed : 0);
-    if (!flow || flow->Started()) BeginPlay();
 }
 
 void PizzaCatcherManager::BeginPlay() {

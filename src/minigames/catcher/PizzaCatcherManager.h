@@ -16,7 +16,7 @@ class PizzaCatcherManager : public pt::Behaviour {
     pt::Ref<pt::GameObject> GameOvePanel2;  // shown at every loss after a revive
     pt::Ref<pt::GameObject> PizzaPrefab;    // the falling pizza: tagged "Pizza", a dynamic body
     // World coordinates of the screen's top-right corner, computed on the first frame before
-    // any pizza drops.
+    // any pizza drops and again whenever the screen changes (FitToScreen).
     pt::Vec2 worled{};
     pt::Ref<pt::Text> liveTXT;
     int32_t lives = 3;
@@ -42,6 +42,9 @@ class PizzaCatcherManager : public pt::Behaviour {
     void Rivive();
     void ResetScene();
     void HomeScene();
+    // The corner and the fair delay again, from the main camera as it now stands: the board's fit
+    // calls it once the camera is fitted. Pizzas under way fall on; the next drop in the new band.
+    void FitToScreen();
 
     void FirstFrame() override;
     void Update() override;
