@@ -403,17 +403,19 @@ bool ReplaceStore(const pt::StoredValues& values, const std::string& what) {
     // Closed first: the scene's last save must not land over the new values.
     g.session->Close();
     store.DeleteAll();
-    for (const auto& [key, value] : values) {
-        if (const std::string* t = value.TextIf())
-            store.SetString(key, *t);
-        else if (const int32_t* i = value.IntIf())
-            store.SetInt(key, *i);
-        else
-            store.SetFloat(key, *value.FloatIf());
-    }
+    for (const auto& [key, value] : values) store.SetValue(key, value);
     store.SaveNow();
     g.session->Restart();
     return true;
+}
+
+// The file the page passed, checked whole; a refusal is one log line and one notice, nothing changed.
+bool CheckedImport(const char* text, int32_t length, pt::StoredValues& values) {
+    std::string error;
+    if (CheckImport(std::string_view(text, static_cast<size_t>(length)), values, error)) return true;
+    pt::Log::Warn("saves", "import: the file was refused: " + error + "; nothing was imported");
+    game->backend->View().Notice(*game->engine, "Import refused: " + error);
+    return false;
 }
 
 }  // namespace
@@ -425,12 +427,7 @@ PT_EXPORT(pt_import_check) int32_t pt_import_check(const char* text, int32_t len
     result.clear();
     if (!game || game->stopped) return 0;
     pt::StoredValues values;
-    std::string error;
-    if (!CheckImport(std::string_view(text, static_cast<size_t>(length)), values, error)) {
-        pt::Log::Warn("saves", "import: the file was refused: " + error + "; nothing was imported");
-        game->backend->View().Notice(*game->engine, "Import refused: " + error);
-        return 0;
-    }
+    if (!CheckedImport(text, length, values)) return 0;
     result = GoldAndFloors(game->session->Store().Values()) + "\n" + GoldAndFloors(values);
     return 1;
 }
@@ -440,12 +437,7 @@ PT_EXPORT(pt_import_check) int32_t pt_import_check(const char* text, int32_t len
 PT_EXPORT(pt_import_save) int32_t pt_import_save(const char* text, int32_t length) {
     if (!game || game->stopped) return 0;
     pt::StoredValues values;
-    std::string error;
-    if (!CheckImport(std::string_view(text, static_cast<size_t>(length)), values, error)) {
-        pt::Log::Warn("saves", "import: the file was refused: " + error + "; nothing was imported");
-        game->backend->View().Notice(*game->engine, "Import refused: " + error);
-        return 0;
-    }
+    if (!CheckedImport(text, length, values)) return 0;
     if (!ReplaceStore(values, "import")) return 0;
     pt::Log::Info("saves", "import: " + std::to_string(values.size()) + " keys imported; the game starts from them");
     game->backend->View().Notice(*game->engine, "Save imported");

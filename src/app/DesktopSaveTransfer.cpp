@@ -116,14 +116,7 @@ std::string DesktopSaveTransfer::Import(double now) {
     engine.Shutdown();
     engine.DestroyEverything();
     store.DeleteAll();
-    for (const auto& [key, value] : values) {
-        if (const std::string* t = value.TextIf())
-            store.SetString(key, *t);
-        else if (const int32_t* i = value.IntIf())
-            store.SetInt(key, *i);
-        else
-            store.SetFloat(key, *value.FloatIf());
-    }
+    for (const auto& [key, value] : values) store.SetValue(key, value);
     store.SaveNow();
     session_.Ads().Reopen();
     engine.LoadSceneNow(0);

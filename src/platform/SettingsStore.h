@@ -68,6 +68,8 @@ public:
     void SetString(std::string_view key, std::string_view value);
     void SetInt(std::string_view key, int32_t value);
     void SetFloat(std::string_view key, float value);
+    // A value of any kind, as a dump or an imported file holds it.
+    void SetValue(std::string_view key, const StoredValue& value) { Set(key, value); }
     void DeleteKey(std::string_view key);
     void DeleteAll();
 

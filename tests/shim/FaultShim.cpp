@@ -121,8 +121,8 @@ void Load() {
         return;
     }
     if (loaded) return;
-    const char* spec = std::getenv("PT_FAULTS");
-    Parse(spec ? spec : "");
+    const char* fromEnv = std::getenv("PT_FAULTS");
+    Parse(fromEnv ? fromEnv : "");
     loaded = true;
 }
 
