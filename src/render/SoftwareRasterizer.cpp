@@ -19,15 +19,52 @@ constexpr int64_t kMaxCachedPixels = 4096ll * 4096ll;
 
 void SoftwareRasterizer::Render(const DrawList& list, std::span<const Bitmap> images, GlyphAtlas& glyphs,
                                 Bitmap& target) {
-    for (const DrawCommand& command : list.Commands()) {
-        if (const auto* image = std::get_if<DrawImage>(&command))
-            Draw(*image, images, target);
-        else if (const auto* rect = std::get_if<DrawRect>(&command))
+    const std::vector<DrawCommand>& commands = list.Commands();
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& command = commands[i];
+        if (const auto* image = std::get_if<DrawImage>(&command)) {
+            Blit blit;
+            if (!Prepare(*image, images, target, blit)) {
+                Draw(*image, images, target);
+                continue;
+            }
+            // A crowd standing in step is one picture drawn many times over itself: drawn
+            // once, with the repeats folded into the pixels that show them.
+            int times = 1;
+            while (i + 1 < commands.size()) {
+                const auto* next = std::get_if<DrawImage>(&commands[i + 1]);
+                Blit same;
+                if (!next || !Prepare(*next, images, target, same) || !(same == blit)) break;
+                ++times, ++i;
+            }
+            Draw(blit, times, target);
+        } else if (const auto* rect = std::get_if<DrawRect>(&command)) {
             Draw(*rect, target);
-        else if (const auto* text = std::get_if<DrawText>(&command))
+        } else if (const auto* text = std::get_if<DrawText>(&command)) {
             Draw(*text, glyphs, target);
+        }
     }
     cache_.EndFrame();
+}
+
+bool SoftwareRasterizer::Prepare(const DrawImage& c, std::span<const Bitmap> images, const Bitmap& target, Blit& out) {
+    if (c.image < 0 || static_cast<size_t>(c.image) >= images.size()) return false;
+    const Bitmap& source = images[static_cast<size_t>(c.image)];
+    if (source.Empty() || c.tint.a <= 0 || c.fill <= 0) return false;
+    if (std::fabs(c.rotation) > 0.01f) return false;
+    out.image = c.image;
+    out.source = &source;
+    out.x0 = ToPixel(c.x), out.x1 = ToPixel(c.x + c.w), out.y0 = ToPixel(c.y), out.y1 = ToPixel(c.y + c.h);
+    const int w = out.x1 - out.x0, h = out.y1 - out.y0;
+    if (w <= 0 || h <= 0) return false;
+    if (out.x1 <= 0 || out.y1 <= 0 || out.x0 >= target.Width() || out.y0 >= target.Height()) return false;
+    out.tile = c.tileHeight > 0 ? std::max(1, ToPixel(c.tileHeight)) : h;
+    if (static_cast<int64_t>(w) * out.tile > kMaxCachedPixels) return false;
+    out.flipX = c.flipX;
+    out.tinted = !(c.tint == kWhite);
+    out.tint = Bitmap::Pack(c.tint);
+    out.fillEnd = c.fill >= 1 ? w : ToPixel(static_cast<float>(w) * c.fill);
+    return true;
 }
 
 void SoftwareRasterizer::Draw(const DrawImage& c, std::span<const Bitmap> images, Bitmap& target) {
@@ -35,19 +72,22 @@ void SoftwareRasterizer::Draw(const DrawImage& c, std::span<const Bitmap> images
     const Bitmap& source = images[static_cast<size_t>(c.image)];
     if (source.Empty() || c.tint.a <= 0 || c.fill <= 0) return;
     if (std::fabs(c.rotation) > 0.01f) return DrawTransformed(c, source, target);
+    Blit blit;
+    // What Prepare turns down here is off the target, empty, or too large to resample.
+    if (!Prepare(c, images, target, blit)) {
+        const int w = ToPixel(c.x + c.w) - ToPixel(c.x), h = ToPixel(c.y + c.h) - ToPixel(c.y);
+        const int tile = c.tileHeight > 0 ? std::max(1, ToPixel(c.tileHeight)) : h;
+        if (w > 0 && h > 0 && static_cast<int64_t>(w) * tile > kMaxCachedPixels) DrawTransformed(c, source, target);
+        return;
+    }
+    Draw(blit, 1, target);
+}
 
-    const int x0 = ToPixel(c.x), x1 = ToPixel(c.x + c.w), y0 = ToPixel(c.y), y1 = ToPixel(c.y + c.h);
-    const int w = x1 - x0, h = y1 - y0;
-    if (w <= 0 || h <= 0) return;
-    if (x1 <= 0 || y1 <= 0 || x0 >= target.Width() || y0 >= target.Height()) return;
-    const int tile = c.tileHeight > 0 ? std::max(1, ToPixel(c.tileHeight)) : h;
-    if (static_cast<int64_t>(w) * tile > kMaxCachedPixels) return DrawTransformed(c, source, target);
-
-    const ScaledImage& scaled = cache_.Get(c.image, source, w, tile, c.flipX);
-    const bool tinted = !(c.tint == kWhite);
-    const Pixel tint = Bitmap::Pack(c.tint);
-    const int fillEnd = c.fill >= 1 ? w : ToPixel(static_cast<float>(w) * c.fill);
-    const int clipX0 = std::max(0, x0), clipX1 = std::min(target.Width(), x0 + fillEnd);
+void SoftwareRasterizer::Draw(const Blit& blit, int times, Bitmap& target) {
+    const int x0 = blit.x0, y0 = blit.y0, y1 = blit.y1;
+    const int w = blit.x1 - x0, h = y1 - y0, tile = blit.tile;
+    const ScaledImage& scaled = cache_.Get(blit.image, *blit.source, w, tile, blit.flipX);
+    const int clipX0 = std::max(0, x0), clipX1 = std::min(target.Width(), x0 + blit.fillEnd);
     const int clipY0 = std::max(0, y0), clipY1 = std::min(target.Height(), y1);
     for (int y = clipY0; y < clipY1; ++y) {
         // Tiles repeat upwards from the bottom edge, so a growing shaft keeps its foot fixed.
@@ -59,14 +99,33 @@ void SoftwareRasterizer::Draw(const DrawImage& c, std::span<const Bitmap> images
         const Pixel* src = scaled.pixels.Row(sy) + (a - x0);
         Pixel* dst = target.Row(y) + a;
         const int n = b - a;
-        if (!tinted && span.opaque) {
+        if (!blit.tinted && span.opaque) {
             std::memcpy(dst, src, static_cast<size_t>(n) * sizeof(Pixel));
-        } else if (!tinted) {
+        } else if (times == 1 && !blit.tinted) {
             for (int i = 0; i < n; ++i) dst[i] = Bitmap::Over(src[i], dst[i]);
+        } else if (times == 1) {
+            for (int i = 0; i < n; ++i) dst[i] = Bitmap::Over(Bitmap::Multiply(src[i], blit.tint), dst[i]);
         } else {
-            for (int i = 0; i < n; ++i) dst[i] = Bitmap::Over(Bitmap::Multiply(src[i], tint), dst[i]);
+            for (int i = 0; i < n; ++i) {
+                const Pixel p = blit.tinted ? Bitmap::Multiply(src[i], blit.tint) : src[i];
+                dst[i] = OverRepeated(p, dst[i], times);
+            }
         }
     }
+}
+
+Pixel SoftwareRasterizer::OverRepeated(Pixel src, Pixel dst, int times) {
+    // Opaque and clear pixels give the same result however often they are drawn; a
+    // part-covered one moves towards a fixed point (each channel monotonically, so within
+    // 256 steps) and stays there.
+    const uint32_t a = src >> 24;
+    if (a == 255 || a == 0) return Bitmap::Over(src, dst);
+    for (int k = 0; k < times; ++k) {
+        const Pixel next = Bitmap::Over(src, dst);
+        if (next == dst) break;
+        dst = next;
+    }
+    return dst;
 }
 
 void SoftwareRasterizer::DrawTransformed(const DrawImage& c, const Bitmap& source, Bitmap& target) {

@@ -149,3 +149,93 @@ TEST_F(Rasterizer, ShrinksThenWrapsTextTooWideForItsBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture with every kind of pixel a sprite has: an opaque top row, soft edges down to the
+// faintest alpha, clear pixels, premultiplied as the art paints them.
+Bitmap SoftPicture() {
+    Bitmap p(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const int a = y == 0 ? 255 : (x * 37 + y * 11 + (x == 7 ? 200 : 0)) % 256;
+            p.Set(x, y,
+                  Bitmap::Rgba(static_cast<uint8_t>(a * 3 / 4), static_cast<uint8_t>(a / 3), static_cast<uint8_t>(a),
+                               static_cast<uint8_t>(a)));
+        }
+    p.Set(3, 3, Bitmap::Rgba(1, 0, 1, 1));
+    p.Set(4, 3, 0);
+    return p;
+}
+
+Bitmap Backdrop() {
+    Bitmap b(24, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x)
+            b.Set(x, y, Bitmap::Rgba(static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 15), 90));
+    return b;
+}
+
+}  // namespace
+
+TEST(RasterizerCrowd, ManyCopiesInOneListMatchDrawingEachInTurn) {
+    // A crowd standing in step is drawn once with its repeats folded in; the pixels must be
+    // those of drawing every copy, one after the other. 300 copies: past the 256 steps in
+    // which a part-covered pixel settles.
+    struct Case {
+        const char* what;
+        pt::DrawImage d;
+    };
+    pt::DrawImage base;
+    base.image = 0;
+    base.x = 3.4f, base.y = -2.2f, base.w = 13, base.h = 11;
+    pt::DrawImage tinted = base, mirrored = base, part = base, tiled = base, clipped = base;
+    tinted.tint = {1, 0.5f, 0.8f, 0.7f};
+    mirrored.flipX = true;
+    part.fill = 0.6f;
+    tiled.tileHeight = 4;
+    clipped.x = 18;
+    const Case cases[] = {{"plain", base},       {"tinted", tinted}, {"mirrored", mirrored},
+                          {"part filled", part}, {"tiled", tiled},   {"past the edge", clipped}};
+    const std::vector<Bitmap> images{SoftPicture()};
+    pt::GlyphAtlas glyphs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int copies : {2, 3, 300}) {
+            pt::DrawList crowd;
+            for (int i = 0; i < copies; ++i) crowd.Add(c.d);
+            pt::DrawImage other = c.d;
+            other.x += 1;  // one step aside: a run of its own
+            crowd.Add(other);
+            crowd.Add(c.d);
+            Bitmap together = Backdrop(), inTurn = Backdrop();
+            pt::SoftwareRasterizer a, b;
+            a.Render(crowd, images, glyphs, together);
+            for (const pt::DrawCommand& command : crowd.Commands()) {
+                pt::DrawList one;
+                one.Add(std::get<pt::DrawImage>(command));
+                b.Render(one, images, glyphs, inTurn);
+            }
+            ASSERT_NE(inTurn.Pixels(), Backdrop().Pixels());
+            EXPECT_EQ(together.Pixels(), inTurn.Pixels()) << copies << " copies";
+        }
+    }
+}
+
+TEST(RasterizerCrowd, RepeatedOverEqualsOverInALoop) {
+    const pt::Pixel destinations[] = {0, Bitmap::Rgba(255, 255, 255), Bitmap::Rgba(7, 200, 33),
+                                      Bitmap::Rgba(0, 0, 0, 128), Bitmap::Rgba(40, 10, 90, 90)};
+    for (uint32_t a = 0; a < 256; ++a)
+        for (pt::Pixel dst : destinations) {
+            const pt::Pixel src = Bitmap::Rgba(static_cast<uint8_t>(a), static_cast<uint8_t>(a / 2),
+                                               static_cast<uint8_t>(a / 7), static_cast<uint8_t>(a));
+            pt::Pixel looped = dst;
+            for (int times = 1; times <= 300; ++times) {
+                looped = Bitmap::Over(src, looped);
+                if (times <= 4 || times % 37 == 0 || times == 300) {
+                    ASSERT_EQ(pt::SoftwareRasterizer::OverRepeated(src, dst, times), looped)
+                        << "alpha " << a << ", " << times << " times over " << std::hex << dst;
+                }
+            }
+        }
+}
