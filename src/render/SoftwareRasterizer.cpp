@@ -15,11 +15,27 @@ constexpr Color kWhite{1, 1, 1, 1};
 // Sizes a resampled copy may have; larger (or rotated) pictures are sampled directly.
 constexpr int64_t kMaxCachedPixels = 4096ll * 4096ll;
 
+// Smaller opaque pictures rarely hide a whole command; looking for them would cost more.
+constexpr int64_t kMinOccluderPixels = 64ll * 64ll;
+
 }  // namespace
 
 void SoftwareRasterizer::Render(const DrawList& list, std::span<const Bitmap> images, GlyphAtlas& glyphs,
                                 Bitmap& target) {
+    RenderList(list, images, glyphs, target, nullptr);
+}
+
+void SoftwareRasterizer::Render(const DrawList& list, std::span<const Bitmap> images, GlyphAtlas& glyphs,
+                                Bitmap& target, Pixel clear) {
+    RenderList(list, images, glyphs, target, &clear);
+}
+
+void SoftwareRasterizer::RenderList(const DrawList& list, std::span<const Bitmap> images, GlyphAtlas& glyphs,
+                                    Bitmap& target, const Pixel* clear) {
     const std::vector<DrawCommand>& commands = list.Commands();
+    FindOccluders(commands, images, target);
+    const Box whole{0, 0, target.Width(), target.Height()};
+    if (clear && !Hidden(whole, 0, true)) target.Fill(*clear);
     for (size_t i = 0; i < commands.size(); ++i) {
         const DrawCommand& command = commands[i];
         if (const auto* image = std::get_if<DrawImage>(&command)) {
@@ -37,14 +53,59 @@ void SoftwareRasterizer::Render(const DrawList& list, std::span<const Bitmap> im
                 if (!next || !Prepare(*next, images, target, same) || !(same == blit)) break;
                 ++times, ++i;
             }
-            Draw(blit, times, target);
+            if (!Hidden(Footprint(blit, target), i, false)) Draw(blit, times, target);
         } else if (const auto* rect = std::get_if<DrawRect>(&command)) {
-            Draw(*rect, target);
+            if (!Hidden(Footprint(*rect, target), i, false)) Draw(*rect, target);
         } else if (const auto* text = std::get_if<DrawText>(&command)) {
             Draw(*text, glyphs, target);
         }
     }
     cache_.EndFrame();
+}
+
+SoftwareRasterizer::Box SoftwareRasterizer::Footprint(const Blit& b, const Bitmap& target) {
+    return {std::max(0, b.x0), std::max(0, b.y0), std::min(target.Width(), b.x0 + b.fillEnd),
+            std::min(target.Height(), b.y1)};
+}
+
+SoftwareRasterizer::Box SoftwareRasterizer::Footprint(const DrawRect& c, const Bitmap& target) {
+    return {std::max(0, ToPixel(c.x)), std::max(0, ToPixel(c.y)), std::min(target.Width(), ToPixel(c.x + c.w)),
+            std::min(target.Height(), ToPixel(c.y + c.h))};
+}
+
+void SoftwareRasterizer::FindOccluders(const std::vector<DrawCommand>& commands, std::span<const Bitmap> images,
+                                       const Bitmap& target) {
+    occluders_.clear();
+    for (size_t i = 0; i < commands.size(); ++i) {
+        Box opaque;
+        if (const auto* image = std::get_if<DrawImage>(&commands[i])) {
+            Blit blit;
+            if (!Prepare(*image, images, target, blit) || (blit.tinted && Bitmap::A(blit.tint) != 255)) continue;
+            const Box box = Footprint(blit, target);
+            if (box.Area() < kMinOccluderPixels) continue;
+            // Opaque where every row of the box is: the columns all its rows paint opaquely.
+            const ScaledImage& scaled = Scaled(blit);
+            opaque = box;
+            for (int y = box.y0; y < box.y1 && !opaque.Empty(); ++y) {
+                const ScaledImage::Span& span = scaled.rows[static_cast<size_t>(SourceRow(blit, y))];
+                if (!span.opaque) opaque = {};
+                opaque.x0 = std::max(opaque.x0, blit.x0 + span.first);
+                opaque.x1 = std::min(opaque.x1, blit.x0 + span.end);
+            }
+        } else if (const auto* rect = std::get_if<DrawRect>(&commands[i])) {
+            // Square and opaque from top to bottom: every pixel of it is replaced.
+            const bool solid = rect->color.a >= 1 && (!rect->gradient || rect->bottom.a >= 1);
+            if (!solid || rect->radius > 0) continue;
+            opaque = Footprint(*rect, target);
+        }
+        if (opaque.Area() >= kMinOccluderPixels) occluders_.push_back({opaque, i});
+    }
+}
+
+bool SoftwareRasterizer::Hidden(const Box& box, size_t index, bool anyOccluder) const {
+    for (const Occluder& o : occluders_)
+        if ((anyOccluder || o.index > index) && o.box.Contains(box)) return true;
+    return false;
 }
 
 bool SoftwareRasterizer::Prepare(const DrawImage& c, std::span<const Bitmap> images, const Bitmap& target, Blit& out) {
@@ -83,16 +144,23 @@ void SoftwareRasterizer::Draw(const DrawImage& c, std::span<const Bitmap> images
     Draw(blit, 1, target);
 }
 
+const ScaledImage& SoftwareRasterizer::Scaled(const Blit& blit) {
+    return cache_.Get(blit.image, *blit.source, blit.x1 - blit.x0, blit.tile, blit.flipX);
+}
+
+int SoftwareRasterizer::SourceRow(const Blit& blit, int y) {
+    // Tiles repeat upwards from the bottom edge, so a growing shaft keeps its foot fixed.
+    if (blit.tile == blit.y1 - blit.y0) return y - blit.y0;
+    return blit.tile - 1 - (blit.y1 - 1 - y) % blit.tile;
+}
+
 void SoftwareRasterizer::Draw(const Blit& blit, int times, Bitmap& target) {
     const int x0 = blit.x0, y0 = blit.y0, y1 = blit.y1;
-    const int w = blit.x1 - x0, h = y1 - y0, tile = blit.tile;
-    const ScaledImage& scaled = cache_.Get(blit.image, *blit.source, w, tile, blit.flipX);
+    const ScaledImage& scaled = Scaled(blit);
     const int clipX0 = std::max(0, x0), clipX1 = std::min(target.Width(), x0 + blit.fillEnd);
     const int clipY0 = std::max(0, y0), clipY1 = std::min(target.Height(), y1);
     for (int y = clipY0; y < clipY1; ++y) {
-        // Tiles repeat upwards from the bottom edge, so a growing shaft keeps its foot fixed.
-        const int fromBottom = y1 - 1 - y;
-        const int sy = tile == h ? y - y0 : tile - 1 - fromBottom % tile;
+        const int sy = SourceRow(blit, y);
         const ScaledImage::Span& span = scaled.rows[static_cast<size_t>(sy)];
         const int a = std::max(clipX0, x0 + span.first), b = std::min(clipX1, x0 + span.end);
         if (a >= b) continue;
@@ -102,7 +170,7 @@ void SoftwareRasterizer::Draw(const Blit& blit, int times, Bitmap& target) {
         if (!blit.tinted && span.opaque) {
             std::memcpy(dst, src, static_cast<size_t>(n) * sizeof(Pixel));
         } else if (times == 1 && !blit.tinted) {
-            for (int i = 0; i < n; ++i) dst[i] = Bitmap::Over(src[i], dst[i]);
+            Bitmap::OverRow(src, dst, n);
         } else if (times == 1) {
             for (int i = 0; i < n; ++i) dst[i] = Bitmap::Over(Bitmap::Multiply(src[i], blit.tint), dst[i]);
         } else {
@@ -195,24 +263,33 @@ void SoftwareRasterizer::Draw(const DrawRect& c, Bitmap& target) {
         Pixel* row = target.Row(y);
         const float cy = static_cast<float>(y) + 0.5f;
         const bool inCornerBand = r > 0 && (cy < top + r || cy > bottom - r);
-        if (!inCornerBand && Bitmap::A(p) == 255) {
-            std::fill(row + x0, row + x1, p);
-            continue;
-        }
-        for (int x = x0; x < x1; ++x) {
-            if (inCornerBand) {
+        // In a corner band only the columns within the radius of a side are rounded; the
+        // columns between are drawn as in any other row.
+        const auto rounded = [&](int x) {
+            const float cx = static_cast<float>(x) + 0.5f;
+            return cx < left + r || cx > right - r;
+        };
+        int a = x0, b = x1;
+        if (inCornerBand) {
+            while (a < b && rounded(a)) ++a;
+            while (b > a && rounded(b - 1)) --b;
+            const auto corner = [&](int x) {
                 const float cx = static_cast<float>(x) + 0.5f;
-                if (cx < left + r || cx > right - r) {
-                    const float ox = cx < left + r ? left + r - cx : cx - (right - r);
-                    const float oy = cy < top + r ? top + r - cy : cy - (bottom - r);
-                    const float d = std::sqrt(ox * ox + oy * oy) - r;
-                    const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
-                    if (cover > 0) row[x] = Bitmap::Over(Bitmap::Scale(p, static_cast<uint32_t>(cover * 255)), row[x]);
-                    continue;
-                }
-            }
-            row[x] = Bitmap::Over(p, row[x]);
+                const float ox = cx < left + r ? left + r - cx : cx - (right - r);
+                const float oy = cy < top + r ? top + r - cy : cy - (bottom - r);
+                const float d = std::sqrt(ox * ox + oy * oy) - r;
+                const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+                if (cover > 0) row[x] = Bitmap::Over(Bitmap::Scale(p, static_cast<uint32_t>(cover * 255)), row[x]);
+            };
+            // The columns that are not rounded are one run: cx grows with x.
+            for (int x = x0; x < a; ++x) corner(x);
+            for (int x = b; x < x1; ++x) corner(x);
         }
+        if (a >= b) continue;
+        if (Bitmap::A(p) == 255)
+            std::fill(row + a, row + b, p);
+        else
+            Bitmap::OverRow(p, row + a, b - a);
     }
 }
 
@@ -275,11 +352,7 @@ void SoftwareRasterizer::Draw(const DrawText& c, GlyphAtlas& glyphs, Bitmap& tar
         const int xa = std::max(0, p.x), xb = std::min(target.Width(), p.x + g.width);
         for (int y = ya; y < yb; ++y) {
             const uint8_t* cov = g.coverage.data() + static_cast<size_t>(y - p.y) * static_cast<size_t>(g.width);
-            Pixel* row = target.Row(y);
-            for (int x = xa; x < xb; ++x) {
-                const uint32_t k = cov[x - p.x];
-                if (k) row[x] = Bitmap::Over(Bitmap::Scale(ink, k), row[x]);
-            }
+            if (xa < xb) Bitmap::CoverRow(ink, cov + (xa - p.x), target.Row(y) + xa, xb - xa);
         }
     }
 }

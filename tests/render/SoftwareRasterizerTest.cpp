@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "render/Bitmap.h"
@@ -168,12 +170,32 @@ Bitmap SoftPicture() {
     return p;
 }
 
-Bitmap Backdrop() {
-    Bitmap b(24, 16);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 24; ++x)
-            b.Set(x, y, Bitmap::Rgba(static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 15), 90));
+Bitmap Backdrop(int w = 24, int h = 16) {
+    Bitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.Set(x, y, Bitmap::Rgba(static_cast<uint8_t>(x * 10 % 256), static_cast<uint8_t>(y * 15 % 256), 90));
     return b;
+}
+
+// The list drawn by one rasterizer, one command a call: nothing it leaves out or folds together
+// across commands can show here, so this is the picture every shortcut must give.
+Bitmap InTurn(const pt::DrawList& list, const std::vector<Bitmap>& images, Bitmap target) {
+    pt::SoftwareRasterizer raster;
+    pt::GlyphAtlas glyphs;
+    for (const pt::DrawCommand& command : list.Commands()) {
+        pt::DrawList one;
+        std::visit([&one](auto& c) { one.Add(c); }, command);
+        raster.Render(one, images, glyphs, target);
+    }
+    return target;
+}
+
+Bitmap Together(const pt::DrawList& list, const std::vector<Bitmap>& images, Bitmap target) {
+    pt::SoftwareRasterizer raster;
+    pt::GlyphAtlas glyphs;
+    raster.Render(list, images, glyphs, target);
+    return target;
 }
 
 }  // namespace
@@ -198,7 +220,6 @@ TEST(RasterizerCrowd, ManyCopiesInOneListMatchDrawingEachInTurn) {
     const Case cases[] = {{"plain", base},       {"tinted", tinted}, {"mirrored", mirrored},
                           {"part filled", part}, {"tiled", tiled},   {"past the edge", clipped}};
     const std::vector<Bitmap> images{SoftPicture()};
-    pt::GlyphAtlas glyphs;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (int copies : {2, 3, 300}) {
@@ -208,16 +229,9 @@ TEST(RasterizerCrowd, ManyCopiesInOneListMatchDrawingEachInTurn) {
             other.x += 1;  // one step aside: a run of its own
             crowd.Add(other);
             crowd.Add(c.d);
-            Bitmap together = Backdrop(), inTurn = Backdrop();
-            pt::SoftwareRasterizer a, b;
-            a.Render(crowd, images, glyphs, together);
-            for (const pt::DrawCommand& command : crowd.Commands()) {
-                pt::DrawList one;
-                one.Add(std::get<pt::DrawImage>(command));
-                b.Render(one, images, glyphs, inTurn);
-            }
+            const Bitmap inTurn = InTurn(crowd, images, Backdrop());
             ASSERT_NE(inTurn.Pixels(), Backdrop().Pixels());
-            EXPECT_EQ(together.Pixels(), inTurn.Pixels()) << copies << " copies";
+            EXPECT_EQ(Together(crowd, images, Backdrop()).Pixels(), inTurn.Pixels()) << copies << " copies";
         }
     }
 }
@@ -238,4 +252,96 @@ TEST(RasterizerCrowd, RepeatedOverEqualsOverInALoop) {
                 }
             }
         }
+}
+
+TEST(RasterizerCover, WhatALaterOpaquePictureHidesIsLeftOutUnseen) {
+    // Large enough for a picture to be worth looking at as a cover.
+    const Bitmap backdrop = Backdrop(96, 80);
+    // Pictures: 0 opaque, 1 soft, 2 opaque but for one clear row.
+    Bitmap solid(96, 80, Bitmap::Rgba(10, 120, 30)), holed = solid;
+    for (int x = 0; x < holed.Width(); ++x) holed.Set(x, 40, 0);
+    const std::vector<Bitmap> images{solid, SoftPicture(), holed};
+    const auto picture = [](int image, float x, float y, float w, float h) {
+        pt::DrawImage d;
+        d.image = image;
+        d.x = x, d.y = y, d.w = w, d.h = h;
+        return d;
+    };
+    struct Case {
+        const char* what;
+        pt::DrawImage over;  // drawn after a sky, a soft picture and a rectangle
+    };
+    pt::DrawImage seeThrough = picture(0, -2, -2, 120, 90);
+    seeThrough.tint = {1, 1, 1, 0.99f};
+    pt::DrawImage tintedSolid = picture(0, -2, -2, 120, 90);
+    tintedSolid.tint = {0.5f, 1, 1, 1};
+    pt::DrawImage mirrored = picture(0, -2, -2, 120, 90);
+    mirrored.flipX = true;
+    const Case cases[] = {
+        {"covering the target", picture(0, -2, -2, 120, 90)},
+        {"tinted but opaque", tintedSolid},
+        {"mirrored", mirrored},
+        {"one pixel short", picture(0, 1, 0, 119, 90)},
+        {"a clear row", picture(2, -2, -2, 120, 90)},
+        {"a tint that lets through", seeThrough},
+        {"soft", picture(1, -2, -2, 120, 90)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pt::DrawList list;
+        list.Add(pt::DrawRect{0, 0, 90, 80, {0.2f, 0.4f, 0.9f, 1}, 0, {0.1f, 0.1f, 0.3f, 1}, true});
+        list.Add(picture(1, 10, 10, 30, 30));
+        list.Add(pt::DrawRect{50, 20, 30, 20, {1, 1, 0, 0.5f}, 6});
+        list.Add(c.over);
+        list.Add(picture(1, 20, 5, 40, 40));  // over the cover: drawn
+        const Bitmap inTurn = InTurn(list, images, backdrop);
+        EXPECT_EQ(Together(list, images, backdrop).Pixels(), inTurn.Pixels());
+
+        // Cleared first, unless the list paints every pixel anyway.
+        pt::SoftwareRasterizer raster;
+        pt::GlyphAtlas glyphs;
+        Bitmap cleared = backdrop;
+        raster.Render(list, images, glyphs, cleared, Bitmap::Rgba(0, 0, 0));
+        const Bitmap black(backdrop.Width(), backdrop.Height(), Bitmap::Rgba(0, 0, 0));
+        EXPECT_EQ(cleared.Pixels(), InTurn(list, images, black).Pixels());
+    }
+}
+
+// Rounded rectangles, pixel by pixel as defined: a corner pixel covered by its distance to the
+// corner's circle, every other one blended whole.
+Bitmap RoundedByDefinition(const pt::DrawRect& c, Bitmap target) {
+    const float r = std::clamp(c.radius, 0.0f, std::min(c.w, c.h) / 2);
+    for (int y = std::max(0, pt::ToPixel(c.y)); y < std::min(target.Height(), pt::ToPixel(c.y + c.h)); ++y)
+        for (int x = std::max(0, pt::ToPixel(c.x)); x < std::min(target.Width(), pt::ToPixel(c.x + c.w)); ++x) {
+            const pt::Pixel p = Bitmap::Pack(c.color);
+            const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+            const bool cornerRow = r > 0 && (cy < c.y + r || cy > c.y + c.h - r);
+            if (cornerRow && (cx < c.x + r || cx > c.x + c.w - r)) {
+                const float ox = cx < c.x + r ? c.x + r - cx : cx - (c.x + c.w - r);
+                const float oy = cy < c.y + r ? c.y + r - cy : cy - (c.y + c.h - r);
+                const float cover = std::clamp(0.5f - (std::sqrt(ox * ox + oy * oy) - r), 0.0f, 1.0f);
+                if (cover > 0)
+                    target.Set(x, y,
+                               Bitmap::Over(Bitmap::Scale(p, static_cast<uint32_t>(cover * 255)), target.At(x, y)));
+            } else {
+                target.Set(x, y, Bitmap::Over(p, target.At(x, y)));
+            }
+        }
+    return target;
+}
+
+TEST(RasterizerRounded, CornersAndTheRowsBetweenThemAreDrawnAsDefined) {
+    const pt::DrawRect cases[] = {
+        {2.3f, 1.7f, 17.4f, 12.2f, {0.9f, 0.2f, 0.1f, 1}, 4.5f},     // opaque
+        {2.3f, 1.7f, 17.4f, 12.2f, {0.9f, 0.2f, 0.1f, 0.4f}, 4.5f},  // see-through
+        {-3, -4, 14, 30, {0, 0, 1, 1}, 100},                         // a radius past half: a capsule, clipped
+        {5, 3, 6.6f, 6.6f, {1, 1, 1, 0.8f}, 3.3f},                   // a disc
+        {20, 9, 9, 9, {0.3f, 0.6f, 0.3f, 1}, 0.4f},                  // barely rounded, past the edge
+    };
+    for (const pt::DrawRect& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h << " r " << c.radius);
+        pt::DrawList list;
+        list.Add(c);
+        EXPECT_EQ(Together(list, {}, Backdrop()).Pixels(), RoundedByDefinition(c, Backdrop()).Pixels());
+    }
 }
