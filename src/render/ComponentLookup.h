@@ -41,6 +41,15 @@ public:
         return slot.kinds;
     }
 
+    // The kinds of all of `object`'s live behaviours together: one look for an object that
+    // has none of the kinds wanted, as most of a crowd has.
+    uint8_t KindsIn(const GameObject& object) {
+        uint8_t kinds = 0;
+        for (const auto& b : object.Behaviours())
+            if (!b->IsDestroyed()) kinds |= KindsOf(*b);
+        return kinds;
+    }
+
     // The same answer as object.GetComponent<T>(): its first live behaviour that is a T.
     template <class T>
     T* Get(const GameObject& object) {

@@ -121,8 +121,10 @@ void SceneDrawer::Draw(Engine& engine, DrawList& out, RealSeconds now) {
 
 const GameObject* SceneDrawer::FindCover(Engine& engine, GameObject& object) {
     const GameObject* found = nullptr;
-    const RectTransform* rect = parts_.Get<RectTransform>(object);
-    const Image* image = parts_.Get<Image>(object);
+    constexpr uint8_t kPicture = ComponentLookup::kRect | ComponentLookup::kImage;
+    const bool picture = (parts_.KindsIn(object) & kPicture) == kPicture;
+    const RectTransform* rect = picture ? parts_.Get<RectTransform>(object) : nullptr;
+    const Image* image = picture ? parts_.Get<Image>(object) : nullptr;
     // Only backdrops cover: other pictures keep their shape inside their rectangle.
     if (rect && image && image->IsActive() && art_.IsCover(image->sprite)) {
         const ScreenRect r = rect->ScreenRectangle();
@@ -398,15 +400,16 @@ void SceneDrawer::DrawWorldText(Engine& engine, GameObject& object, DrawList& ou
 
 void SceneDrawer::DrawInterface(Engine& engine, GameObject& object, DrawList& out) {
     if (&object == cover_) hidden_ = false;
-    const RectTransform* rect = parts_.Get<RectTransform>(object);
+    const uint8_t kinds = parts_.KindsIn(object);
+    const RectTransform* rect = kinds & ComponentLookup::kRect ? parts_.Get<RectTransform>(object) : nullptr;
     // Drawn already, ahead of the rest.
     if (rect && rect->lowered && !drawingLowered_) return;
     if (rect && rect->lowered) drawingLowered_ = false;  // its children are its own
     if (hidden_) {
         // Under the cover: nothing of it is seen.
     } else if (!rect) {
-        DrawWorldImage(engine, object, out);
-        DrawWorldText(engine, object, out);
+        if (kinds & ComponentLookup::kImage) DrawWorldImage(engine, object, out);
+        if (kinds & ComponentLookup::kText) DrawWorldText(engine, object, out);
     } else {
         const ScreenRect r = rect->ScreenRectangle();
         const float x = r.min.x, y = screenHeight_ - r.max.y, w = r.max.x - r.min.x, h = r.max.y - r.min.y;

@@ -51,6 +51,9 @@ TEST_F(ComponentLookupTest, AnswersAsGetComponentForEveryKind) {
     ExpectAllSame(*plain);
 
     EXPECT_EQ(lookup.KindsOf(*badge), pt::ComponentLookup::kSprite);
+    using K = pt::ComponentLookup;
+    EXPECT_EQ(lookup.KindsIn(*mixed), K::kSprite | K::kImage | K::kText | K::kAnimator);
+    EXPECT_EQ(lookup.KindsIn(*panel), K::kRect | K::kButton);
 }
 
 TEST_F(ComponentLookupTest, SkipsDestroyedComponents) {
@@ -60,6 +63,7 @@ TEST_F(ComponentLookupTest, SkipsDestroyedComponents) {
     engine.Destroy(o);  // its memory lasts to the end of the frame
     ExpectAllSame(*o);
     EXPECT_EQ(lookup.Get<pt::Image>(*o), nullptr);
+    EXPECT_EQ(lookup.KindsIn(*o), 0);
 }
 
 }  // namespace
