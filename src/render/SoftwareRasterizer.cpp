@@ -1,6 +1,7 @@
 #include "render/SoftwareRasterizer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -35,27 +36,24 @@ void SoftwareRasterizer::RenderList(const DrawList& list, std::span<const Bitmap
     const std::vector<DrawCommand>& commands = list.Commands();
     FindOccluders(commands, images, target);
     const Box whole{0, 0, target.Width(), target.Height()};
-    if (clear && !Hidden(whole, 0, true)) target.Fill(*clear);
+    if (clear && !cover_.Hides(whole, 0, true)) target.Fill(*clear);
     for (size_t i = 0; i < commands.size(); ++i) {
         const DrawCommand& command = commands[i];
         if (const auto* image = std::get_if<DrawImage>(&command)) {
             Blit blit;
             if (!Prepare(*image, images, target, blit)) {
-                Draw(*image, images, target);
+                DrawUnprepared(*image, images, target);
                 continue;
             }
             // A crowd standing in step is one picture drawn many times over itself: drawn
             // once, with the repeats folded into the pixels that show them.
-            int times = 1;
-            while (i + 1 < commands.size()) {
-                const auto* next = std::get_if<DrawImage>(&commands[i + 1]);
-                Blit same;
-                if (!next || !Prepare(*next, images, target, same) || !(same == blit)) break;
-                ++times, ++i;
-            }
-            if (!Hidden(Footprint(blit, target), i, false)) Draw(blit, times, target);
+            const size_t end = runEnds_[i];
+            assert(end > i && "rasterizer: a run of blits was not measured ahead");
+            const int times = static_cast<int>(end - i);
+            i = end - 1;
+            if (!cover_.Hides(Footprint(blit, target), i)) Draw(blit, times, i, target);
         } else if (const auto* rect = std::get_if<DrawRect>(&command)) {
-            if (!Hidden(Footprint(*rect, target), i, false)) Draw(*rect, target);
+            if (!cover_.Hides(Footprint(*rect, target), i)) Draw(*rect, target);
         } else if (const auto* text = std::get_if<DrawText>(&command)) {
             Draw(*text, glyphs, target);
         }
@@ -63,49 +61,60 @@ void SoftwareRasterizer::RenderList(const DrawList& list, std::span<const Bitmap
     cache_.EndFrame();
 }
 
-SoftwareRasterizer::Box SoftwareRasterizer::Footprint(const Blit& b, const Bitmap& target) {
+size_t SoftwareRasterizer::EndOfRun(const std::vector<DrawCommand>& commands, size_t first, const Blit& blit,
+                                    std::span<const Bitmap> images, const Bitmap& target) {
+    size_t end = first + 1;
+    for (; end < commands.size(); ++end) {
+        const auto* next = std::get_if<DrawImage>(&commands[end]);
+        Blit same;
+        if (!next || !Prepare(*next, images, target, same) || !(same == blit)) break;
+    }
+    return end;
+}
+
+OcclusionMap::Box SoftwareRasterizer::Footprint(const Blit& b, const Bitmap& target) {
     return {std::max(0, b.x0), std::max(0, b.y0), std::min(target.Width(), b.x0 + b.fillEnd),
             std::min(target.Height(), b.y1)};
 }
 
-SoftwareRasterizer::Box SoftwareRasterizer::Footprint(const DrawRect& c, const Bitmap& target) {
+OcclusionMap::Box SoftwareRasterizer::Footprint(const DrawRect& c, const Bitmap& target) {
     return {std::max(0, ToPixel(c.x)), std::max(0, ToPixel(c.y)), std::min(target.Width(), ToPixel(c.x + c.w)),
             std::min(target.Height(), ToPixel(c.y + c.h))};
 }
 
 void SoftwareRasterizer::FindOccluders(const std::vector<DrawCommand>& commands, std::span<const Bitmap> images,
                                        const Bitmap& target) {
-    occluders_.clear();
+    cover_.Clear();
+    runEnds_.assign(commands.size(), 0);
     for (size_t i = 0; i < commands.size(); ++i) {
-        Box opaque;
         if (const auto* image = std::get_if<DrawImage>(&commands[i])) {
             Blit blit;
-            if (!Prepare(*image, images, target, blit) || (blit.tinted && Bitmap::A(blit.tint) != 255)) continue;
+            if (!Prepare(*image, images, target, blit)) continue;
+            // Of a crowd's copies only the last can hide anything outside the crowd.
+            const size_t first = i;
+            i = (runEnds_[first] = EndOfRun(commands, i, blit, images, target)) - 1;
+            if (blit.tinted && Bitmap::A(blit.tint) != 255) continue;
             const Box box = Footprint(blit, target);
             if (box.Area() < kMinOccluderPixels) continue;
-            // Opaque where every row of the box is: the columns all its rows paint opaquely.
             const ScaledImage& scaled = Scaled(blit);
-            opaque = box;
-            for (int y = box.y0; y < box.y1 && !opaque.Empty(); ++y) {
+            cover_.Begin(i, box.y0);
+            for (int y = box.y0; y < box.y1; ++y) {
                 const ScaledImage::Span& span = scaled.rows[static_cast<size_t>(SourceRow(blit, y))];
-                if (!span.opaque) opaque = {};
-                opaque.x0 = std::max(opaque.x0, blit.x0 + span.first);
-                opaque.x1 = std::min(opaque.x1, blit.x0 + span.end);
+                OcclusionMap::Run run;
+                if (span.opaque) run = {std::max(box.x0, blit.x0 + span.first), std::min(box.x1, blit.x0 + span.end)};
+                cover_.AddRow(run);
             }
+            cover_.End();
         } else if (const auto* rect = std::get_if<DrawRect>(&commands[i])) {
             // Square and opaque from top to bottom: every pixel of it is replaced.
             const bool solid = rect->color.a >= 1 && (!rect->gradient || rect->bottom.a >= 1);
-            if (!solid || rect->radius > 0) continue;
-            opaque = Footprint(*rect, target);
+            const Box box = Footprint(*rect, target);
+            if (!solid || rect->radius > 0 || box.Area() < kMinOccluderPixels) continue;
+            cover_.Begin(i, box.y0);
+            for (int y = box.y0; y < box.y1; ++y) cover_.AddRow({box.x0, box.x1});
+            cover_.End();
         }
-        if (opaque.Area() >= kMinOccluderPixels) occluders_.push_back({opaque, i});
     }
-}
-
-bool SoftwareRasterizer::Hidden(const Box& box, size_t index, bool anyOccluder) const {
-    for (const Occluder& o : occluders_)
-        if ((anyOccluder || o.index > index) && o.box.Contains(box)) return true;
-    return false;
 }
 
 bool SoftwareRasterizer::Prepare(const DrawImage& c, std::span<const Bitmap> images, const Bitmap& target, Blit& out) {
@@ -128,20 +137,19 @@ bool SoftwareRasterizer::Prepare(const DrawImage& c, std::span<const Bitmap> ima
     return true;
 }
 
-void SoftwareRasterizer::Draw(const DrawImage& c, std::span<const Bitmap> images, Bitmap& target) {
+void SoftwareRasterizer::DrawUnprepared(const DrawImage& c, std::span<const Bitmap> images, Bitmap& target) {
+    // Rotated pictures and those too large to resample are sampled directly; the rest that
+    // Prepare turns down (empty, off the target) draw nothing.
     if (c.image < 0 || static_cast<size_t>(c.image) >= images.size()) return;
     const Bitmap& source = images[static_cast<size_t>(c.image)];
     if (source.Empty() || c.tint.a <= 0 || c.fill <= 0) return;
     if (std::fabs(c.rotation) > 0.01f) return DrawTransformed(c, source, target);
-    Blit blit;
-    // What Prepare turns down here is off the target, empty, or too large to resample.
-    if (!Prepare(c, images, target, blit)) {
-        const int w = ToPixel(c.x + c.w) - ToPixel(c.x), h = ToPixel(c.y + c.h) - ToPixel(c.y);
-        const int tile = c.tileHeight > 0 ? std::max(1, ToPixel(c.tileHeight)) : h;
-        if (w > 0 && h > 0 && static_cast<int64_t>(w) * tile > kMaxCachedPixels) DrawTransformed(c, source, target);
-        return;
-    }
-    Draw(blit, 1, target);
+    const int x0 = ToPixel(c.x), x1 = ToPixel(c.x + c.w), y0 = ToPixel(c.y), y1 = ToPixel(c.y + c.h);
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    if (x1 <= 0 || y1 <= 0 || x0 >= target.Width() || y0 >= target.Height()) return;
+    const int tile = c.tileHeight > 0 ? std::max(1, ToPixel(c.tileHeight)) : h;
+    if (static_cast<int64_t>(w) * tile > kMaxCachedPixels) DrawTransformed(c, source, target);
 }
 
 const ScaledImage& SoftwareRasterizer::Scaled(const Blit& blit) {
@@ -154,29 +162,41 @@ int SoftwareRasterizer::SourceRow(const Blit& blit, int y) {
     return blit.tile - 1 - (blit.y1 - 1 - y) % blit.tile;
 }
 
-void SoftwareRasterizer::Draw(const Blit& blit, int times, Bitmap& target) {
-    const int x0 = blit.x0, y0 = blit.y0, y1 = blit.y1;
+void SoftwareRasterizer::Draw(const Blit& blit, int times, size_t index, Bitmap& target) {
+    const int x0 = blit.x0;
     const ScaledImage& scaled = Scaled(blit);
-    const int clipX0 = std::max(0, x0), clipX1 = std::min(target.Width(), x0 + blit.fillEnd);
-    const int clipY0 = std::max(0, y0), clipY1 = std::min(target.Height(), y1);
-    for (int y = clipY0; y < clipY1; ++y) {
+    const Box box = Footprint(blit, target);
+    // Large pictures leave out the columns that later opaque ones paint over (the backdrop
+    // under the kitchens); for small ones the looking would cost more than the drawing.
+    bool trim = false;
+    if (box.Area() >= kMinOccluderPixels) {
+        cover_.Select(box, index);
+        trim = cover_.AnySelected();
+    }
+    for (int y = box.y0; y < box.y1; ++y) {
         const int sy = SourceRow(blit, y);
         const ScaledImage::Span& span = scaled.rows[static_cast<size_t>(sy)];
-        const int a = std::max(clipX0, x0 + span.first), b = std::min(clipX1, x0 + span.end);
-        if (a >= b) continue;
-        const Pixel* src = scaled.pixels.Row(sy) + (a - x0);
-        Pixel* dst = target.Row(y) + a;
-        const int n = b - a;
-        if (!blit.tinted && span.opaque) {
-            std::memcpy(dst, src, static_cast<size_t>(n) * sizeof(Pixel));
-        } else if (times == 1 && !blit.tinted) {
-            Bitmap::OverRow(src, dst, n);
-        } else if (times == 1) {
-            for (int i = 0; i < n; ++i) dst[i] = Bitmap::Over(Bitmap::Multiply(src[i], blit.tint), dst[i]);
-        } else {
-            for (int i = 0; i < n; ++i) {
-                const Pixel p = blit.tinted ? Bitmap::Multiply(src[i], blit.tint) : src[i];
-                dst[i] = OverRepeated(p, dst[i], times);
+        const OcclusionMap::Run painted{std::max(box.x0, x0 + span.first), std::min(box.x1, x0 + span.end)};
+        if (painted.first >= painted.end) continue;
+        const Pixel* srcRow = scaled.pixels.Row(sy) - x0;
+        Pixel* dstRow = target.Row(y);
+        OcclusionMap::Run runs[OcclusionMap::kMaxRuns];
+        const int n = trim ? cover_.Visible(y, painted, runs) : (runs[0] = painted, 1);
+        for (int r = 0; r < n; ++r) {
+            const Pixel* src = srcRow + runs[r].first;
+            Pixel* dst = dstRow + runs[r].first;
+            const int count = runs[r].end - runs[r].first;
+            if (!blit.tinted && span.opaque) {
+                std::memcpy(dst, src, static_cast<size_t>(count) * sizeof(Pixel));
+            } else if (times == 1 && !blit.tinted) {
+                Bitmap::OverRow(src, dst, count);
+            } else if (times == 1) {
+                for (int i = 0; i < count; ++i) dst[i] = Bitmap::Over(Bitmap::Multiply(src[i], blit.tint), dst[i]);
+            } else {
+                for (int i = 0; i < count; ++i) {
+                    const Pixel p = blit.tinted ? Bitmap::Multiply(src[i], blit.tint) : src[i];
+                    dst[i] = OverRepeated(p, dst[i], times);
+                }
             }
         }
     }

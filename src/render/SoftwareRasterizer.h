@@ -6,6 +6,7 @@
 #include "render/Bitmap.h"
 #include "render/DrawList.h"
 #include "render/GlyphAtlas.h"
+#include "render/OcclusionMap.h"
 #include "render/ScaledImageCache.h"
 #include "render/TextPlacement.h"
 
@@ -33,21 +34,7 @@ public:
     static Pixel OverRepeated(Pixel src, Pixel dst, int times);
 
 private:
-    // Pixels [x0, x1) × [y0, y1) of the target.
-    struct Box {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        bool Empty() const { return x0 >= x1 || y0 >= y1; }
-        int64_t Area() const { return Empty() ? 0 : static_cast<int64_t>(x1 - x0) * (y1 - y0); }
-        bool Contains(const Box& b) const {
-            return b.Empty() || (x0 <= b.x0 && y0 <= b.y0 && b.x1 <= x1 && b.y1 <= y1);
-        }
-    };
-    // A command that paints every pixel of `box` opaquely: what comes before it there is
-    // overwritten, so a command wholly inside the box is not drawn at all.
-    struct Occluder {
-        Box box;
-        size_t index = 0;
-    };
+    using Box = OcclusionMap::Box;
 
     void RenderList(const DrawList& list, std::span<const Bitmap> images, GlyphAtlas& glyphs, Bitmap& target,
                     const Pixel* clear);
@@ -65,23 +52,27 @@ private:
     };
     // False when `c` draws nothing or needs the sampling path (rotated or too large).
     static bool Prepare(const DrawImage& c, std::span<const Bitmap> images, const Bitmap& target, Blit& out);
-    void Draw(const Blit& blit, int times, Bitmap& target);
+    // `times` copies of it in a row, the last at `index` in the list.
+    void Draw(const Blit& blit, int times, size_t index, Bitmap& target);
     const ScaledImage& Scaled(const Blit& blit);
     // The row of the scaled picture that target row `y` shows.
     static int SourceRow(const Blit& blit, int y);
+    // Past the last of the commands from `first` on that draw the same blit.
+    static size_t EndOfRun(const std::vector<DrawCommand>& commands, size_t first, const Blit& blit,
+                           std::span<const Bitmap> images, const Bitmap& target);
     // The pixels a command may change.
     static Box Footprint(const Blit& blit, const Bitmap& target);
     static Box Footprint(const DrawRect& c, const Bitmap& target);
     void FindOccluders(const std::vector<DrawCommand>& commands, std::span<const Bitmap> images, const Bitmap& target);
-    // Whether an occluder after command `index` (or, with `anyOccluder`, any) covers `box`.
-    bool Hidden(const Box& box, size_t index, bool anyOccluder) const;
-    void Draw(const DrawImage& c, std::span<const Bitmap> images, Bitmap& target);
+
+    void DrawUnprepared(const DrawImage& c, std::span<const Bitmap> images, Bitmap& target);
     void DrawTransformed(const DrawImage& c, const Bitmap& source, Bitmap& target);
     void Draw(const DrawRect& c, Bitmap& target);
     void Draw(const DrawText& c, GlyphAtlas& glyphs, Bitmap& target);
 
     ScaledImageCache cache_;
-    std::vector<Occluder> occluders_;
+    OcclusionMap cover_;
+    std::vector<size_t> runEnds_;  // by the first command of a run of equal blits: past its last
     std::vector<PlacedGlyph> placed_;
 };
 

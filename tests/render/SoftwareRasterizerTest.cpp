@@ -345,3 +345,33 @@ TEST(RasterizerRounded, CornersAndTheRowsBetweenThemAreDrawnAsDefined) {
         EXPECT_EQ(Together(list, {}, Backdrop()).Pixels(), RoundedByDefinition(c, Backdrop()).Pixels());
     }
 }
+
+TEST(RasterizerCover, ALargePictureLeavesOutOnlyWhatLaterOpaqueOnesPaintOver) {
+    // A backdrop, then pictures over parts of it: opaque ones (whose columns it may leave out),
+    // a soft one and one with a clear row (which must let it show). Narrow bars split its rows
+    // into more pieces than are kept apart, so some hidden pixels are drawn anyway.
+    Bitmap solid(8, 8, Bitmap::Rgba(200, 40, 40)), holed = solid, soft = SoftPicture();
+    for (int x = 0; x < 8; ++x) holed.Set(x, 3, Bitmap::Rgba(0, 0, 0, 100));
+    Bitmap backdrop(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            backdrop.Set(x, y, Bitmap::Rgba(static_cast<uint8_t>(x * 16), static_cast<uint8_t>(y * 16), 60));
+    const std::vector<Bitmap> images{backdrop, solid, holed, soft};
+    const auto picture = [](int image, float x, float y, float w, float h) {
+        pt::DrawImage d;
+        d.image = image;
+        d.x = x, d.y = y, d.w = w, d.h = h;
+        return d;
+    };
+    pt::DrawList list;
+    list.Add(picture(0, -3.5f, -2, 130, 904));
+    list.Add(picture(3, 10, 10, 100, 100));  // soft, over the backdrop and under what follows
+    list.Add(picture(1, 30, 40, 70, 300));   // opaque: a hole in the middle of rows
+    list.Add(picture(2, 0, 400, 120, 100));  // opaque but for a band
+    list.Add(picture(3, 20, 600, 90, 90));   // soft: hides nothing
+    for (int bar = 0; bar < 10; ++bar) list.Add(picture(1, 5.0f + 11.0f * static_cast<float>(bar), 0, 5, 900));
+    list.Add(picture(1, 60, 120, 50, 100));  // over an earlier opaque one
+    const Bitmap start = Backdrop(120, 900);
+    const Bitmap inTurn = InTurn(list, images, start);
+    EXPECT_EQ(Together(list, images, start).Pixels(), inTurn.Pixels());
+}
