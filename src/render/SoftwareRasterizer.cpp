@@ -293,17 +293,54 @@ void SoftwareRasterizer::Draw(const DrawRect& c, Bitmap& target) {
         if (inCornerBand) {
             while (a < b && rounded(a)) ++a;
             while (b > a && rounded(b - 1)) --b;
-            const auto corner = [&](int x) {
+            const auto cover = [&](int x) {
                 const float cx = static_cast<float>(x) + 0.5f;
                 const float ox = cx < left + r ? left + r - cx : cx - (right - r);
                 const float oy = cy < top + r ? top + r - cy : cy - (bottom - r);
                 const float d = std::sqrt(ox * ox + oy * oy) - r;
-                const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
-                if (cover > 0) row[x] = Bitmap::Over(Bitmap::Scale(p, static_cast<uint32_t>(cover * 255)), row[x]);
+                return std::clamp(0.5f - d, 0.0f, 1.0f);
             };
-            // The columns that are not rounded are one run: cx grows with x.
-            for (int x = x0; x < a; ++x) corner(x);
-            for (int x = b; x < x1; ++x) corner(x);
+            const auto blend = [&](int x, float k) {
+                row[x] = Bitmap::Over(Bitmap::Scale(p, static_cast<uint32_t>(k * 255)), row[x]);
+            };
+            if (a >= b) {
+                // Every column rounded (the radius fills the box): each pixel on its own.
+                for (int x = x0; x < x1; ++x)
+                    if (const float k = cover(x); k > 0) blend(x, k);
+                continue;
+            }
+            // The cover of a corner's pixels only grows towards the middle columns (every step
+            // of it is monotonic, in floats too): the fully covered ones are found by halving,
+            // join the middle run (a cover of 1 blends as the plain colour), and only the rim
+            // out from them to where the cover reaches 0 is worked out pixel by pixel.
+            int lo = x0, hi = a;
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (cover(mid) >= 1)
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            for (int x = lo - 1; x >= x0; --x) {
+                const float k = cover(x);
+                if (k <= 0) break;
+                blend(x, k);
+            }
+            a = lo;
+            lo = b, hi = x1;
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (cover(mid) >= 1)
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            for (int x = lo; x < x1; ++x) {
+                const float k = cover(x);
+                if (k <= 0) break;
+                blend(x, k);
+            }
+            b = lo;
         }
         if (a >= b) continue;
         if (Bitmap::A(p) == 255)

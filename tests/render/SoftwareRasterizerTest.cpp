@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "render/Bitmap.h"
@@ -308,12 +309,18 @@ TEST(RasterizerCover, WhatALaterOpaquePictureHidesIsLeftOutUnseen) {
 }
 
 // Rounded rectangles, pixel by pixel as defined: a corner pixel covered by its distance to the
-// corner's circle, every other one blended whole.
+// corner's circle, every other one blended whole, shaded from top to bottom when asked.
 Bitmap RoundedByDefinition(const pt::DrawRect& c, Bitmap target) {
     const float r = std::clamp(c.radius, 0.0f, std::min(c.w, c.h) / 2);
     for (int y = std::max(0, pt::ToPixel(c.y)); y < std::min(target.Height(), pt::ToPixel(c.y + c.h)); ++y)
         for (int x = std::max(0, pt::ToPixel(c.x)); x < std::min(target.Width(), pt::ToPixel(c.x + c.w)); ++x) {
-            const pt::Pixel p = Bitmap::Pack(c.color);
+            pt::Color color = c.color;
+            if (c.gradient) {
+                const float t = (static_cast<float>(y) + 0.5f - c.y) / c.h;
+                color = {c.color.r + (c.bottom.r - c.color.r) * t, c.color.g + (c.bottom.g - c.color.g) * t,
+                         c.color.b + (c.bottom.b - c.color.b) * t, c.color.a + (c.bottom.a - c.color.a) * t};
+            }
+            const pt::Pixel p = Bitmap::Pack(color);
             const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
             const bool cornerRow = r > 0 && (cy < c.y + r || cy > c.y + c.h - r);
             if (cornerRow && (cx < c.x + r || cx > c.x + c.w - r)) {
@@ -331,18 +338,21 @@ Bitmap RoundedByDefinition(const pt::DrawRect& c, Bitmap target) {
 }
 
 TEST(RasterizerRounded, CornersAndTheRowsBetweenThemAreDrawnAsDefined) {
-    const pt::DrawRect cases[] = {
-        {2.3f, 1.7f, 17.4f, 12.2f, {0.9f, 0.2f, 0.1f, 1}, 4.5f},     // opaque
-        {2.3f, 1.7f, 17.4f, 12.2f, {0.9f, 0.2f, 0.1f, 0.4f}, 4.5f},  // see-through
-        {-3, -4, 14, 30, {0, 0, 1, 1}, 100},                         // a radius past half: a capsule, clipped
-        {5, 3, 6.6f, 6.6f, {1, 1, 1, 0.8f}, 3.3f},                   // a disc
-        {20, 9, 9, 9, {0.3f, 0.6f, 0.3f, 1}, 0.4f},                  // barely rounded, past the edge
-    };
-    for (const pt::DrawRect& c : cases) {
+    // Rectangles of every shape at fractional places: wide and tall, radii from none to past
+    // half the box, opaque, see-through and shaded, inside and across the target's edges.
+    std::mt19937 random(3);
+    const auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    const Bitmap start = Backdrop(100, 70);
+    for (int i = 0; i < 400; ++i) {
+        pt::DrawRect c;
+        c.x = uniform(-20, 90), c.y = uniform(-20, 60), c.w = uniform(1, 90), c.h = uniform(1, 70);
+        c.radius = i % 7 == 0 ? 100 : uniform(0, 45);
+        c.color = {uniform(0, 1), uniform(0, 1), uniform(0, 1), i % 2 ? 1 : uniform(0.05f, 1)};
+        if (i % 5 == 0) c.gradient = true, c.bottom = {uniform(0, 1), uniform(0, 1), uniform(0, 1), uniform(0.5f, 1)};
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h << " r " << c.radius);
         pt::DrawList list;
         list.Add(c);
-        EXPECT_EQ(Together(list, {}, Backdrop()).Pixels(), RoundedByDefinition(c, Backdrop()).Pixels());
+        ASSERT_EQ(Together(list, {}, start).Pixels(), RoundedByDefinition(c, start).Pixels());
     }
 }
 
