@@ -214,6 +214,56 @@ void StoreSnapshots::Renumber(std::vector<Entry>& entries) const {
     SyncDirectory(dir_);
 }
 
+StoreSnapshots::Found StoreSnapshots::Examine(
+    const std::string& path, const std::function<void(const std::string&, const pt::StoredValue&)>& sink,
+    std::string& why) {
+    why.clear();
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) == 0 && !ec) {
+        why = "an empty file";
+        return Found::NotASnapshot;
+    }
+    std::string detail;
+    // The store's own reading: its file kind, header, layout and full integrity check.
+    switch (pt::SqliteStoreBackend::ForEach(path, sink, detail)) {
+        case pt::SqliteStoreBackend::FileState::Valid:
+            return Found::Snapshot;
+        case pt::SqliteStoreBackend::FileState::Unavailable:
+            why = "cannot be read" + (detail.empty() ? std::string() : ": " + detail);
+            return Found::Unreadable;
+        case pt::SqliteStoreBackend::FileState::Missing:
+            why = "the file is gone";
+            break;
+        case pt::SqliteStoreBackend::FileState::Empty:
+            why = "an SQLite file with nothing in it";
+            break;
+        case pt::SqliteStoreBackend::FileState::Damaged:
+            why = detail.empty() ? "not a store of this game" : detail;
+            break;
+    }
+    return Found::NotASnapshot;
+}
+
+std::string StoreSnapshots::WhyNotASnapshot(const std::string& path) {
+    std::string why;
+    if (Examine(
+            path, [](const std::string&, const pt::StoredValue&) {}, why) != Found::NotASnapshot)
+        return {};
+    return why;
+}
+
+std::vector<StoreSnapshots::Entry> StoreSnapshots::Snapshots(std::vector<NotASnapshot>* rejected) const {
+    std::vector<Entry> real;
+    for (Entry& entry : List()) {
+        std::string why = WhyNotASnapshot(entry.path);
+        if (why.empty())
+            real.push_back(std::move(entry));
+        else if (rejected)
+            rejected->push_back({std::move(entry.path), std::move(why)});
+    }
+    return real;
+}
+
 std::vector<std::string> StoreSnapshots::Ignored() const {
     std::vector<std::string> ignored;
     List(&ignored);
@@ -222,9 +272,16 @@ std::vector<std::string> StoreSnapshots::Ignored() const {
 
 bool StoreSnapshots::Publish(const std::string& tempPath, Reason reason, Entry& made, std::string& error) const {
     std::vector<std::string> ignored;
-    std::vector<Entry> before = List(&ignored);
+    List(&ignored);
     for (const std::string& path : ignored)
         pt::Log::Warn("snapshots", ShownText::Of(path) + " is not a name this game gives its snapshots; left alone");
+    // Only real snapshots set the next number and count among the kept: a file merely named
+    // like one would otherwise push the oldest real ones out at every snapshot.
+    std::vector<NotASnapshot> rejected;
+    std::vector<Entry> before = Snapshots(&rejected);
+    for (const NotASnapshot& file : rejected)
+        pt::Log::Warn("snapshots", ShownText::Of(file.path) + " is not a snapshot of this game (" +
+                                       ShownText::Of(file.why) + "); left alone");
     // Only whole older snapshots are renumbered; the list is complete, the lock held by the caller.
     if (!before.empty() && before.front().sequence >= kMaxSequence) {
         const size_t keep = std::min(before.size(), kKept);
@@ -257,7 +314,16 @@ bool StoreSnapshots::Publish(const std::string& tempPath, Reason reason, Entry& 
     SyncDirectory(dir_);
     made = Entry{sequence, now, reason, target};
 
-    const std::vector<Entry> after = List();
+    // Listed again: another game may have published meanwhile. What was found not to be a
+    // snapshot a moment ago is not read again; a file new since then is.
+    std::vector<Entry> after;
+    for (Entry& entry : List()) {
+        const auto sameFile = [&](const auto& other) { return other.path == entry.path; };
+        const bool known = entry.path == target || std::any_of(before.begin(), before.end(), sameFile);
+        if (std::any_of(rejected.begin(), rejected.end(), sameFile) || (!known && !WhyNotASnapshot(entry.path).empty()))
+            continue;
+        after.push_back(std::move(entry));
+    }
     for (size_t i = kKept; i < after.size(); ++i) unlink(after[i].path.c_str());
     if (after.size() > kKept) SyncDirectory(dir_);
     return true;

@@ -136,6 +136,7 @@ TEST_F(StoreSnapshotsTest, ForgedNamesHideNothingAndNumbersStayInRange) {
         game.reset();
         fs::remove_all(Data());
         Save({{"Gold", StoredValue::Float(7.0f)}});
+        game.reset();  // closed, so the file itself holds the store
         fs::create_directories(SnapshotDir());
         fs::copy_file(Data() + "/settings.db", SnapshotDir() + "/" + c.planted);
         const StoreSnapshots snapshots(Data());
@@ -160,6 +161,34 @@ TEST_F(StoreSnapshotsTest, ForgedNamesHideNothingAndNumbersStayInRange) {
         EXPECT_EQ(snapshots.List().size(), StoreSnapshots::kKept);
         // Left alone, never rotated away.
         EXPECT_EQ(fs::exists(SnapshotDir() + "/" + c.planted), !c.listed);
+    }
+}
+
+// Files merely named as snapshots, with numbers above the real ones: they neither set the next
+// number nor count among the ten kept, so no real snapshot is deleted for them, and they stay.
+TEST_F(StoreSnapshotsTest, FilesThatAreNotSnapshotsPushNoRealOneOut) {
+    fs::create_directories(SnapshotDir());
+    const std::vector<std::string> forged = {"snapshot-900001-20300101T000000Z-hourly.db",
+                                             "snapshot-900002-20300101T000000Z-before-import.db",
+                                             "snapshot-900003-20300101T000000Z-hourly.db"};
+    for (const std::string& name : forged) std::ofstream(SnapshotDir() + "/" + name) << "not a store";
+    const StoreSnapshots snapshots(Data());
+    for (int gold = 1; gold <= 12; ++gold) {
+        Save({{"Gold", StoredValue::Float(static_cast<float>(gold))}});
+        StoreSnapshots::Entry made;
+        std::string error;
+        ASSERT_TRUE(snapshots.Take(Reason::Hourly, made, error)) << error;
+        EXPECT_EQ(made.sequence, static_cast<uint64_t>(gold));
+    }
+    std::vector<StoreSnapshots::NotASnapshot> rejected;
+    const auto real = snapshots.Snapshots(&rejected);
+    ASSERT_EQ(real.size(), StoreSnapshots::kKept);
+    for (size_t i = 0; i < real.size(); ++i)
+        EXPECT_TRUE(Read(real[i].path).at("Gold") == StoredValue::Float(static_cast<float>(12 - i))) << i;
+    ASSERT_EQ(rejected.size(), forged.size());
+    for (size_t i = 0; i < forged.size(); ++i) {
+        EXPECT_EQ(rejected[i].path, SnapshotDir() + "/" + forged[forged.size() - 1 - i]);
+        EXPECT_EQ(rejected[i].why, "file is not a database (SQLite code 26)");
     }
 }
 
