@@ -367,9 +367,9 @@ static void SayIgnored(const std::vector<std::string>& ignored) {
 }
 
 // A file named as a snapshot that is not one is never restored, and never takes a number.
-static void SayRejected(const StoreSnapshots::NotASnapshot& file) {
+static void SayRejected(const std::string& path, const std::string& why) {
     std::fprintf(stderr, "pizza-tower: %s is not a snapshot of this game (%s); skipped, never restored\n",
-                 Shown(file.path).c_str(), Shown(file.why).c_str());
+                 Shown(path).c_str(), Shown(why).c_str());
 }
 
 int SavesCommand::List(const std::string& dataDir) {
@@ -385,7 +385,7 @@ int SavesCommand::List(const std::string& dataDir) {
         const auto found = StoreSnapshots::Examine(
             e.path, [&](const std::string& key, const pt::StoredValue& value) { game.Note(key, value); }, why);
         if (found == StoreSnapshots::Found::NotASnapshot) {
-            SayRejected({e.path, why});
+            SayRejected(e.path, why);
             continue;
         }
         std::printf("%2zu  %s  %-14s  %s\n", ++number, LocalTime(e.takenUtcSeconds).c_str(),
@@ -424,7 +424,7 @@ int SavesCommand::Restore(const std::string& dataDir, std::string_view number) {
             if (notOne.empty())
                 ++counted;
             else
-                SayRejected({e.path, notOne});
+                SayRejected(e.path, notOne);
             continue;
         }
         // Anew for each candidate: one that failed half way may have left rows behind.
@@ -447,7 +447,7 @@ int SavesCommand::Restore(const std::string& dataDir, std::string_view number) {
             chosen = &e;
             break;
         }
-        SayRejected({e.path, why});
+        SayRejected(e.path, why);
     }
     if (!chosen)
         return Fail("restore: there is no snapshot " + std::to_string(*n) + "; saves list shows " +

@@ -111,6 +111,38 @@ void SyncDirectory(const std::string& dir) {
     close(fd);
 }
 
+// An SQLite file's first 100 bytes are its header: the magic text at 0, the user version (the
+// store's format version) at 60 and the application id at 68.
+constexpr size_t kHeaderSize = 100;
+
+std::string Header(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    char bytes[kHeaderSize];
+    const ssize_t got = pread(fd, bytes, sizeof bytes, 0);
+    close(fd);
+    return got > 0 ? std::string(bytes, static_cast<size_t>(got)) : std::string();
+}
+
+bool SameStore(const std::string& header, const std::string& ours) {
+    if (header.size() < kHeaderSize || ours.size() < kHeaderSize) return false;
+    return header.compare(0, 16, ours, 0, 16) == 0 && header.compare(60, 4, ours, 60, 4) == 0 &&
+           header.compare(68, 4, ours, 68, 4) == 0;
+}
+
+// The entries whose file has the header `ours` has; the paths of the others go to `strangers`.
+std::vector<StoreSnapshots::Entry> OfOurStore(std::vector<StoreSnapshots::Entry> entries, const std::string& ours,
+                                              std::vector<std::string>* strangers) {
+    std::vector<StoreSnapshots::Entry> kept;
+    for (StoreSnapshots::Entry& entry : entries) {
+        if (SameStore(Header(entry.path), ours))
+            kept.push_back(std::move(entry));
+        else if (strangers)
+            strangers->push_back(std::move(entry.path));
+    }
+    return kept;
+}
+
 }  // namespace
 
 StoreSnapshots::StoreSnapshots(const std::string& dataDir)
@@ -252,18 +284,6 @@ std::string StoreSnapshots::WhyNotASnapshot(const std::string& path) {
     return why;
 }
 
-std::vector<StoreSnapshots::Entry> StoreSnapshots::Snapshots(std::vector<NotASnapshot>* rejected) const {
-    std::vector<Entry> real;
-    for (Entry& entry : List()) {
-        std::string why = WhyNotASnapshot(entry.path);
-        if (why.empty())
-            real.push_back(std::move(entry));
-        else if (rejected)
-            rejected->push_back({std::move(entry.path), std::move(why)});
-    }
-    return real;
-}
-
 std::vector<std::string> StoreSnapshots::Ignored() const {
     std::vector<std::string> ignored;
     List(&ignored);
@@ -275,13 +295,16 @@ bool StoreSnapshots::Publish(const std::string& tempPath, Reason reason, Entry& 
     List(&ignored);
     for (const std::string& path : ignored)
         pt::Log::Warn("snapshots", ShownText::Of(path) + " is not a name this game gives its snapshots; left alone");
-    // Only real snapshots set the next number and count among the kept: a file merely named
-    // like one would otherwise push the oldest real ones out at every snapshot.
-    std::vector<NotASnapshot> rejected;
-    std::vector<Entry> before = Snapshots(&rejected);
-    for (const NotASnapshot& file : rejected)
-        pt::Log::Warn("snapshots", ShownText::Of(file.path) + " is not a snapshot of this game (" +
-                                       ShownText::Of(file.why) + "); left alone");
+    // Only snapshots set the next number and count among the kept: a file merely named like
+    // one would otherwise push the oldest real ones out at every snapshot. Told by the header
+    // the copy just made has (see the class comment).
+    const std::string ours = Header(tempPath);
+    std::vector<std::string> strangers;
+    std::vector<Entry> before = OfOurStore(List(), ours, &strangers);
+    for (const std::string& path : strangers)
+        pt::Log::Warn("snapshots", ShownText::Of(path) +
+                                       " is not a snapshot of this game (its header is not our "
+                                       "store's); left alone");
     // Only whole older snapshots are renumbered; the list is complete, the lock held by the caller.
     if (!before.empty() && before.front().sequence >= kMaxSequence) {
         const size_t keep = std::min(before.size(), kKept);
@@ -314,16 +337,8 @@ bool StoreSnapshots::Publish(const std::string& tempPath, Reason reason, Entry& 
     SyncDirectory(dir_);
     made = Entry{sequence, now, reason, target};
 
-    // Listed again: another game may have published meanwhile. What was found not to be a
-    // snapshot a moment ago is not read again; a file new since then is.
-    std::vector<Entry> after;
-    for (Entry& entry : List()) {
-        const auto sameFile = [&](const auto& other) { return other.path == entry.path; };
-        const bool known = entry.path == target || std::any_of(before.begin(), before.end(), sameFile);
-        if (std::any_of(rejected.begin(), rejected.end(), sameFile) || (!known && !WhyNotASnapshot(entry.path).empty()))
-            continue;
-        after.push_back(std::move(entry));
-    }
+    // Listed again: another game may have published meanwhile.
+    const std::vector<Entry> after = OfOurStore(List(), ours, nullptr);
     for (size_t i = kKept; i < after.size(); ++i) unlink(after[i].path.c_str());
     if (after.size() > kKept) SyncDirectory(dir_);
     return true;

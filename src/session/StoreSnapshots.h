@@ -24,9 +24,15 @@ class StoreSnapshotJob;
 //
 // A name alone proves nothing: anyone can put a file called snapshot-000042-....db in the
 // folder. A snapshot is a file of that name that opens as the game's own store and passes
-// its integrity check (the checks the game makes of its store at every start). Any other
-// file of that name is not numbered, never restored, never counted among the kept ten
-// (so it cannot push a real one out) and never deleted: each one is named in one line.
+// its integrity check (the checks the game makes of its store at every start), and listing
+// and restoring read each one through to see. Any other file of that name is not numbered,
+// never restored, never counted among the kept ten (so it cannot push a real one out) and
+// never deleted: each one is named in one line. Publishing a new snapshot, which the game does
+// inside a frame, tells them apart by their SQLite header alone (the magic text, our format
+// version and application id, as the copy just made has them): reading ten snapshots of a
+// 64 MB store through would stall that frame for seconds. So a damaged snapshot of ours still
+// ages out among the ten, while random bytes, another program's SQLite file or an empty file
+// never count.
 //
 // Lives in app/, not platform/: the browser build compiles every platform file and has
 // neither SQLite nor file locks.
@@ -45,11 +51,6 @@ public:
         Reason reason = Reason::Hourly;
         std::string path;
     };
-    // A file named as a snapshot that is not one, and why.
-    struct NotASnapshot {
-        std::string path;
-        std::string why;
-    };
 
     explicit StoreSnapshots(const std::string& dataDir);
 
@@ -60,9 +61,6 @@ public:
     // like snapshots but are not named as the game names its own.
     std::vector<Entry> List(std::vector<std::string>* ignored = nullptr) const;
     std::vector<std::string> Ignored() const;
-    // The listed ones that are snapshots (see above), newest first; the others go to `rejected`.
-    // Each file is read through once, row by row: a store of any size takes a row's memory.
-    std::vector<Entry> Snapshots(std::vector<NotASnapshot>* rejected = nullptr) const;
     // Why the file at `path` is not a snapshot of this game; empty when it is one (also when
     // it cannot be read just now: an I/O error or a lock says nothing about what it is).
     static std::string WhyNotASnapshot(const std::string& path);

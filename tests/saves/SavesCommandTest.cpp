@@ -308,9 +308,13 @@ TEST_F(SavesCommandTest, AFileNamedAsASnapshotIsRestoredOnlyIfItIsOne) {
 
     const ProcessResult restored = Saves({"restore", "1"});
     ASSERT_EQ(restored.exitCode, 0) << restored.err;
-    // Said again as the game it replaced is kept: those files are no reason to drop a real one.
-    EXPECT_TRUE(restored.err.starts_with(said)) << restored.err;
-    EXPECT_EQ(Lines(restored.err).size(), 2 * forged.size()) << restored.err;
+    // Keeping the game it replaced tells them by their header: the cut copy has ours, and
+    // ages out among the ten; the other three are named again and left alone.
+    std::string kept;
+    for (size_t i = forged.size() - 1; i-- > 0;)
+        kept +=
+            "snapshots: " + paths[i] + " is not a snapshot of this game (its header is not our store's); left alone\n";
+    EXPECT_EQ(restored.err, said + kept);
     EXPECT_TRUE(restored.out.starts_with("restored snapshot 1, taken ")) << restored.out;
     EXPECT_TRUE(Stored(Db()) == (StoredValues{{"Gold", StoredValue::Float(1)}}));
     // Now the game it replaced and the one restored; the forged files are as they were.
