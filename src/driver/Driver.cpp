@@ -320,6 +320,7 @@ bool Driver::Call(const Words& w, std::string& error) {
             const auto wide = WordParser::Double(w[i].text);
             if (!wide) return false;
             if (outOfRange.empty()) outOfRange = error;
+            error.clear();
             v = *wide;
         }
         args.push_back(std::move(v));
