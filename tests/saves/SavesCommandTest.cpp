@@ -268,7 +268,7 @@ TEST_F(SavesCommandTest, AFileNamedAsASnapshotIsRestoredOnlyIfItIsOne) {
     Seed({{"Gold", StoredValue::Float(1)}});
     Snapshot();
     const std::string real = Snapshots().at(0);
-    std::string foreignDb = File("other.db");
+    const std::string foreignDb = File("other.db");
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(foreignDb.c_str(), &db), SQLITE_OK);
