@@ -139,7 +139,13 @@ void BM_DrawLateTower(benchmark::State& state) {
     for (const auto& floor : manager.Shafts())
         while (floor->Chefs().size() < 3) floor->createChef();
     Elevetor* elevator = engine.FindObjectOfType<Elevetor>();
-    while (static_cast<int>(elevator->Chefs().size()) < state.range(0)) elevator->CreateDelivery();
+    // Hired all at once, the men walk in step; hired a frame apart, as a long game hires them
+    // over hours, they spread along the way and few pictures lie exactly on one another.
+    const bool spread = state.range(1) != 0;
+    while (static_cast<int>(elevator->Chefs().size()) < state.range(0)) {
+        elevator->CreateDelivery();
+        if (spread) engine.RunFrame();
+    }
     for (int i = 0; i < 720; ++i) engine.RunFrame();  // every new man under way
     pt::GameView view;
     for (int i = 0; i < 10; ++i) {
@@ -164,6 +170,6 @@ void BM_DrawLateTower(benchmark::State& state) {
     state.counters["men"] = static_cast<double>(elevator->Chefs().size());
     state.counters["draw_commands"] = static_cast<double>(view.LastDrawList().Size());
 }
-BENCHMARK(BM_DrawLateTower)->Arg(2500)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawLateTower)->ArgNames({"men", "spread"})->Args({2500, 0})->Args({2500, 1})->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
