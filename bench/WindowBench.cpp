@@ -170,6 +170,11 @@ void BM_DrawLateTower(benchmark::State& state) {
     state.counters["men"] = static_cast<double>(elevator->Chefs().size());
     state.counters["draw_commands"] = static_cast<double>(view.LastDrawList().Size());
 }
-BENCHMARK(BM_DrawLateTower)->ArgNames({"men", "spread"})->Args({2500, 0})->Args({2500, 1})->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawLateTower)
+    ->ArgNames({"men", "spread"})
+    ->Args({2500, 0})
+    ->Args({2500, 1})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -121,6 +121,15 @@ const ScaledImage& ScaledImageCache::Get(int id, const Bitmap& source, int width
             span.end = end;
             span.opaque = first < end;
             for (int x = first; x < end && span.opaque; ++x) span.opaque = Bitmap::A(row[x]) == 255;
+            for (int x = first; x < end;) {
+                if (Bitmap::A(row[x]) != 255) {
+                    ++x;
+                    continue;
+                }
+                const int solid = x;
+                while (x < end && Bitmap::A(row[x]) == 255) ++x;
+                if (x - solid > span.solidEnd - span.solidFirst) span.solidFirst = solid, span.solidEnd = x;
+            }
             entry.rows[static_cast<size_t>(y)] = span;
         }
         bytes_ += entry.pixels.Pixels().size() * sizeof(Pixel);

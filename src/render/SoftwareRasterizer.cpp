@@ -16,8 +16,10 @@ constexpr Color kWhite{1, 1, 1, 1};
 // Sizes a resampled copy may have; larger (or rotated) pictures are sampled directly.
 constexpr int64_t kMaxCachedPixels = 4096ll * 4096ll;
 
-// Smaller opaque pictures rarely hide a whole command; looking for them would cost more.
-constexpr int64_t kMinOccluderPixels = 64ll * 64ll;
+// Smaller opaque pictures rarely split what they hide into pieces, and the row cover trims
+// them already; keeping them in the occlusion map too would cost more than it saves (2,500
+// delivery men would each be looked through for every other).
+constexpr int64_t kMinOccluderPixels = 128ll * 128ll;
 
 }  // namespace
 
@@ -51,7 +53,7 @@ void SoftwareRasterizer::RenderList(const DrawList& list, std::span<const Bitmap
             assert(end > i && "rasterizer: a run of blits was not measured ahead");
             const int times = static_cast<int>(end - i);
             i = end - 1;
-            if (!cover_.Hides(Footprint(blit, target), i)) Draw(blit, times, i, target);
+            if (crowdStart_[i] != kHidden && !cover_.Hides(Footprint(blit, target), i)) Draw(blit, times, i, target);
         } else if (const auto* rect = std::get_if<DrawRect>(&command)) {
             if (!cover_.Hides(Footprint(*rect, target), i)) Draw(*rect, target);
         } else if (const auto* text = std::get_if<DrawText>(&command)) {
@@ -85,6 +87,7 @@ OcclusionMap::Box SoftwareRasterizer::Footprint(const DrawRect& c, const Bitmap&
 void SoftwareRasterizer::FindOccluders(const std::vector<DrawCommand>& commands, std::span<const Bitmap> images,
                                        const Bitmap& target) {
     cover_.Clear();
+    drawn_.clear();
     runEnds_.assign(commands.size(), 0);
     for (size_t i = 0; i < commands.size(); ++i) {
         if (const auto* image = std::get_if<DrawImage>(&commands[i])) {
@@ -93,6 +96,7 @@ void SoftwareRasterizer::FindOccluders(const std::vector<DrawCommand>& commands,
             // Of a crowd's copies only the last can hide anything outside the crowd.
             const size_t first = i;
             i = (runEnds_[first] = EndOfRun(commands, i, blit, images, target)) - 1;
+            drawn_.push_back({i, blit, {}});
             if (blit.tinted && Bitmap::A(blit.tint) != 255) continue;
             const Box box = Footprint(blit, target);
             if (box.Area() < kMinOccluderPixels) continue;
@@ -109,11 +113,50 @@ void SoftwareRasterizer::FindOccluders(const std::vector<DrawCommand>& commands,
             // Square and opaque from top to bottom: every pixel of it is replaced.
             const bool solid = rect->color.a >= 1 && (!rect->gradient || rect->bottom.a >= 1);
             const Box box = Footprint(*rect, target);
-            if (!solid || rect->radius > 0 || box.Area() < kMinOccluderPixels) continue;
+            if (!solid || rect->radius > 0 || box.Empty()) continue;
+            drawn_.push_back({i, {}, box});
+            if (box.Area() < kMinOccluderPixels) continue;
             cover_.Begin(i, box.y0);
             for (int y = box.y0; y < box.y1; ++y) cover_.AddRow({box.x0, box.x1});
             cover_.End();
         }
+    }
+    FindCrowdCover(target);
+}
+
+void SoftwareRasterizer::FindCrowdCover(const Bitmap& target) {
+    crowd_.Reset(target.Height());
+    crowdStart_.assign(runEnds_.size(), kAllRows);
+    crowdRuns_.clear();
+    for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it) {
+        if (!it->solid.Empty()) {
+            for (int y = it->solid.y0; y < it->solid.y1; ++y) crowd_.Add(y, {it->solid.x0, it->solid.x1});
+            continue;
+        }
+        const Blit& blit = it->blit;
+        const Box box = Footprint(blit, target);
+        if (box.Empty()) continue;
+        const ScaledImage& scaled = Scaled(blit);
+        const bool opaque = !blit.tinted || Bitmap::A(blit.tint) == 255;
+        const auto start = static_cast<uint32_t>(crowdRuns_.size());
+        bool any = false;
+        for (int y = box.y0; y < box.y1; ++y) {
+            const ScaledImage::Span& span = scaled.rows[static_cast<size_t>(SourceRow(blit, y))];
+            const OcclusionMap::Run painted{std::max(box.x0, blit.x0 + span.first),
+                                            std::min(box.x1, blit.x0 + span.end)};
+            if (painted.first >= painted.end) {
+                crowdRuns_.push_back(painted);
+                continue;
+            }
+            const OcclusionMap::Run shown = crowd_.Uncovered(y, painted);
+            crowdRuns_.push_back(shown);
+            // What is all covered already covers nothing new.
+            if (shown.first >= shown.end) continue;
+            any = true;
+            if (opaque)
+                crowd_.Add(y, {std::max(box.x0, blit.x0 + span.solidFirst), std::min(box.x1, blit.x0 + span.solidEnd)});
+        }
+        crowdStart_[it->index] = any ? start : kHidden;
     }
 }
 
@@ -173,10 +216,13 @@ void SoftwareRasterizer::Draw(const Blit& blit, int times, size_t index, Bitmap&
         cover_.Select(box, index);
         trim = cover_.AnySelected();
     }
+    const uint32_t crowd = crowdStart_[index];
     for (int y = box.y0; y < box.y1; ++y) {
         const int sy = SourceRow(blit, y);
         const ScaledImage::Span& span = scaled.rows[static_cast<size_t>(sy)];
-        const OcclusionMap::Run painted{std::max(box.x0, x0 + span.first), std::min(box.x1, x0 + span.end)};
+        const OcclusionMap::Run painted =
+            crowd == kAllRows ? OcclusionMap::Run{std::max(box.x0, x0 + span.first), std::min(box.x1, x0 + span.end)}
+                              : crowdRuns_[crowd + static_cast<size_t>(y - box.y0)];
         if (painted.first >= painted.end) continue;
         const Pixel* srcRow = scaled.pixels.Row(sy) - x0;
         Pixel* dstRow = target.Row(y);

@@ -1,12 +1,14 @@
 // Draws a DrawList into an RGBA Bitmap on the CPU: the window, screenshots and the browser share its pixels.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "render/Bitmap.h"
 #include "render/DrawList.h"
 #include "render/GlyphAtlas.h"
 #include "render/OcclusionMap.h"
+#include "render/RowCover.h"
 #include "render/ScaledImageCache.h"
 #include "render/TextPlacement.h"
 
@@ -64,6 +66,9 @@ private:
     static Box Footprint(const Blit& blit, const Bitmap& target);
     static Box Footprint(const DrawRect& c, const Bitmap& target);
     void FindOccluders(const std::vector<DrawCommand>& commands, std::span<const Bitmap> images, const Bitmap& target);
+    // From the list's end back: for each small picture, the run of each of its rows that no
+    // later opaque picture or rectangle paints over.
+    void FindCrowdCover(const Bitmap& target);
 
     void DrawUnprepared(const DrawImage& c, std::span<const Bitmap> images, Bitmap& target);
     void DrawTransformed(const DrawImage& c, const Bitmap& source, Bitmap& target);
@@ -73,6 +78,19 @@ private:
     ScaledImageCache cache_;
     OcclusionMap cover_;
     std::vector<size_t> runEnds_;  // by the first command of a run of equal blits: past its last
+    // What FindOccluders met, in list order: the last command of each run of equal blits, and
+    // the opaque rectangles (a blit that is left empty).
+    struct Drawn {
+        size_t index = 0;
+        Blit blit;
+        Box solid;
+    };
+    std::vector<Drawn> drawn_;
+    RowCover crowd_;
+    // By the last command of a small blit's run: its first row in crowdRuns_, or one of these.
+    static constexpr uint32_t kAllRows = 0xFFFFFFFFu, kHidden = 0xFFFFFFFEu;
+    std::vector<uint32_t> crowdStart_;
+    std::vector<OcclusionMap::Run> crowdRuns_;
     std::vector<PlacedGlyph> placed_;
 };
 

@@ -90,13 +90,19 @@ TEST_F(TowerPicture, UnknownPicturesStillShow) {
     EXPECT_GT(Colours(tile), 3u);
 }
 
-TEST_F(TowerPicture, ACrowdOfMenDrawsAsItsListDrawnCommandByCommand) {
-    // Men hired in one frame walk in step, so the list holds one picture many times over one
-    // place, over a backdrop that hides the sky: the frame must be what drawing each command
-    // on its own over a black screen gives, with nothing folded or left out.
+// Men hired in one frame walk in step, so the list holds one picture many times over one
+// place; hired a frame apart they spread along the way and hide one another in part. Either
+// way, over a backdrop that hides the sky, the frame must be what drawing each command on its
+// own over a black screen gives, with nothing folded or left out that shows.
+class CrowdPicture : public TowerPicture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CrowdPicture, DrawsAsItsListDrawnCommandByCommand) {
     Elevetor* elevator = t.engine.FindObjectOfType<Elevetor>();
     ASSERT_NE(elevator, nullptr);
-    for (int i = 0; i < 40; ++i) elevator->CreateDelivery();
+    for (int i = 0; i < 40; ++i) {
+        elevator->CreateDelivery();
+        t.Frames(GetParam());
+    }
     for (int frame = 0; frame < 90; frame += 30) {
         t.Frames(30);
         const pt::Bitmap& drawn = view.Render(t.engine);
@@ -110,6 +116,9 @@ TEST_F(TowerPicture, ACrowdOfMenDrawsAsItsListDrawnCommandByCommand) {
         ASSERT_EQ(drawn.Pixels(), inTurn.Pixels()) << "after " << frame + 30 << " frames";
     }
 }
+
+// Frames between two hires: 0 in step, then a few spreads.
+INSTANTIATE_TEST_SUITE_P(Hires, CrowdPicture, ::testing::Values(0, 1, 7));
 
 TEST(ProceduralArt, KnowsEveryListedName) {
     pt::GameView view;
