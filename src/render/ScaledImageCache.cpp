@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 
 namespace pt {
 namespace {
@@ -10,33 +11,45 @@ namespace {
 constexpr size_t kBudgetBytes = 96u << 20;
 constexpr uint64_t kKeepFrames = 90;
 
-struct Tap {
-    int index;
-    float weight;
+// A pixel's red, green, blue and alpha, summed four at a time (a SIMD register where there is one).
+using Channels = float __attribute__((vector_size(16)));
+using Pair = float __attribute__((vector_size(8)));
+
+// For each destination coordinate, the source pixels it averages and their weights: one
+// flat list, destination d's taps at [first[d], first[d + 1]).
+struct Taps {
+    std::vector<int> index;
+    std::vector<float> weight;
+    std::vector<size_t> first;
 };
 
-// For each destination coordinate, the source pixels it averages and their weights.
-std::vector<std::vector<Tap>> Weights(int sourceSize, int destSize) {
-    std::vector<std::vector<Tap>> out(static_cast<size_t>(destSize));
+Taps Weights(int sourceSize, int destSize) {
+    Taps out;
+    out.first.reserve(static_cast<size_t>(destSize) + 1);
     const float ratio = static_cast<float>(sourceSize) / static_cast<float>(destSize);
     const float radius = std::max(1.0f, ratio);
     for (int d = 0; d < destSize; ++d) {
+        const size_t begin = out.index.size();
+        out.first.push_back(begin);
         const float centre = (static_cast<float>(d) + 0.5f) * ratio - 0.5f;
         const int lo = static_cast<int>(std::floor(centre - radius)) + 1;
         const int hi = static_cast<int>(std::ceil(centre + radius)) - 1;
         float total = 0;
-        auto& taps = out[static_cast<size_t>(d)];
         for (int s = lo; s <= hi; ++s) {
             const float w = 1.0f - std::fabs(static_cast<float>(s) - centre) / radius;
             if (w <= 0) continue;
-            taps.push_back({std::clamp(s, 0, sourceSize - 1), w});
+            out.index.push_back(std::clamp(s, 0, sourceSize - 1));
+            out.weight.push_back(w);
             total += w;
         }
-        if (taps.empty())
-            taps.push_back({std::clamp(static_cast<int>(std::lround(centre)), 0, sourceSize - 1), 1});
-        else
-            for (Tap& t : taps) t.weight /= total;
+        if (out.index.size() == begin) {
+            out.index.push_back(std::clamp(static_cast<int>(std::lround(centre)), 0, sourceSize - 1));
+            out.weight.push_back(1);
+        } else {
+            for (size_t i = begin; i < out.index.size(); ++i) out.weight[i] /= total;
+        }
     }
+    out.first.push_back(out.index.size());
     return out;
 }
 
@@ -46,55 +59,103 @@ Bitmap ScaledImageCache::Resample(const Bitmap& source, int width, int height) {
     if (width == source.Width() && height == source.Height() && !source.Empty()) {
         // At its own size every pixel is its one tap of weight 1, so the filter below would
         // only copy it (and clamp colour to alpha); the backdrops drawn at their painted size
-        // (the sky, the splash) are the largest pictures, and this spares their first frame.
+        // (the sky) are the largest pictures, and this spares their first frame.
         Bitmap out = source;
         for (Pixel& p : out.Pixels()) {
+            // No channel exceeds an opaque pixel's alpha: most of a backdrop is left as it is.
             const uint8_t a = Bitmap::A(p);
+            if (a == 255) continue;
             p = Bitmap::Rgba(std::min(Bitmap::R(p), a), std::min(Bitmap::G(p), a), std::min(Bitmap::B(p), a), a);
         }
         return out;
     }
     Bitmap out(width, height);
     if (source.Empty() || out.Empty()) return out;
-    const auto wx = Weights(source.Width(), width);
-    const auto wy = Weights(source.Height(), height);
-    // Horizontal pass into floats, then vertical.
-    std::vector<float> mid(static_cast<size_t>(width) * static_cast<size_t>(source.Height()) * 4);
+    const Taps wx = Weights(source.Width(), width);
+    const Taps wy = Weights(source.Height(), height);
+    // Horizontal pass into floats, then vertical, the four channels of a pixel as one vector
+    // (each lane summed in the same order as channel by channel, so the same bits). Every
+    // cell is written before it is read, so the buffer is left uninitialised: zeroing it was a
+    // large part of a first frame's resampling in the browser.
+    const size_t midSize = static_cast<size_t>(width) * static_cast<size_t>(source.Height());
+    const std::unique_ptr<Channels[]> mid(new Channels[midSize]);
+    const std::unique_ptr<Channels[]> sourceRow(new Channels[static_cast<size_t>(source.Width())]);
+    // Per source row, the destination columns whose taps reach a painted pixel: the rest of
+    // the row is zero, as the sums of weighted zeros are. Pictures are mostly transparent
+    // around their shape (a logo, a character), so the passes skip that.
+    std::vector<int> midFirst(static_cast<size_t>(source.Height())), midEnd(static_cast<size_t>(source.Height()));
+    const Channels zero{0, 0, 0, 0};
     for (int y = 0; y < source.Height(); ++y) {
         const Pixel* row = source.Row(y);
-        float* m = &mid[static_cast<size_t>(y) * static_cast<size_t>(width) * 4];
-        for (int x = 0; x < width; ++x) {
-            float r = 0, g = 0, b = 0, a = 0;
-            for (const Tap& t : wx[static_cast<size_t>(x)]) {
-                const Pixel p = row[t.index];
-                r += t.weight * static_cast<float>(Bitmap::R(p)), g += t.weight * static_cast<float>(Bitmap::G(p)),
-                    b += t.weight * static_cast<float>(Bitmap::B(p)), a += t.weight * static_cast<float>(Bitmap::A(p));
-            }
-            float* cell = m + static_cast<ptrdiff_t>(x) * 4;
-            cell[0] = r, cell[1] = g, cell[2] = b, cell[3] = a;
+        Channels* m = &mid[static_cast<size_t>(y) * static_cast<size_t>(width)];
+        int first = 0, end = source.Width();
+        while (first < end && row[first] == 0) ++first;
+        while (end > first && row[end - 1] == 0) --end;
+        int firstX = width, endX = 0;
+        for (int x = first; x < end; ++x) {
+            const Pixel p = row[x];
+            sourceRow[static_cast<size_t>(x)] =
+                Channels{static_cast<float>(Bitmap::R(p)), static_cast<float>(Bitmap::G(p)),
+                         static_cast<float>(Bitmap::B(p)), static_cast<float>(Bitmap::A(p))};
         }
+        for (int x = 0; x < width; ++x) {
+            const size_t tapsBegin = wx.first[static_cast<size_t>(x)], tapsEnd = wx.first[static_cast<size_t>(x) + 1];
+            // Taps run left to right, so the first and last bound them.
+            if (first >= end || wx.index[tapsEnd - 1] < first || wx.index[tapsBegin] >= end) {
+                m[x] = zero;
+                continue;
+            }
+            Channels sum = zero;
+            for (size_t t = tapsBegin; t < tapsEnd; ++t) {
+                const int i = wx.index[t];
+                const float w = wx.weight[t];
+                sum += Channels{w, w, w, w} * (i >= first && i < end ? sourceRow[static_cast<size_t>(i)] : zero);
+            }
+            m[x] = sum;
+            firstX = std::min(firstX, x);
+            endX = x + 1;
+        }
+        midFirst[static_cast<size_t>(y)] = firstX;
+        midEnd[static_cast<size_t>(y)] = endX;
     }
-    // std::lround, clamped to a byte, without its library call per channel (in the browser's
-    // module that call was most of a first frame). In double, v + 0.5 is exact, so the
-    // truncation rounds halves away from zero as lround does.
-    const auto byte = [](float v) -> uint8_t {
-        if (!(v > 0)) return 0;
-        if (v >= 255) return 255;
-        // NOLINTNEXTLINE(bugprone-incorrect-roundings): positive, and exact in double, as said above
-        return static_cast<uint8_t>(static_cast<int>(static_cast<double>(v) + 0.5));
+    // std::lround of each channel, clamped to a byte, four at a time and without its library
+    // call (in the browser's module that call was most of a first frame). Clamped first (and
+    // NaN to 0), then in double, where v + 0.5 is exact, so the truncation rounds halves away
+    // from zero as lround does.
+    const auto bytes = [](Channels v) -> Pixel {
+        v = v > 0 ? v : Channels{0, 0, 0, 0};
+        v = v < 255 ? v : Channels{255, 255, 255, 255};
+        using Doubles = double __attribute__((vector_size(16)));
+        using Ints = int32_t __attribute__((vector_size(8)));
+        const Doubles half{0.5, 0.5};
+        const Ints rg = __builtin_convertvector(__builtin_convertvector((Pair{v[0], v[1]}), Doubles) + half, Ints);
+        const Ints ba = __builtin_convertvector(__builtin_convertvector((Pair{v[2], v[3]}), Doubles) + half, Ints);
+        const auto a = static_cast<uint8_t>(ba[1]);
+        // Premultiplied channels never exceed alpha, also after rounding.
+        return Bitmap::Rgba(std::min(static_cast<uint8_t>(rg[0]), a), std::min(static_cast<uint8_t>(rg[1]), a),
+                            std::min(static_cast<uint8_t>(ba[0]), a), a);
     };
+    std::vector<const Channels*> tapRows;
     for (int y = 0; y < height; ++y) {
         Pixel* row = out.Row(y);
-        for (int x = 0; x < width; ++x) {
-            float r = 0, g = 0, b = 0, a = 0;
-            for (const Tap& t : wy[static_cast<size_t>(y)]) {
-                const float* m =
-                    &mid[(static_cast<size_t>(t.index) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
-                r += t.weight * m[0], g += t.weight * m[1], b += t.weight * m[2], a += t.weight * m[3];
+        const size_t tapsBegin = wy.first[static_cast<size_t>(y)], tapsEnd = wy.first[static_cast<size_t>(y) + 1];
+        // Outside the rows' painted columns every sum is zero, which the new picture holds already.
+        int first = width, end = 0;
+        tapRows.clear();
+        for (size_t t = tapsBegin; t < tapsEnd; ++t) {
+            const auto sourceY = static_cast<size_t>(wy.index[t]);
+            first = std::min(first, midFirst[sourceY]);
+            end = std::max(end, midEnd[sourceY]);
+            tapRows.push_back(&mid[sourceY * static_cast<size_t>(width)]);
+        }
+        const float* weights = &wy.weight[tapsBegin];
+        for (int x = first; x < end; ++x) {
+            Channels sum = zero;
+            for (size_t t = 0; t < tapRows.size(); ++t) {
+                const float w = weights[t];
+                sum += Channels{w, w, w, w} * tapRows[t][x];
             }
-            const uint8_t ab = byte(a);
-            // Premultiplied channels never exceed alpha, also after rounding.
-            row[x] = Bitmap::Rgba(std::min(byte(r), ab), std::min(byte(g), ab), std::min(byte(b), ab), ab);
+            row[x] = bytes(sum);
         }
     }
     return out;
