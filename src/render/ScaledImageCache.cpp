@@ -13,7 +13,6 @@ constexpr uint64_t kKeepFrames = 90;
 
 // A pixel's red, green, blue and alpha, summed four at a time (a SIMD register where there is one).
 using Channels = float __attribute__((vector_size(16)));
-using Pair = float __attribute__((vector_size(8)));
 
 // For each destination coordinate, the source pixels it averages and their weights: one
 // flat list, destination d's taps at [first[d], first[d + 1]).
@@ -85,6 +84,11 @@ Bitmap ScaledImageCache::Resample(const Bitmap& source, int width, int height) {
     // around their shape (a logo, a character), so the passes skip that.
     std::vector<int> midFirst(static_cast<size_t>(source.Height())), midEnd(static_cast<size_t>(source.Height()));
     const Channels zero{0, 0, 0, 0};
+    // How far apart a column's first and last taps lie, at most.
+    int reach = 0;
+    for (int x = 0; x < width; ++x)
+        reach = std::max(
+            reach, wx.index[wx.first[static_cast<size_t>(x) + 1] - 1] - wx.index[wx.first[static_cast<size_t>(x)]] + 1);
     for (int y = 0; y < source.Height(); ++y) {
         const Pixel* row = source.Row(y);
         Channels* m = &mid[static_cast<size_t>(y) * static_cast<size_t>(width)];
@@ -98,6 +102,10 @@ Bitmap ScaledImageCache::Resample(const Bitmap& source, int width, int height) {
                 Channels{static_cast<float>(Bitmap::R(p)), static_cast<float>(Bitmap::G(p)),
                          static_cast<float>(Bitmap::B(p)), static_cast<float>(Bitmap::A(p))};
         }
+        // The zeros a column reaching into the span may also tap, on either side of it.
+        Channels* const converted = sourceRow.get();
+        std::fill(converted + std::max(0, first - reach), converted + first, zero);
+        std::fill(converted + end, converted + std::min(source.Width(), end + reach), zero);
         for (int x = 0; x < width; ++x) {
             const size_t tapsBegin = wx.first[static_cast<size_t>(x)], tapsEnd = wx.first[static_cast<size_t>(x) + 1];
             // Taps run left to right, so the first and last bound them.
@@ -107,9 +115,8 @@ Bitmap ScaledImageCache::Resample(const Bitmap& source, int width, int height) {
             }
             Channels sum = zero;
             for (size_t t = tapsBegin; t < tapsEnd; ++t) {
-                const int i = wx.index[t];
                 const float w = wx.weight[t];
-                sum += Channels{w, w, w, w} * (i >= first && i < end ? sourceRow[static_cast<size_t>(i)] : zero);
+                sum += Channels{w, w, w, w} * sourceRow[static_cast<size_t>(wx.index[t])];
             }
             m[x] = sum;
             firstX = std::min(firstX, x);
@@ -118,22 +125,19 @@ Bitmap ScaledImageCache::Resample(const Bitmap& source, int width, int height) {
         midFirst[static_cast<size_t>(y)] = firstX;
         midEnd[static_cast<size_t>(y)] = endX;
     }
-    // std::lround of each channel, clamped to a byte, four at a time and without its library
-    // call (in the browser's module that call was most of a first frame). Clamped first (and
-    // NaN to 0), then in double, where v + 0.5 is exact, so the truncation rounds halves away
-    // from zero as lround does.
-    const auto bytes = [](Channels v) -> Pixel {
-        v = v > 0 ? v : Channels{0, 0, 0, 0};
-        v = v < 255 ? v : Channels{255, 255, 255, 255};
-        using Doubles = double __attribute__((vector_size(16)));
-        using Ints = int32_t __attribute__((vector_size(8)));
-        const Doubles half{0.5, 0.5};
-        const Ints rg = __builtin_convertvector(__builtin_convertvector((Pair{v[0], v[1]}), Doubles) + half, Ints);
-        const Ints ba = __builtin_convertvector(__builtin_convertvector((Pair{v[2], v[3]}), Doubles) + half, Ints);
-        const auto a = static_cast<uint8_t>(ba[1]);
-        // Premultiplied channels never exceed alpha, also after rounding.
-        return Bitmap::Rgba(std::min(static_cast<uint8_t>(rg[0]), a), std::min(static_cast<uint8_t>(rg[1]), a),
-                            std::min(static_cast<uint8_t>(ba[0]), a), a);
+    // std::lround, clamped to a byte, without its library call per channel (in the browser's
+    // module that call was most of a first frame). In double, v + 0.5 is exact, so the
+    // truncation rounds halves away from zero as lround does.
+    const auto byte = [](float v) -> uint8_t {
+        if (!(v > 0)) return 0;
+        if (v >= 255) return 255;
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings): positive, and exact in double, as said above
+        return static_cast<uint8_t>(static_cast<int>(static_cast<double>(v) + 0.5));
+    };
+    // Premultiplied channels never exceed alpha, also after rounding.
+    const auto pixel = [&](Channels v) {
+        const uint8_t a = byte(v[3]);
+        return Bitmap::Rgba(std::min(byte(v[0]), a), std::min(byte(v[1]), a), std::min(byte(v[2]), a), a);
     };
     std::vector<const Channels*> tapRows;
     for (int y = 0; y < height; ++y) {
@@ -155,7 +159,7 @@ Bitmap ScaledImageCache::Resample(const Bitmap& source, int width, int height) {
                 const float w = weights[t];
                 sum += Channels{w, w, w, w} * tapRows[t][x];
             }
-            row[x] = bytes(sum);
+            row[x] = pixel(sum);
         }
     }
     return out;

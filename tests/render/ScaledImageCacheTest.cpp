@@ -12,12 +12,13 @@
 namespace {
 
 // A picture of `w` × `h` with a painted block (not a flat colour, so every tap counts) at
-// (x0, y0), transparent around it.
+// (x0, y0), transparent around it; each row of the block a pixel narrower at both ends than
+// the one above, so rows of every width follow one another.
 pt::Bitmap Block(int w, int h, int x0, int y0, int bw, int bh) {
     pt::Bitmap b(w, h);
     uint32_t state = 12345;
     for (int y = 0; y < bh; ++y)
-        for (int x = 0; x < bw; ++x) {
+        for (int x = std::min(y, bw / 2); x < bw - std::min(y, bw / 2); ++x) {
             state = state * 1103515245u + 12345u;
             const auto a = static_cast<uint8_t>(64 + (state >> 24) % 192);
             const auto c = static_cast<uint8_t>((state >> 16) % (a + 1u));
