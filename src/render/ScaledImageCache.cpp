@@ -73,39 +73,47 @@ Bitmap ScaledImageCache::Resample(const Bitmap& source, int width, int height) {
     const Taps wx = Weights(source.Width(), width);
     const Taps wy = Weights(source.Height(), height);
     // Horizontal pass into floats, then vertical, the four channels of a pixel as one vector
-    // (each lane summed in the same order as channel by channel, so the same bits). Every
-    // cell is written before it is read, so the buffer is left uninitialised: zeroing it was a
-    // large part of a first frame's resampling in the browser.
-    const size_t midSize = static_cast<size_t>(width) * static_cast<size_t>(source.Height());
-    const std::unique_ptr<Channels[]> mid(new Channels[midSize]);
-    const std::unique_ptr<Channels[]> sourceRow(new Channels[static_cast<size_t>(source.Width())]);
-    // Per source row, the destination columns whose taps reach a painted pixel: the rest of
-    // the row is zero, as the sums of weighted zeros are. Pictures are mostly transparent
-    // around their shape (a logo, a character), so the passes skip that.
-    std::vector<int> midFirst(static_cast<size_t>(source.Height())), midEnd(static_cast<size_t>(source.Height()));
+    // (each lane summed in the same order as channel by channel, so the same bits). The
+    // horizontal rows are kept only while a destination row taps them, in a ring as deep as
+    // a destination row's taps reach (source rows are tapped in order): a picture's worth of
+    // floats, written into fresh memory, was most of a first frame's resampling in the browser.
     const Channels zero{0, 0, 0, 0};
-    // How far apart a column's first and last taps lie, at most.
-    int reach = 0;
-    for (int x = 0; x < width; ++x)
-        reach = std::max(
-            reach, wx.index[wx.first[static_cast<size_t>(x) + 1] - 1] - wx.index[wx.first[static_cast<size_t>(x)]] + 1);
-    for (int y = 0; y < source.Height(); ++y) {
+    // How far apart a destination pixel's first and last taps lie, at most, across and down.
+    const auto reachOf = [](const Taps& taps, int size) {
+        int reach = 1;
+        for (size_t d = 0; d < static_cast<size_t>(size); ++d)
+            reach = std::max(reach, taps.index[taps.first[d + 1] - 1] - taps.index[taps.first[d]] + 1);
+        return reach;
+    };
+    const int reach = reachOf(wx, width), depth = reachOf(wy, height);
+    const auto rowCells = static_cast<size_t>(width);
+    const std::unique_ptr<Channels[]> ring(new Channels[static_cast<size_t>(depth) * rowCells]);
+    const std::unique_ptr<Channels[]> sourceRow(new Channels[static_cast<size_t>(source.Width())]);
+    // Per ring row: the source row it holds, and the destination columns whose taps reach a
+    // painted pixel (the rest of the row is zero, as the sums of weighted zeros are). Pictures
+    // are mostly transparent around their shape (a logo, a character), so the passes skip that.
+    struct Held {
+        int sourceY = -1, first = 0, end = 0;
+    };
+    std::vector<Held> held(static_cast<size_t>(depth));
+    const auto horizontal = [&](int y) -> const Held& {
+        Held& h = held[static_cast<size_t>(y % depth)];
+        if (h.sourceY == y) return h;
         const Pixel* row = source.Row(y);
-        Channels* m = &mid[static_cast<size_t>(y) * static_cast<size_t>(width)];
+        Channels* m = &ring[static_cast<size_t>(y % depth) * rowCells];
         int first = 0, end = source.Width();
         while (first < end && row[first] == 0) ++first;
         while (end > first && row[end - 1] == 0) --end;
-        int firstX = width, endX = 0;
+        Channels* const converted = sourceRow.get();
         for (int x = first; x < end; ++x) {
             const Pixel p = row[x];
-            sourceRow[static_cast<size_t>(x)] =
-                Channels{static_cast<float>(Bitmap::R(p)), static_cast<float>(Bitmap::G(p)),
-                         static_cast<float>(Bitmap::B(p)), static_cast<float>(Bitmap::A(p))};
+            converted[x] = Channels{static_cast<float>(Bitmap::R(p)), static_cast<float>(Bitmap::G(p)),
+                                    static_cast<float>(Bitmap::B(p)), static_cast<float>(Bitmap::A(p))};
         }
         // The zeros a column reaching into the span may also tap, on either side of it.
-        Channels* const converted = sourceRow.get();
         std::fill(converted + std::max(0, first - reach), converted + first, zero);
         std::fill(converted + end, converted + std::min(source.Width(), end + reach), zero);
+        h = {y, width, 0};
         for (int x = 0; x < width; ++x) {
             const size_t tapsBegin = wx.first[static_cast<size_t>(x)], tapsEnd = wx.first[static_cast<size_t>(x) + 1];
             // Taps run left to right, so the first and last bound them.
@@ -116,15 +124,14 @@ Bitmap ScaledImageCache::Resample(const Bitmap& source, int width, int height) {
             Channels sum = zero;
             for (size_t t = tapsBegin; t < tapsEnd; ++t) {
                 const float w = wx.weight[t];
-                sum += Channels{w, w, w, w} * sourceRow[static_cast<size_t>(wx.index[t])];
+                sum += Channels{w, w, w, w} * converted[wx.index[t]];
             }
             m[x] = sum;
-            firstX = std::min(firstX, x);
-            endX = x + 1;
+            h.first = std::min(h.first, x);
+            h.end = x + 1;
         }
-        midFirst[static_cast<size_t>(y)] = firstX;
-        midEnd[static_cast<size_t>(y)] = endX;
-    }
+        return h;
+    };
     // std::lround, clamped to a byte, without its library call per channel (in the browser's
     // module that call was most of a first frame). In double, v + 0.5 is exact, so the
     // truncation rounds halves away from zero as lround does.
@@ -147,10 +154,11 @@ Bitmap ScaledImageCache::Resample(const Bitmap& source, int width, int height) {
         int first = width, end = 0;
         tapRows.clear();
         for (size_t t = tapsBegin; t < tapsEnd; ++t) {
-            const auto sourceY = static_cast<size_t>(wy.index[t]);
-            first = std::min(first, midFirst[sourceY]);
-            end = std::max(end, midEnd[sourceY]);
-            tapRows.push_back(&mid[sourceY * static_cast<size_t>(width)]);
+            const int sourceY = wy.index[t];
+            const Held& h = horizontal(sourceY);
+            first = std::min(first, h.first);
+            end = std::max(end, h.end);
+            tapRows.push_back(&ring[static_cast<size_t>(sourceY % depth) * rowCells]);
         }
         const float* weights = &wy.weight[tapsBegin];
         for (int x = first; x < end; ++x) {
