@@ -89,7 +89,7 @@ bool GoldManager::RemoveGoldWithoutSave(GoldAmount amount) {
     return true;
 }
 
-void GoldManager::WriteGold() { ExactGold::Write(GetEngine().Store(), GOLD_KEY, currentGold_); }
+void GoldManager::WriteGold() { keys_.Write(GetEngine().Store(), currentGold_); }
 
 void GoldManager::SaveGold() {
     WriteGold();

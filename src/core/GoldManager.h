@@ -1,6 +1,7 @@
 // The player's wallet: the gold total, loaded from the store on first use and saved on every change.
 #pragma once
 
+#include "core/ExactGold.h"
 #include "core/GoldAmount.h"
 #include "core/Singleton.h"
 
@@ -31,4 +32,5 @@ private:
 
     GoldAmount currentGold_ = 0;
     bool loaded_ = false;
+    ExactGold keys_{GOLD_KEY};
 };
