@@ -146,10 +146,6 @@ void SettingsStore::SetNumberText(const StoreKey& key, double value) { Set(key, 
 
 void SettingsStore::AssignAt(StoredValues& map, uint64_t stamp, const std::string& key, StoreKey::Place& place,
                              const StoredValue& value) {
-    if (place.stamp == stamp) {
-        place.at->second = value;
-        return;
-    }
     auto it = map.find(key);
     if (it != map.end()) {
         it->second = value;
@@ -169,12 +165,12 @@ void SettingsStore::Set(const StoreKey& key, const StoredValue& value) {
     ++version_;
     asked_ = true;
     Forget(key.Name());
-    AssignAt(changed_, changedStamp_, key.Name(), key.changed_, value);
+    Put(changed_, changedStamp_, key.Name(), key.changed_, value);
     if (!deleted_.empty()) {
         auto gone = deleted_.find(key.Name());
         if (gone != deleted_.end()) deleted_.erase(gone);
     }
-    AssignAt(values_, valuesStamp_, key.Name(), key.value_, value);
+    Put(values_, valuesStamp_, key.Name(), key.value_, value);
 }
 
 void SettingsStore::Set(std::string_view key, const StoredValue& value) {

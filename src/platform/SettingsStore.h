@@ -157,7 +157,15 @@ private:
     void Set(std::string_view key, const StoredValue& value);
     void Set(const StoreKey& key, const StoredValue& value);
     // Writes through where `place` says the key sits while the map's stamp is the one it saw;
-    // otherwise finds or inserts the key and remembers where.
+    // otherwise (AssignAt) finds or inserts the key and remembers where.
+    static void Put(StoredValues& map, uint64_t stamp, const std::string& key, StoreKey::Place& place,
+                    const StoredValue& value) {
+        if (place.stamp == stamp) {
+            place.at->second.Replace(value);
+            return;
+        }
+        AssignAt(map, stamp, key, place, value);
+    }
     static void AssignAt(StoredValues& map, uint64_t stamp, const std::string& key, StoreKey::Place& place,
                          const StoredValue& value);
     const StoredValue* Find(std::string_view key) const;

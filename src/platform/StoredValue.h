@@ -45,6 +45,23 @@ public:
     const int32_t* IntIf() const { return std::get_if<int32_t>(&value_); }
     const float* FloatIf() const { return std::get_if<float>(&value_); }
 
+    // Assignment, with the store's commonest write first: a number over a number of the same
+    // kind (a figure rewritten at every change), copied without the variant's general dispatch.
+    void Replace(const StoredValue& other) {
+        const size_t index = value_.index();
+        if (index == other.value_.index()) {
+            if (index == kUnmade) {
+                *std::get_if<double>(&value_) = *std::get_if<double>(&other.value_);
+                return;
+            }
+            if (index == static_cast<size_t>(StoredKind::Float)) {
+                *std::get_if<float>(&value_) = *std::get_if<float>(&other.value_);
+                return;
+            }
+        }
+        value_ = other.value_;
+    }
+
     // Floats compare by bit pattern: equal means "saves as the same bytes", so a NaN
     // equals itself and -0 differs from +0. A number text equals the text it makes.
     friend bool operator==(const StoredValue& a, const StoredValue& b) {
