@@ -13,7 +13,10 @@ class GoldManager : public Singleton<GoldManager> {
 
     // The total is loaded on first use, whichever comes first (first frame, a read, a gain or
     // a spend): a wallet used before its first frame must not write 0 over the stored gold.
-    GoldAmount CurrentGold();
+    GoldAmount CurrentGold() {
+        EnsureLoaded();
+        return currentGold_;
+    }
     void SetCurrentGold(GoldAmount value);
     void AddGold(GoldAmount amount);
     void RemoveGold(GoldAmount amount);
@@ -26,7 +29,9 @@ class GoldManager : public Singleton<GoldManager> {
 
 private:
     void LoadGold();
-    void EnsureLoaded();
+    void EnsureLoaded() {
+        if (!loaded_) LoadGold();
+    }
     void SaveGold();
     void WriteGold();
 
