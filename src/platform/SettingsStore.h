@@ -1,6 +1,7 @@
 // The game's settings store: typed reads with defaults, writes in memory, saves as one transaction.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -161,6 +162,7 @@ private:
     static void Put(StoredValues& map, uint64_t stamp, const std::string& key, StoreKey::Place& place,
                     const StoredValue& value) {
         if (place.stamp == stamp) {
+            assert(place.at->first == key && "store: a key's remembered entry is another key's");
             place.at->second.Replace(value);
             return;
         }
