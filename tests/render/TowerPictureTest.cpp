@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/Camera.h"
+#include "production/Elevetor.h"
 #include "production/Shaft.h"
 #include "production/ShaftManager.h"
 #include "production/TowerFixture.h"
@@ -87,6 +88,27 @@ TEST_F(TowerPicture, UnknownPicturesStillShow) {
     EXPECT_FALSE(view.Art().Knows("no_such_picture"));
     const pt::Bitmap& tile = view.Art().Images().at(static_cast<size_t>(art.image));
     EXPECT_GT(Colours(tile), 3u);
+}
+
+TEST_F(TowerPicture, ACrowdOfMenDrawsAsItsListDrawnCommandByCommand) {
+    // Men hired in one frame walk in step, so the list holds one picture many times over one
+    // place, over a backdrop that hides the sky: the frame must be what drawing each command
+    // on its own over a black screen gives, with nothing folded or left out.
+    Elevetor* elevator = t.engine.FindObjectOfType<Elevetor>();
+    ASSERT_NE(elevator, nullptr);
+    for (int i = 0; i < 40; ++i) elevator->CreateDelivery();
+    for (int frame = 0; frame < 90; frame += 30) {
+        t.Frames(30);
+        const pt::Bitmap& drawn = view.Render(t.engine);
+        pt::Bitmap inTurn(drawn.Width(), drawn.Height(), pt::Bitmap::Rgba(0, 0, 0));
+        pt::SoftwareRasterizer raster;
+        for (const pt::DrawCommand& command : view.LastDrawList().Commands()) {
+            pt::DrawList one;
+            std::visit([&one](const auto& c) { one.Add(c); }, command);
+            raster.Render(one, view.Art().Images(), view.Glyphs(), inTurn);
+        }
+        ASSERT_EQ(drawn.Pixels(), inTurn.Pixels()) << "after " << frame + 30 << " frames";
+    }
 }
 
 TEST(ProceduralArt, KnowsEveryListedName) {
