@@ -114,13 +114,15 @@ GoldAmount Deposit::StoredStock() const {
     return Saturated(currentGold_ + onBoard_ + carried_);
 }
 
-const std::string& Deposit::Key() const {
+const ExactGold& Deposit::Keys() const {
     if (!keyMade_ || keyId_ != id_) {
-        key_ = "Deposit" + std::to_string(id_);
+        keys_ = ExactGold("Deposit" + std::to_string(id_));
         keyId_ = id_;
         keyMade_ = true;
     }
-    return key_;
+    return keys_;
 }
 
-void Deposit::Store() { ExactGold::Write(GetEngine().Store(), Key(), StoredStock()); }
+const std::string& Deposit::Key() const { return Keys().FloatKey(); }
+
+void Deposit::Store() { Keys().Write(GetEngine().Store(), StoredStock()); }

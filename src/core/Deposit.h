@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/ExactGold.h"
 #include "core/GoldAmount.h"
 #include "platform/Behaviour.h"
 
@@ -54,9 +55,10 @@ class Deposit : public pt::Behaviour {
 private:
     void Store();
     void Carrying(GoldAmount load, int change);
+    const ExactGold& Keys() const;
     int32_t id_ = 0;
-    // The key as last made, and for which number: a grown tower writes it at every load moved.
-    mutable std::string key_;
+    // The keys as last made, and for which number: a grown tower writes them at every load moved.
+    mutable ExactGold keys_;
     mutable int32_t keyId_ = 0;
     mutable bool keyMade_ = false;
     GoldAmount currentGold_ = 0;

@@ -1,6 +1,5 @@
 #include "core/ExactGold.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -8,6 +7,7 @@
 #include "core/NumberText.h"
 #include "platform/SameBits.h"
 #include "platform/SettingsStore.h"
+#include "platform/StoredValue.h"
 
 std::string ExactGold::KeyFor(std::string_view floatKey) { return "Exact" + std::string(floatKey); }
 
@@ -19,11 +19,7 @@ float ExactGold::Rounded(GoldAmount amount) {
     return static_cast<float>(amount);
 }
 
-std::string ExactGold::Text(GoldAmount amount) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, amount, std::chars_format::general);
-    return std::string(buffer, result.ptr);
-}
+std::string ExactGold::Text(GoldAmount amount) { return pt::StoredValue::ShortestText(amount); }
 
 bool ExactGold::Parse(std::string_view text, GoldAmount& out) {
     // strtod: the browser build's C++ library has no floating-point from_chars.
@@ -38,9 +34,10 @@ bool ExactGold::Parse(std::string_view text, GoldAmount& out) {
     return true;
 }
 
-void ExactGold::Write(pt::SettingsStore& store, std::string_view floatKey, GoldAmount amount) {
-    store.SetFloat(floatKey, Rounded(amount));
-    store.SetString(KeyFor(floatKey), Text(amount));
+void ExactGold::Write(pt::SettingsStore& store, GoldAmount amount) const {
+    store.SetFloat(floatKey_, Rounded(amount));
+    // The same text as Text(amount), made when something reads it.
+    store.SetNumberText(exactKey_, amount);
 }
 
 GoldAmount ExactGold::Read(const pt::SettingsStore& store, std::string_view floatKey, float floatValue) {

@@ -29,10 +29,6 @@ void GoldManager::Reflect(pt::Fields& f) {
         .Method("RemoveGoldWithoutSave", this, &GoldManager::RemoveGoldWithoutSave);
 }
 
-void GoldManager::EnsureLoaded() {
-    if (!loaded_) LoadGold();
-}
-
 void GoldManager::LoadGold() {
     loaded_ = true;
     auto& store = GetEngine().Store();
@@ -47,11 +43,6 @@ void GoldManager::LoadGold() {
                                   " is not a usable amount; starting from " + Shown(testGold));
         currentGold_ = testGold;
     }
-}
-
-GoldAmount GoldManager::CurrentGold() {
-    EnsureLoaded();
-    return currentGold_;
 }
 
 void GoldManager::SetCurrentGold(GoldAmount value) {
@@ -89,7 +80,7 @@ bool GoldManager::RemoveGoldWithoutSave(GoldAmount amount) {
     return true;
 }
 
-void GoldManager::WriteGold() { ExactGold::Write(GetEngine().Store(), GOLD_KEY, currentGold_); }
+void GoldManager::WriteGold() { keys_.Write(GetEngine().Store(), currentGold_); }
 
 void GoldManager::SaveGold() {
     WriteGold();

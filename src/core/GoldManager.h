@@ -1,6 +1,7 @@
 // The player's wallet: the gold total, loaded from the store on first use and saved on every change.
 #pragma once
 
+#include "core/ExactGold.h"
 #include "core/GoldAmount.h"
 #include "core/Singleton.h"
 
@@ -12,7 +13,10 @@ class GoldManager : public Singleton<GoldManager> {
 
     // The total is loaded on first use, whichever comes first (first frame, a read, a gain or
     // a spend): a wallet used before its first frame must not write 0 over the stored gold.
-    GoldAmount CurrentGold();
+    GoldAmount CurrentGold() {
+        EnsureLoaded();
+        return currentGold_;
+    }
     void SetCurrentGold(GoldAmount value);
     void AddGold(GoldAmount amount);
     void RemoveGold(GoldAmount amount);
@@ -25,10 +29,13 @@ class GoldManager : public Singleton<GoldManager> {
 
 private:
     void LoadGold();
-    void EnsureLoaded();
+    void EnsureLoaded() {
+        if (!loaded_) LoadGold();
+    }
     void SaveGold();
     void WriteGold();
 
     GoldAmount currentGold_ = 0;
     bool loaded_ = false;
+    ExactGold keys_{GOLD_KEY};
 };

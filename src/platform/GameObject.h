@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Behaviour.h"
@@ -72,7 +74,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& b : behaviours_)
-            if (auto* t = dynamic_cast<T*>(b.get()); t && !b->IsDestroyed()) return t;
+            if (auto* t = As<T>(*b); t && !b->IsDestroyed()) return t;
         return nullptr;
     }
     template <class T>
@@ -102,6 +104,15 @@ public:
     static uint64_t TweenParentsChangedAt() { return tweenParentsChangedAt_; }
 
 private:
+    // dynamic_cast, with the common case first: a behaviour of exactly the class asked for, which
+    // a comparison of type names settles (a widget looks its picture up every frame).
+    template <class T>
+    static T* As(Behaviour& b) {
+        if constexpr (std::is_base_of_v<Behaviour, T>)
+            if (typeid(b) == typeid(T)) return static_cast<T*>(&b);
+        return dynamic_cast<T*>(&b);
+    }
+
     friend class Engine;
     friend class PhysicsSystem;
     friend class TweenSystem;

@@ -140,6 +140,39 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
 void SettingsStore::SetInt(std::string_view key, int32_t value) { Set(key, StoredValue::Int(value)); }
 void SettingsStore::SetFloat(std::string_view key, float value) { Set(key, StoredValue::Float(value)); }
 
+void SettingsStore::SetNumberText(std::string_view key, double value) { Set(key, StoredValue::NumberText(value)); }
+void SettingsStore::SetFloat(const StoreKey& key, float value) { Set(key, StoredValue::Float(value)); }
+void SettingsStore::SetNumberText(const StoreKey& key, double value) { Set(key, StoredValue::NumberText(value)); }
+
+void SettingsStore::AssignAt(StoredValues& map, uint64_t stamp, const std::string& key, StoreKey::Place& place,
+                             const StoredValue& value) {
+    auto it = map.find(key);
+    if (it != map.end()) {
+        it->second = value;
+    } else {
+        it = map.emplace(key, value).first;
+    }
+    place.stamp = stamp;
+    place.at = it;
+}
+
+uint64_t SettingsStore::NewStamp() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
+void SettingsStore::Set(const StoreKey& key, const StoredValue& value) {
+    ++version_;
+    asked_ = true;
+    Forget(key.Name());
+    Put(changed_, changedStamp_, key.Name(), key.changed_, value);
+    if (!deleted_.empty()) {
+        auto gone = deleted_.find(key.Name());
+        if (gone != deleted_.end()) deleted_.erase(gone);
+    }
+    Put(values_, valuesStamp_, key.Name(), key.value_, value);
+}
+
 void SettingsStore::Set(std::string_view key, const StoredValue& value) {
     ++version_;
     asked_ = true;
@@ -155,9 +188,15 @@ void SettingsStore::DeleteKey(std::string_view key) {
     asked_ = true;
     Forget(key);
     auto it = values_.find(key);
-    if (it != values_.end()) values_.erase(it);
+    if (it != values_.end()) {
+        values_.erase(it);
+        valuesStamp_ = NewStamp();
+    }
     auto pending = changed_.find(key);
-    if (pending != changed_.end()) changed_.erase(pending);
+    if (pending != changed_.end()) {
+        changed_.erase(pending);
+        changedStamp_ = NewStamp();
+    }
     // After DeleteAll() the key is removed by that anyway.
     if (!deletedAll_ && deleted_.find(key) == deleted_.end()) deleted_.emplace(key);
 }
@@ -168,6 +207,8 @@ void SettingsStore::DeleteAll() {
     reportedKinds_.clear();
     values_.clear();
     changed_.clear();
+    valuesStamp_ = NewStamp();
+    changedStamp_ = NewStamp();
     deleted_.clear();
     deletedAll_ = true;
 }
@@ -246,6 +287,7 @@ bool SettingsStore::SaveNow() {
     failures_ = 0;
     failuresUnsaid_ = 0;
     changed_.clear();
+    changedStamp_ = NewStamp();
     deleted_.clear();
     deletedAll_ = false;
     return true;

@@ -1,6 +1,7 @@
 // The game's settings store: typed reads with defaults, writes in memory, saves as one transaction.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "platform/StoreBackend.h"
+#include "platform/StoreKey.h"
 #include "platform/StoredValue.h"
 
 namespace pt {
@@ -52,6 +54,11 @@ public:
     // fresh game elsewhere does so itself, and says so through its LoadNotice). Without a clock
     // the process's steady clock is used.
     explicit SettingsStore(std::unique_ptr<StoreBackend> backend, SecondsClock clock = nullptr);
+    // StoreKeys remember entries of this store's maps (see stamps below): a moved store would
+    // take them along and leave the keys pointing at the wrong one.
+    SettingsStore(SettingsStore&&) = delete;
+    SettingsStore& operator=(SettingsStore&&) = delete;
+    ~SettingsStore() = default;
 
     // A value kept under another kind than the one read gives one log line naming the key
     // and both kinds (once, until the key is written again). A number of the other number
@@ -68,6 +75,13 @@ public:
     void SetString(std::string_view key, std::string_view value);
     void SetInt(std::string_view key, int32_t value);
     void SetFloat(std::string_view key, float value);
+    // A text key holding StoredValue::ShortestText(value), made only when read as text (see
+    // StoredValue::NumberText): every read, dump and commit sees that text.
+    void SetNumberText(std::string_view key, double value);
+    // The same writes through a key that remembers its entries: for figures written at every
+    // change, which then cost no lookup.
+    void SetFloat(const StoreKey& key, float value);
+    void SetNumberText(const StoreKey& key, double value);
     // A value of any kind, as a dump or an imported file holds it.
     void SetValue(std::string_view key, const StoredValue& value) { Set(key, value); }
     void DeleteKey(std::string_view key);
@@ -142,6 +156,20 @@ public:
 
 private:
     void Set(std::string_view key, const StoredValue& value);
+    void Set(const StoreKey& key, const StoredValue& value);
+    // Writes through where `place` says the key sits while the map's stamp is the one it saw;
+    // otherwise (AssignAt) finds or inserts the key and remembers where.
+    static void Put(StoredValues& map, uint64_t stamp, const std::string& key, StoreKey::Place& place,
+                    const StoredValue& value) {
+        if (place.stamp == stamp) {
+            assert(place.at->first == key && "store: a key's remembered entry is another key's");
+            place.at->second.Replace(value);
+            return;
+        }
+        AssignAt(map, stamp, key, place, value);
+    }
+    static void AssignAt(StoredValues& map, uint64_t stamp, const std::string& key, StoreKey::Place& place,
+                         const StoredValue& value);
     const StoredValue* Find(std::string_view key) const;
     // The log line for a read of the wrong kind, once per key until it is written again.
     void ReportKind(std::string_view key, const StoredValue& value, StoredKind read, std::string_view outcome) const;
@@ -177,6 +205,13 @@ private:
     bool backToBack_ = false;
     double lastCommit_ = -std::numeric_limits<double>::infinity();  // on the clock
     uint64_t version_ = 1;
+    // What a StoreKey remembers of `values_` and `changed_` holds while the map's stamp is the
+    // one it saw. A map's stamp is made anew whenever an entry of it may be erased (a delete, a
+    // clear, a commit that empties `changed_`); a std::map's other entries never move. Stamps
+    // come from one count for every store, so a key never mistakes one store for another.
+    static uint64_t NewStamp();
+    uint64_t valuesStamp_ = NewStamp();
+    uint64_t changedStamp_ = NewStamp();
 };
 
 }  // namespace pt

@@ -31,6 +31,14 @@ class UniqueBehaviour : public Behaviour {
     }
 };
 
+// A behaviour class and one derived from it, for lookups by either.
+class Oven : public Behaviour {
+    PT_BEHAVIOUR(Oven)
+};
+class StoneOven final : public Oven {
+    PT_BEHAVIOUR(StoneOven)
+};
+
 class EngineTest : public EngineFixture {
 protected:
     // Registers a scene built by `build` (objects made inside it get no hooks until the load ends).
@@ -434,6 +442,25 @@ TEST_F(EngineTest, LookupsFindTheFirstActiveObjectInCreationOrder) {
     engine.Destroy(third);
     EXPECT_EQ(engine.FindWithTag("Pizza"), nullptr);
     EXPECT_EQ(engine.FindWithTag("Nothing"), nullptr);
+}
+
+// A behaviour is found by its own class or any base, first in the order they were added.
+TEST_F(EngineTest, GetComponentFindsTheFirstBehaviourOfTheClassOrDerivedFromIt) {
+    GameObject* derivedFirst = Make("DerivedFirst");
+    RecordingBehaviour* recorder = Record(derivedFirst);
+    StoneOven* stone = derivedFirst->AddComponent<StoneOven>();
+    derivedFirst->AddComponent<Oven>();
+    EXPECT_EQ(derivedFirst->GetComponent<Oven>(), stone);
+    EXPECT_EQ(derivedFirst->GetComponent<StoneOven>(), stone);
+    EXPECT_EQ(derivedFirst->GetComponent<Behaviour>(), recorder);
+    EXPECT_EQ(derivedFirst->GetComponent<const RecordingBehaviour>(), recorder);
+
+    GameObject* baseFirst = Make("BaseFirst");
+    Oven* plain = baseFirst->AddComponent<Oven>();
+    stone = baseFirst->AddComponent<StoneOven>();
+    EXPECT_EQ(baseFirst->GetComponent<Oven>(), plain);
+    EXPECT_EQ(baseFirst->GetComponent<StoneOven>(), stone);
+    EXPECT_EQ(baseFirst->GetComponent<RecordingBehaviour>(), nullptr);
 }
 
 TEST_F(EngineTest, PositionsConvertThroughParentsScaleAndRotation) {

@@ -4,9 +4,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Log.h"
@@ -364,6 +366,117 @@ TEST_F(SettingsStoreTest, FailingSavesShowANoticeUntilOneWorks) {
     EXPECT_TRUE(store.Save());
     EXPECT_EQ(store.Notice(), "");
     EXPECT_FALSE(store.Unsaved());
+}
+
+// Writes through keys that remember their entries, against the same writes by name, through
+// every way the store drops entries: a delete, a delete-all, a commit, a failed commit, and
+// another store. Any remembered entry used after it went shows as a difference (or, in the
+// sanitizer build, as a use after free).
+TEST_F(SettingsStoreTest, WritesThroughAKeyLandWhereWritesByNameDo) {
+    const StoreKey gold("Gold"), exact("ExactGold"), counter("Deposit0");
+    auto byKey = std::make_unique<MemoryStoreBackend>(StoredValues{{"Deposit0", StoredValue::Float(1.0f)}});
+    auto byName = std::make_unique<MemoryStoreBackend>(byKey->Saved());
+    MemoryStoreBackend& keyed = *byKey;
+    MemoryStoreBackend& named = *byName;
+    SettingsStore a(std::move(byKey));
+    SettingsStore b(std::move(byName));
+    double amount = 0.1;
+    auto write = [&] {
+        amount *= 3;
+        a.SetFloat(gold, static_cast<float>(amount));
+        a.SetNumberText(exact, amount);
+        a.SetFloat(counter, static_cast<float>(amount / 7));
+        b.SetFloat("Gold", static_cast<float>(amount));
+        b.SetString("ExactGold", StoredValue::ShortestText(amount));
+        b.SetFloat("Deposit0", static_cast<float>(amount / 7));
+    };
+    auto same = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(a.Values(), b.Values());
+        EXPECT_EQ(keyed.Saved(), named.Saved());
+        EXPECT_EQ(a.Unsaved(), b.Unsaved());
+    };
+    const std::vector<std::pair<const char*, std::function<void(SettingsStore&, const char*)>>> steps = {
+        {"a save", [](SettingsStore& s, const char*) { s.Save(); }},
+        {"a write by name", [](SettingsStore& s, const char*) { s.SetInt("Gold", 7); }},
+        {"a delete", [](SettingsStore& s, const char*) { s.DeleteKey("ExactGold"); }},
+        {"a delete and a save", [](SettingsStore& s, const char*) { s.DeleteKey("Gold"), s.Save(); }},
+        {"a delete-all", [](SettingsStore& s, const char*) { s.DeleteAll(); }},
+        {"a delete-all and a save", [](SettingsStore& s, const char*) { s.DeleteAll(), s.Save(); }},
+    };
+    for (const auto& [what, step] : steps) {
+        write();
+        step(a, what);
+        step(b, what);
+        same(what);
+        write();
+        same(what);
+    }
+    keyed.SetFailing(true);
+    named.SetFailing(true);
+    write();
+    EXPECT_FALSE(a.Save());
+    EXPECT_FALSE(b.Save());
+    write();
+    keyed.SetFailing(false);
+    named.SetFailing(false);
+    EXPECT_TRUE(a.Save());
+    EXPECT_TRUE(b.Save());
+    same("a failed save and one that works");
+    EXPECT_EQ(*keyed.Saved().at("ExactGold").TextIf(), StoredValue::ShortestText(amount));
+
+    // The same keys in a store made after another one went.
+    for (int round = 0; round < 2; ++round) {
+        SettingsStore other = MemoryStoreBackend::NewStore();
+        other.SetNumberText(exact, 2.5);
+        other.SetFloat(gold, 2.5f);
+        EXPECT_EQ(other.GetString("ExactGold"), "2.5");
+        EXPECT_EQ(other.Values().size(), 2u);
+    }
+    write();
+    same("the other stores");
+}
+
+// A number text is a text in every way a reader can tell: kind, text, equality, what a commit
+// hands over and what a reload reads back.
+TEST_F(SettingsStoreTest, ANumberTextIsTheShortestTextThatReadsBackToTheNumber) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {-0.0, "-0"},
+        {12, "12"},
+        {123.5, "123.5"},
+        {0.1, "0.1"},
+        {1e20, "1e+20"},
+        {5e-324, "5e-324"},
+        {1e20 + 16384, "1.0000000000000002e+20"},
+        {123456789012345.875, "1.2345678901234588e+14"},
+        {1.7976931348623157e308, "1.7976931348623157e+308"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(StoredValue::ShortestText(c.value), c.text);
+        const StoredValue number = StoredValue::NumberText(c.value);
+        EXPECT_EQ(number.Kind(), StoredKind::Text);
+        EXPECT_EQ(number, StoredValue::Text(c.text));
+        EXPECT_EQ(StoredValue::Text(c.text), StoredValue::NumberText(c.value));
+        EXPECT_FALSE(number == StoredValue::Text(std::string(c.text) + "0"));
+        ASSERT_NE(number.TextIf(), nullptr);
+        EXPECT_EQ(*number.TextIf(), c.text);
+        EXPECT_EQ(number.FloatIf(), nullptr);
+
+        SettingsStore store = MakeStore();
+        store.SetNumberText("ExactGold", c.value);
+        EXPECT_EQ(store.KindOf("ExactGold"), StoredKind::Text);
+        EXPECT_EQ(store.GetFloat("ExactGold", -1), -1);
+        EXPECT_EQ(store.GetString("ExactGold"), c.text);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(backend->LastChanged(), (StoredValues{{"ExactGold", StoredValue::Text(c.text)}}));
+        SettingsStore reopened(std::make_unique<MemoryStoreBackend>(backend->Saved()));
+        EXPECT_EQ(reopened.GetString("ExactGold"), c.text);
+    }
 }
 
 TEST(StoredValue, EqualityIsByKindAndBitPattern) {

@@ -166,6 +166,7 @@ TEST_F(SqliteStoreTest, EveryKindRoundTripsBitExactThroughTheFile) {
         {"float nan payload", StoredValue::Float(std::bit_cast<float>(0x7fc00123u))},
         {"float negative nan", StoredValue::Float(std::bit_cast<float>(0xffc00000u))},
         {"float top bit pattern", StoredValue::Float(std::bit_cast<float>(0xffffffffu))},
+        {"number text", StoredValue::Text("1.0000000000000002e+20")},
     };
     {
         auto store = Open();
@@ -174,6 +175,8 @@ TEST_F(SqliteStoreTest, EveryKindRoundTripsBitExactThroughTheFile) {
             if (const int32_t* number = value.IntIf()) store->SetInt(key, *number);
             if (const float* real = value.FloatIf()) store->SetFloat(key, *real);
         }
+        // Kept as the number until the commit makes its text.
+        store->SetNumberText("number text", 1e20 + 16384);
         ASSERT_TRUE(store->Save());
     }
     EXPECT_TRUE(fs::is_directory(dataDir));

@@ -83,14 +83,17 @@ TEST(WebStoreBackendTest, EveryKindRoundTripsBitExactThroughTheText) {
         {"minus infinity", StoredValue::Float(-std::numeric_limits<float>::infinity())},
         {"nan payload", StoredValue::Float(std::bit_cast<float>(0x7fc00123u))},
         {"negative nan", StoredValue::Float(std::bit_cast<float>(0xffc00000u))},
+        {"number text", StoredValue::NumberText(1e20 + 16384)},
     };
     Page page;
     std::string error;
     ASSERT_TRUE(page.Backend()->Commit(values, {}, false, error)) << error;
     StoredValues loaded;
     ASSERT_TRUE(page.Backend()->Load(loaded, error)) << error;
-    EXPECT_EQ(loaded, values);  // floats compare by bits
+    EXPECT_EQ(loaded, values);  // floats compare by bits, a number text by its text
+    EXPECT_EQ(loaded.at("number text").Kind(), pt::StoredKind::Text);
     EXPECT_NE(page.text.find(R"("tenth":{"float":"0.1"})"), std::string::npos) << page.text;
+    EXPECT_NE(page.text.find(R"("number text":{"text":"1.0000000000000002e+20"})"), std::string::npos) << page.text;
 }
 
 TEST(WebStoreBackendTest, CommitAppliesDeleteAllThenDeletesThenChangesAndARefusedWriteKeepsTheLastSave) {
