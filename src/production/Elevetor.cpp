@@ -45,11 +45,7 @@ Elevetor::MenFigures CountMen(const std::vector<pt::Ref<Delivery_Man>>& men) {
     Elevetor::MenFigures out;
     for (const auto& each : men) {
         const Delivery_Man* man = each.Get();
-        if (!man) continue;
-        ++out.count;
-        out.load += man->CollectCapacity();
-        out.largestLoad = std::max(out.largestLoad, man->CollectCapacity());
-        out.slowestWalk = std::max(out.slowestWalk, static_cast<double>(man->MoveSpeed()));
+        if (man) out.Add(*man);
     }
     return out;
 }
@@ -92,6 +88,13 @@ void Elevetor::Reflect(pt::Fields& f) {
 
 Deposit& Elevetor::ElevatorDeposit() const { return *elevetorDeposit; }
 
+void Elevetor::MenFigures::Add(const Delivery_Man& man) {
+    ++count;
+    load += man.CollectCapacity();
+    largestLoad = std::max(largestLoad, man.CollectCapacity());
+    slowestWalk = std::max(slowestWalk, static_cast<double>(man.MoveSpeed()));
+}
+
 const Elevetor::MenFigures& Elevetor::Men() const {
     const MenKey key{BaseChef::FiguresClock(), pt::Anchor::losses, pt::FieldWrites::Count(), chefs.size()};
     if (key != menKey_) {
@@ -102,6 +105,13 @@ const Elevetor::MenFigures& Elevetor::Men() const {
     // changed past its setters, or the list changed in place, stops here.
     assert(pt::SameBits(men_, CountMen(chefs)) && "elevator: the men's figures missed a change");
     return men_;
+}
+
+void Elevetor::KeepMen(const MenFigures& counted) const {
+    men_ = counted;
+    menKey_ = {BaseChef::FiguresClock(), pt::Anchor::losses, pt::FieldWrites::Count(), chefs.size()};
+    // Held to a fresh count at once, so a pass that counted wrong is named here.
+    assert(pt::SameBits(men_, CountMen(chefs)) && "elevator: the men's figures missed a change");
 }
 
 void Elevetor::FirstFrame() {

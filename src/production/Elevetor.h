@@ -48,11 +48,16 @@ class Elevetor : public pt::Behaviour {
         GoldAmount load = 0;  // what they carry per trip together, summed in order
         GoldAmount largestLoad = 0;
         double slowestWalk = 0;  // seconds per walk of the slowest
+        // Counts one more man, the next of the list.
+        void Add(const Delivery_Man& man);
     };
     // Kept from one call to the next while no worker's load or walk changed
     // (BaseChef::FiguresClock), no reference lost its target, nothing was written by name and
     // the list kept its length: a frame of a tower of thousands of men reads none of them.
     const MenFigures& Men() const;
+    // What a pass that has just changed every man counted on its way (an elevator level), kept
+    // as if Men() had counted it now.
+    void KeepMen(const MenFigures& counted) const;
     // True while the elevator stands at a floor loading (its speed is then parked in WhenStopedspeed).
     bool IsLoading() const { return loading_; }
 

@@ -49,6 +49,8 @@ void ElevatorUpgrade::UpgradeExuate() {
     const GoldAmount load = UpgradeFormula::DeliveryLoad(elevator.InitialCapacity());
     const GoldAmount rate = load * 0.25;
     float walkBefore = 0, walkAfter = UpgradeFormula::DeliveryWalkAfter(level, 0);
+    // Counted on the way, so the next read of the men's figures need not walk them again.
+    Elevetor::MenFigures men;
     for (const auto& each : elevator.Chefs()) {
         Delivery_Man& man = *each;
         man.SetCollectCapacity(load);
@@ -60,7 +62,9 @@ void ElevatorUpgrade::UpgradeExuate() {
             walkAfter = UpgradeFormula::DeliveryWalkAfter(level, walk);
         }
         if (walkAfter != walk) man.SetSpeed(walkAfter);
+        men.Add(man);
     }
+    elevator.KeepMen(men);
     WriteRecord();
 }
 
