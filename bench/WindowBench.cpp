@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/kTagManager.h"
@@ -62,6 +66,30 @@ struct Window {
     pt::GameView view;
 };
 
+// FNV-1a over a frame's pixels: two drawings of one frame agree pixel for pixel when these do.
+uint64_t FrameHash(const pt::Bitmap& frame) {
+    uint64_t h = 1469598103934665603ull;
+    for (pt::Pixel p : frame.Pixels()) h = (h ^ p) * 1099511628211ull;
+    return h;
+}
+
+// With PT_DRAW_FRAMES=FILE, BM_DrawLateTower writes each timed frame's hash to FILE, one a line,
+// and the last frame's RGBA bytes to FILE.rgba, so two builds' drawings can be compared
+// pixel for pixel (bench/compare-frames.py).
+void WriteFrames(const std::vector<uint64_t>& hashes, const pt::Bitmap& last) {
+    const char* path = std::getenv("PT_DRAW_FRAMES");
+    if (!path || !*path) return;
+    if (FILE* f = std::fopen(path, "w")) {
+        for (uint64_t h : hashes) std::fprintf(f, "%016llx\n", static_cast<unsigned long long>(h));
+        std::fclose(f);
+    }
+    if (FILE* f = std::fopen((std::string(path) + ".rgba").c_str(), "wb")) {
+        std::fprintf(f, "%d %d\n", last.Width(), last.Height());
+        std::fwrite(last.Pixels().data(), sizeof(pt::Pixel), last.Pixels().size(), f);
+        std::fclose(f);
+    }
+}
+
 double Percentile(std::vector<double> ms, double q) {
     std::sort(ms.begin(), ms.end());
     return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))];
@@ -111,7 +139,13 @@ void BM_DrawLateTower(benchmark::State& state) {
     for (const auto& floor : manager.Shafts())
         while (floor->Chefs().size() < 3) floor->createChef();
     Elevetor* elevator = engine.FindObjectOfType<Elevetor>();
-    while (static_cast<int>(elevator->Chefs().size()) < state.range(0)) elevator->CreateDelivery();
+    // Hired all at once, the men walk in step; hired a frame apart, as a long game hires them
+    // over hours, they spread along the way and few pictures lie exactly on one another.
+    const bool spread = state.range(1) != 0;
+    while (static_cast<int>(elevator->Chefs().size()) < state.range(0)) {
+        elevator->CreateDelivery();
+        if (spread) engine.RunFrame();
+    }
     for (int i = 0; i < 720; ++i) engine.RunFrame();  // every new man under way
     pt::GameView view;
     for (int i = 0; i < 10; ++i) {
@@ -119,18 +153,28 @@ void BM_DrawLateTower(benchmark::State& state) {
         view.Render(engine);
     }
     double seconds = 0;
+    const bool keepHashes = std::getenv("PT_DRAW_FRAMES") != nullptr;
+    std::vector<uint64_t> hashes;
+    pt::Bitmap last;
     for (auto _ : state) {
         engine.RunFrame();
         timespec a{}, b{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
-        view.Render(engine);
+        const pt::Bitmap& frame = view.Render(engine);
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
         seconds += static_cast<double>(b.tv_sec - a.tv_sec) + static_cast<double>(b.tv_nsec - a.tv_nsec) * 1e-9;
+        if (keepHashes) hashes.push_back(FrameHash(frame)), last = frame;
     }
+    WriteFrames(hashes, last);
     state.counters["draw_ms"] = seconds * 1e3 / static_cast<double>(state.iterations());
     state.counters["men"] = static_cast<double>(elevator->Chefs().size());
     state.counters["draw_commands"] = static_cast<double>(view.LastDrawList().Size());
 }
-BENCHMARK(BM_DrawLateTower)->Arg(2500)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawLateTower)
+    ->ArgNames({"men", "spread"})
+    ->Args({2500, 0})
+    ->Args({2500, 1})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -55,7 +55,7 @@ if build/release/pizza-tower simulate --hours "$long_hours" --seed 3 --strategy 
 long_seconds=$(( $(date +%s) - long_start ))
 long_line=$(grep '^check:' "$tmp/long.log" || echo "check: no summary (see the failure)")
 
-# Peak memory of import and export at the 64 MB cap, release build.
+# Peak memory of import, export and restore at the 64 MB cap, release build.
 cmake --build build/release --target pizza-tower -j"$(nproc)" >/dev/null
 memory_lines=$(python3 bench/save-memory.py build/release/pizza-tower | sed 's/^/  - /')
 start_new=$(python3 bench/headless-start.py build/release/pizza-tower 60)
@@ -127,7 +127,9 @@ scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
   echo "key order that \`quick_check\` passes) or a page overwritten sets the store aside and what still reads of it goes"
   echo "on in a new store, with the notice (RecoveredStoreTest). Snapshot names that are not the game's own six-digit"
   echo "form (19 or 7 digits, number 0) are ignored with one line and never numbered after; numbers stay within 1 to"
-  echo "999999 and are renumbered in order at the end; the newest snapshot made is always number 1. Loads of 1e38 and"
+  echo "999999 and are renumbered in order at the end; the newest snapshot made is always number 1. A file of the"
+  echo "game's own form that is no store of ours (random bytes, another SQLite file, an empty file) is named and"
+  echo "skipped: never numbered, restored, counted among the ten or deleted (SavesCommandTest). Loads of 1e38 and"
   echo "of 1e308 pile into a counter: its sums saturate at the largest amount, and the next start reads the stock back."
   echo
   echo "- Result: $damage_result"
@@ -137,7 +139,8 @@ scripts/fuzz.sh "$fuzz_seconds" >"$tmp/fuzz.log" 2>&1 || fuzz_status=FAILED
   echo
   echo "Import and export stream their file: import stages each line in an SQLite table beside the store (a repeated"
   echo "key is its primary key's conflict) and replaces the store from it in one transaction; export writes each row"
-  echo "as it is read. Goal: peak memory at most 64 MB for a file at the 64 MB cap."
+  echo "as it is read; restore stages a snapshot's rows the same way as it checks them. Goal: peak memory at most"
+  echo "64 MB for a file at the 64 MB cap. Each figure is read by time(1), not counting the script's own memory."
   echo
   echo "$memory_lines"
   echo

@@ -16,7 +16,9 @@ packages=(build-essential cmake pkg-config libsqlite3-dev nlohmann-json3-dev lib
           xvfb xauth
           # The balance sweep's tests run its job list under GNU parallel and a one-node Slurm of
           # their own (and script(1) for a terminal).
-          parallel slurm-wlm bsdutils)
+          parallel slurm-wlm bsdutils
+          # bench/save-memory.py reads each command's peak memory through time(1).
+          time)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -47,14 +47,18 @@ export class DeviceDrawing {
       const s = gl.createShader(type);
       gl.shaderSource(s, text);
       gl.compileShader(s);
-      if (!gl.getShaderParameter(s, gl.COMPILE_STATUS)) throw new Error(gl.getShaderInfoLog(s));
       return s;
     };
     const program = gl.createProgram();
-    gl.attachShader(program, shader(gl.VERTEX_SHADER, VERTEX));
-    gl.attachShader(program, shader(gl.FRAGMENT_SHADER, FRAGMENT));
+    const shaders = [shader(gl.VERTEX_SHADER, VERTEX), shader(gl.FRAGMENT_SHADER, FRAGMENT)];
+    for (const s of shaders) gl.attachShader(program, s);
     gl.linkProgram(program);
-    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) throw new Error(gl.getProgramInfoLog(program));
+    // Asked only after the link, whose answer needs both compiled anyway: each question waits
+    // for the driver, and a failed link names the shader that did not compile.
+    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) {
+      const failed = shaders.find((s) => !gl.getShaderParameter(s, gl.COMPILE_STATUS));
+      throw new Error(failed ? gl.getShaderInfoLog(failed) : gl.getProgramInfoLog(program));
+    }
     gl.useProgram(program);
     this.target = gl.getUniformLocation(program, "target");
     this.attributes = ["position", "colour", "texel"].map((n) => gl.getAttribLocation(program, n));

@@ -286,7 +286,7 @@ function compileGame() {
 
 export async function start(canvas, params = new URLSearchParams(location.search)) {
   // When each start-up step ended, in ms since the page began loading (pizzaTower.startup);
-  // frameStart is when the first animation frame began, firstFrame when it was on the canvas.
+  // frameStart is when the first frame began, firstFrame when it was on the canvas.
   const startup = { module: performance.now() };
   const compiling = compileGame();
   // Asked for before the WebGL context is made below, so their bytes come in meanwhile.
@@ -614,7 +614,7 @@ export async function start(canvas, params = new URLSearchParams(location.search
     if (stopped) return;
     const begin = performance.now();
     startup.frameStart ??= begin;
-    exports.pt_frame(last === null ? 1 / 60 : (now - last) / 1000);
+    exports.pt_frame(last === null ? 1 / 60 : Math.max(0, now - last) / 1000);
     sound.music(exports.pt_music_on() === 1);
     moduleTimes.push(performance.now() - begin);
     if (moduleTimes.length > 2000) moduleTimes.shift();
@@ -630,7 +630,6 @@ export async function start(canvas, params = new URLSearchParams(location.search
     }
     requestAnimationFrame(frame);
   };
-  requestAnimationFrame(frame);
   // Hidden, the page runs no frames: the game saves the moment it left and, when shown again,
   // offers the time away; the frame after the return counts from the return.
   const visibility = () => {
@@ -651,6 +650,10 @@ export async function start(canvas, params = new URLSearchParams(location.search
   lock.onTakeOver = () => { exports.pt_shutdown(); lock.release?.(); stopForOtherTab(); lock.ask = reloadToTakeBack; };
   lock.onLost = () => { exports.pt_stop(); stopForOtherTab(); lock.ask = reloadToTakeBack; };
   window.addEventListener("pageshow", (e) => { if (e.persisted) location.reload(); });
+  // The first frame at once, not at the next animation frame: the page is set up, and the
+  // browser shows it at its next paint either way. A hidden page waits for its first one.
+  if (document.visibilityState === "hidden") requestAnimationFrame(frame);
+  else frame(performance.now());
 
   return {
     headless,

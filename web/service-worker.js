@@ -4,7 +4,11 @@
 const BUILD = "dev";
 const CACHE = `pizza-tower-${BUILD}`;
 const FILES = ["./", "index.html", "pizza-tower.js", "save-lock.js", "device-drawing.js", "style.css", "pizza-tower.wasm", "manifest.webmanifest",
-  "fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf", "icons/icon-192.png", "icons/icon-512.png"];
+  "fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf", "icons/icon-192.png"];
+// Files of the build that play does not need (the large home-screen icon, which only an
+// install asks for): not fetched at install, where they would cost a first visit their bytes,
+// but kept in the cache the first time something asks for them.
+const WHEN_ASKED = new Set(["icons/icon-512.png"]);
 
 self.addEventListener("install", (event) => {
   // Checked with the server, not taken from the HTTP cache unasked: a new build must not be
@@ -27,6 +31,11 @@ self.addEventListener("fetch", (event) => {
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith(caches.open(CACHE).then(async (cache) => {
     const hit = await cache.match(request, { ignoreSearch: request.mode === "navigate" });
-    return hit ?? fetch(request);
+    if (hit) return hit;
+    const response = await fetch(request);
+    const path = new URL(request.url).pathname.slice(new URL(self.registration.scope).pathname.length);
+    // Only a whole answer is kept: a partial or failed one would be served offline as the file.
+    if (WHEN_ASKED.has(path) && response.status === 200) await cache.put(request, response.clone()).catch(() => {});
+    return response;
   }));
 });

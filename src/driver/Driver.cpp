@@ -311,16 +311,27 @@ bool Driver::Call(const Words& w, std::string& error) {
     Resolved target;
     if (!resolver.Resolve(std::string_view(text).substr(0, dot), target, error)) return false;
     std::vector<FieldValue> args;
+    // A number beyond the float range goes on as a double, which only a double parameter
+    // takes (a payment into a late-game wallet); any other parameter refuses it as out of range.
+    std::string outOfRange;
     for (size_t i = 2; i < w.size(); ++i) {
         FieldValue v;
-        if (!WordParser::Value(w[i], v, error)) return false;
+        if (!WordParser::Value(w[i], v, error)) {
+            const auto wide = WordParser::Double(w[i].text);
+            if (!wide) return false;
+            if (outOfRange.empty()) outOfRange = error;
+            error.clear();
+            v = *wide;
+        }
         args.push_back(std::move(v));
     }
     pt::MethodHandle method;
     if (!resolver.FindOperation(target, operation, args.size(), method, error)) return false;
     FieldValue result;
     if (!method.invoke(args, result)) {
-        error = "call: the arguments do not fit " + ShownText::Of(target.path) + "." + ShownText::Of(operation);
+        error = !outOfRange.empty()
+                    ? outOfRange
+                    : "call: the arguments do not fit " + ShownText::Of(target.path) + "." + ShownText::Of(operation);
         return false;
     }
     if (!result.As<std::monostate>()) Print(ValueText::Print(result, InstanceIndex(engine_)));

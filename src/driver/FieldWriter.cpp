@@ -23,7 +23,13 @@ bool FieldWriter::Write(pt::Engine& engine, std::string_view expression, const T
     pt::FieldValue natural;
     std::string rangeError;
     const bool readable = WordParser::Value(word, natural, rangeError);
-    if (readable) candidates.push_back(natural);
+    if (readable) {
+        candidates.push_back(natural);
+    } else if (r.value.As<double>()) {
+        // A word beyond the float range is refused for every other field, but a wallet of
+        // doubles passes 3.4e38 in a long game: a double field takes any finite double.
+        if (auto wide = WordParser::Double(word.text)) candidates.emplace_back(*wide);
+    }
     if (!readable || !natural.As<std::string>()) candidates.emplace_back(word.text);
     if (auto tuple = WordParser::Tuple(word.text)) candidates.push_back(*tuple);
     if (word.text == "null") {

@@ -55,7 +55,10 @@ bool Assign(float& out, const FieldValue& v) {
     if (!AsNumber(v, d)) return false;
     // Beyond the float range the conversion is undefined; no float field takes such a figure.
     if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
-    out = static_cast<float>(d);
+    // Nor one so small that it would become 0: the same bounds as a word read as a float.
+    const float narrowed = static_cast<float>(d);
+    if (narrowed == 0.0f && d != 0.0) return false;
+    out = narrowed;
     return true;
 }
 

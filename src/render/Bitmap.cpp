@@ -16,7 +16,34 @@ uint8_t ToByte(float v) {
     return static_cast<uint8_t>(static_cast<int>(static_cast<double>(v * 255.0f) + 0.5));
 }
 
+// Over without its two early returns: at alpha 255 the blend below adds nothing to the source,
+// and at alpha 0 the select keeps the destination as Over does (even for a source whose
+// colour is not premultiplied).
+inline Pixel OverAnyway(Pixel src, Pixel dst) {
+    const uint32_t a = src >> 24;
+    const uint32_t k = 255 - a;
+    uint32_t rb = (dst & 0x00FF00FFu) * k + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t ga = ((dst >> 8) & 0x00FF00FFu) * k + 0x00800080u;
+    ga = (ga + ((ga >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    const Pixel blended = src + (rb | ga);
+    return a == 0 ? dst : blended;
+}
+
 }  // namespace
+
+void Bitmap::OverRow(const Pixel* src, Pixel* dst, int n) {
+    for (int i = 0; i < n; ++i) dst[i] = OverAnyway(src[i], dst[i]);
+}
+
+void Bitmap::OverRow(Pixel p, Pixel* dst, int n) {
+    for (int i = 0; i < n; ++i) dst[i] = OverAnyway(p, dst[i]);
+}
+
+void Bitmap::CoverRow(Pixel ink, const uint8_t* coverage, Pixel* dst, int n) {
+    // A zero coverage scales the ink to nothing, which Over leaves out.
+    for (int i = 0; i < n; ++i) dst[i] = OverAnyway(Scale(ink, coverage[i]), dst[i]);
+}
 
 Bitmap::Bitmap(int width, int height, Pixel fill)
     : width_(std::max(width, 0)),

@@ -62,6 +62,14 @@ public:
     // Channel-wise product of two premultiplied pixels (a tint over a picture).
     static Pixel Multiply(Pixel a, Pixel b);
 
+    // Rows at a time, each pixel exactly as Over gives it: written without branches, so the
+    // compiler blends several pixels an instruction. `dst[i] = Over(src[i], dst[i])`:
+    static void OverRow(const Pixel* src, Pixel* dst, int n);
+    // `dst[i] = Over(p, dst[i])`:
+    static void OverRow(Pixel p, Pixel* dst, int n);
+    // Glyph coverage: `dst[i] = Over(Scale(ink, coverage[i]), dst[i])` (a zero leaves it be).
+    static void CoverRow(Pixel ink, const uint8_t* coverage, Pixel* dst, int n);
+
 private:
     int width_ = 0, height_ = 0;
     std::vector<Pixel> pixels_;

@@ -36,10 +36,9 @@ const Bitmap& GameView::Render(Engine& engine) {
     const int w = static_cast<int>(std::lround(std::max(1.0f, screen.x)));
     const int h = static_cast<int>(std::lround(std::max(1.0f, screen.y)));
     if (frame_.Width() != w || frame_.Height() != h) frame_ = Bitmap(w, h);
-    frame_.Fill(Bitmap::Rgba(0, 0, 0));
     // Composing paints the pictures drawn for the first time, so the set is read after it.
     const DrawList& list = Compose(engine);
-    rasterizer_.Render(list, art_.Images(), glyphs_, frame_);
+    rasterizer_.Render(list, art_.Images(), glyphs_, frame_, Bitmap::Rgba(0, 0, 0));
     return frame_;
 }
 

@@ -404,16 +404,20 @@ Bitmap PropArt::WorldButton(bool upgrade, bool grey) {
 }
 
 Bitmap PropArt::Splash() {
-    Bitmap out(540, 960);
+    // A smooth gradient and faint rays, so a quarter of the pixels of a 540 × 960 screen lose
+    // nothing when drawn enlarged; the loading screen's first frame waits for this painting.
+    constexpr float kW = 270, kH = 480;
+    Bitmap out(static_cast<int>(kW), static_cast<int>(kH));
     P p(out);
-    p.VerticalGradient(0, 0, 540, 960, P::Hex(0xFFB347), P::Hex(0xD83A33));
+    p.VerticalGradient(0, 0, kW, kH, P::Hex(0xFFB347), P::Hex(0xD83A33));
     // Sun rays from where the logo's pizza stands on a 9:16 screen; the backdrop is cropped to
     // cover taller screens, so the rays reach every edge.
+    const float cx = kW / 2, cy = kH * 0.21875f, reach = kH * 0.9375f;
     for (int i = 0; i < 16; ++i) {
         const float a0 = static_cast<float>(i) * 0.3927f, a1 = a0 + 0.18f;
-        p.Polygon({{270, 210},
-                   {270 + std::cos(a0) * 900, 210 + std::sin(a0) * 900},
-                   {270 + std::cos(a1) * 900, 210 + std::sin(a1) * 900}},
+        p.Polygon({{cx, cy},
+                   {cx + std::cos(a0) * reach, cy + std::sin(a0) * reach},
+                   {cx + std::cos(a1) * reach, cy + std::sin(a1) * reach}},
                   P::Hex(0xFFFFFF, 0.08f));
     }
     return out;

@@ -17,6 +17,9 @@ struct ScaledImage {
     struct Span {
         int first = 0, end = 0;  // painted columns [first, end)
         bool opaque = false;     // every pixel of the span is fully opaque
+        // The row's longest run of fully opaque pixels [solidFirst, solidEnd), empty when none:
+        // what the picture hides of anything drawn under it.
+        int solidFirst = 0, solidEnd = 0;
     };
     std::vector<Span> rows;
     uint64_t lastUsed = 0;

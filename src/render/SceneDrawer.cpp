@@ -13,6 +13,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
 #include "render/Bitmap.h"
+#include "render/ComponentLookup.h"
 
 namespace pt {
 namespace {
@@ -77,10 +78,12 @@ void SceneDrawer::Draw(Engine& engine, DrawList& out, RealSeconds now) {
     std::vector<SpriteRenderer*> sprites, underlays, raised;
     std::vector<GameObject*> lowered;
     for (Behaviour* b : live) {
-        if (auto* s = dynamic_cast<SpriteRenderer*>(b); s && s->IsActive() && !s->sprite.empty())
-            (s->underlay ? underlays : s->overLowered ? raised : sprites).push_back(s);
-        if (auto* r = dynamic_cast<RectTransform*>(b); r && r->lowered && r->IsActive())
-            lowered.push_back(&r->Object());
+        const uint8_t kinds = parts_.KindsOf(*b);
+        if (kinds & ComponentLookup::kSprite)
+            if (auto* s = static_cast<SpriteRenderer*>(b); s->IsActive() && !s->sprite.empty())
+                (s->underlay ? underlays : s->overLowered ? raised : sprites).push_back(s);
+        if (kinds & ComponentLookup::kRect)
+            if (auto* r = static_cast<RectTransform*>(b); r->lowered && r->IsActive()) lowered.push_back(&r->Object());
     }
     auto byOrder = [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; };
     std::stable_sort(sprites.begin(), sprites.end(), byOrder);
@@ -118,8 +121,10 @@ void SceneDrawer::Draw(Engine& engine, DrawList& out, RealSeconds now) {
 
 const GameObject* SceneDrawer::FindCover(Engine& engine, GameObject& object) {
     const GameObject* found = nullptr;
-    const RectTransform* rect = object.GetComponent<RectTransform>();
-    const Image* image = object.GetComponent<Image>();
+    constexpr uint8_t kPicture = ComponentLookup::kRect | ComponentLookup::kImage;
+    const bool picture = (parts_.KindsIn(object) & kPicture) == kPicture;
+    const RectTransform* rect = picture ? parts_.Get<RectTransform>(object) : nullptr;
+    const Image* image = picture ? parts_.Get<Image>(object) : nullptr;
     // Only backdrops cover: other pictures keep their shape inside their rectangle.
     if (rect && image && image->IsActive() && art_.IsCover(image->sprite)) {
         const ScreenRect r = rect->ScreenRectangle();
@@ -208,7 +213,7 @@ void SceneDrawer::DrawUnderlay(const Camera& cam, const SpriteRenderer& sprite, 
 
 Pose SceneDrawer::PoseOf(GameObject& object, bool moving) {
     using Activity = Animator::Activity;
-    const Animator* animator = object.GetComponent<Animator>();
+    const Animator* animator = parts_.Get<Animator>(object);
     const Activity activity = animator ? animator->activity : Activity::Walking;
     switch (activity) {
         case Activity::Working:
@@ -363,7 +368,7 @@ void SceneDrawer::DrawPicture(const Image& image, float x, float y, float w, flo
 
 void SceneDrawer::DrawWorldImage(Engine& engine, GameObject& object, DrawList& out) {
     Camera* cam = engine.MainCamera();
-    const Image* image = object.GetComponent<Image>();
+    const Image* image = parts_.Get<Image>(object);
     if (!cam || !image || !image->IsActive()) return;
     // An interface image placed in the world: as large as its picture would be as a sprite.
     const SpriteArt& art = art_.Sprite(image->sprite.empty() ? "white" : image->sprite);
@@ -377,7 +382,7 @@ void SceneDrawer::DrawWorldImage(Engine& engine, GameObject& object, DrawList& o
 
 void SceneDrawer::DrawWorldText(Engine& engine, GameObject& object, DrawList& out) {
     Camera* cam = engine.MainCamera();
-    const Text* text = object.GetComponent<Text>();
+    const Text* text = parts_.Get<Text>(object);
     if (!cam || !text || !text->IsActive() || text->text.empty()) return;
     const Vec3 p = cam->WorldToScreenPoint(object.Position());
     DrawText d;
@@ -395,20 +400,21 @@ void SceneDrawer::DrawWorldText(Engine& engine, GameObject& object, DrawList& ou
 
 void SceneDrawer::DrawInterface(Engine& engine, GameObject& object, DrawList& out) {
     if (&object == cover_) hidden_ = false;
-    const RectTransform* rect = object.GetComponent<RectTransform>();
+    const uint8_t kinds = parts_.KindsIn(object);
+    const RectTransform* rect = kinds & ComponentLookup::kRect ? parts_.Get<RectTransform>(object) : nullptr;
     // Drawn already, ahead of the rest.
     if (rect && rect->lowered && !drawingLowered_) return;
     if (rect && rect->lowered) drawingLowered_ = false;  // its children are its own
     if (hidden_) {
         // Under the cover: nothing of it is seen.
     } else if (!rect) {
-        DrawWorldImage(engine, object, out);
-        DrawWorldText(engine, object, out);
+        if (kinds & ComponentLookup::kImage) DrawWorldImage(engine, object, out);
+        if (kinds & ComponentLookup::kText) DrawWorldText(engine, object, out);
     } else {
         const ScreenRect r = rect->ScreenRectangle();
         const float x = r.min.x, y = screenHeight_ - r.max.y, w = r.max.x - r.min.x, h = r.max.y - r.min.y;
-        const Image* image = object.GetComponent<Image>();
-        const Button* button = object.GetComponent<Button>();
+        const Image* image = parts_.Get<Image>(object);
+        const Button* button = parts_.Get<Button>(object);
         if (image && image->IsActive() && w > 0 && h > 0) {
             DrawPicture(*image, x, y, w, h, WorldRotation(object), out);
         } else if (button && button->IsActive() && w > 0 && h > 0) {
@@ -424,7 +430,7 @@ void SceneDrawer::DrawInterface(Engine& engine, GameObject& object, DrawList& ou
                            h - 2 * border, Hex(panel->fill), std::max(0.0f, outer.radius - border)};
             out.Add(inner);
         }
-        const Text* text = object.GetComponent<Text>();
+        const Text* text = parts_.Get<Text>(object);
         if (text && text->IsActive() && !text->text.empty() && w > 0 && h > 0) {
             DrawText d;
             d.text = text->text;

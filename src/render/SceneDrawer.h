@@ -6,6 +6,7 @@
 
 #include "platform/Seconds.h"
 #include "platform/Vec.h"
+#include "render/ComponentLookup.h"
 #include "render/DrawList.h"
 #include "render/ProceduralArt.h"
 
@@ -56,6 +57,7 @@ private:
     Pose PoseOf(GameObject& object, bool moving);
 
     ProceduralArt& art_;
+    ComponentLookup parts_;
     std::unordered_map<const GameObject*, Track> tracks_;
     uint64_t pass_ = 0;
     const GameObject* cover_ = nullptr;

@@ -58,6 +58,13 @@ struct GameSummary {
         if (key == "Gold" && value.FloatIf()) gold = *value.FloatIf();
         if (key == "SHAFTS_COUNT" && value.IntIf()) floors = *value.IntIf();
     }
+    // "gold G, floors F, K keys", each part only when the game has it.
+    std::string Listed() const {
+        std::string summary;
+        if (gold) summary += "gold " + Currency::ToFCurrency(*gold) + ", ";
+        if (floors) summary += "floors " + std::to_string(*floors) + ", ";
+        return summary + std::to_string(keys) + (keys == 1 ? " key" : " keys");
+    }
     std::string GoldAndFloors() const {
         return "gold " + (gold ? Currency::ToFCurrency(*gold) : std::string("none")) + ", floors " +
                (floors ? std::to_string(*floors) : std::string("none"));
@@ -70,10 +77,7 @@ std::string Summary(const std::string& path) {
     const FileState state = pt::SqliteStoreBackend::ForEach(
         path, [&](const std::string& key, const pt::StoredValue& value) { game.Note(key, value); }, detail);
     if (state != FileState::Valid) return "cannot be read" + (detail.empty() ? std::string() : ": " + detail);
-    std::string summary;
-    if (game.gold) summary += "gold " + Currency::ToFCurrency(*game.gold) + ", ";
-    if (game.floors) summary += "floors " + std::to_string(*game.floors) + ", ";
-    return summary + std::to_string(game.keys) + (game.keys == 1 ? " key" : " keys");
+    return game.Listed();
 }
 
 // The save file to import, opened for reading: a regular file (non-blocking, so a FIFO given by
@@ -244,14 +248,6 @@ bool KeepCurrent(const std::string& dataDir, StoreSnapshots::Reason reason, Kept
     return true;
 }
 
-// Every key of `values` and nothing else, in one transaction.
-bool ReplaceStore(const std::string& dataDir, const pt::StoredValues& values, std::string& error) {
-    pt::SqliteStoreBackend backend(dataDir);
-    pt::StoredValues current;
-    if (!backend.Load(current, error)) return false;
-    return backend.Commit(values, {}, true, error);
-}
-
 std::string Replaced(Kept kept) {
     switch (kept) {
         case Kept::AsSnapshot:
@@ -370,20 +366,33 @@ static void SayIgnored(const std::vector<std::string>& ignored) {
                      Shown(path).c_str());
 }
 
+// A file named as a snapshot that is not one is never restored, and never takes a number.
+static void SayRejected(const std::string& path, const std::string& why) {
+    std::fprintf(stderr, "pizza-tower: %s is not a snapshot of this game (%s); skipped, never restored\n",
+                 Shown(path).c_str(), Shown(why).c_str());
+}
+
 int SavesCommand::List(const std::string& dataDir) {
     const StoreSnapshots snapshots(dataDir);
     std::vector<std::string> ignored;
     const std::vector<StoreSnapshots::Entry> entries = snapshots.List(&ignored);
     SayIgnored(ignored);
-    if (entries.empty()) {
-        std::printf("no snapshots in %s yet\n", Shown(snapshots.Directory()).c_str());
-        return 0;
+    size_t number = 0;
+    for (const StoreSnapshots::Entry& e : entries) {
+        // Checked and summed up in one read.
+        GameSummary game;
+        std::string why;
+        const auto found = StoreSnapshots::Examine(
+            e.path, [&](const std::string& key, const pt::StoredValue& value) { game.Note(key, value); }, why);
+        if (found == StoreSnapshots::Found::NotASnapshot) {
+            SayRejected(e.path, why);
+            continue;
+        }
+        std::printf("%2zu  %s  %-14s  %s\n", ++number, LocalTime(e.takenUtcSeconds).c_str(),
+                    std::string(StoreSnapshots::ReasonName(e.reason)).c_str(),
+                    found == StoreSnapshots::Found::Snapshot ? game.Listed().c_str() : why.c_str());
     }
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const StoreSnapshots::Entry& e = entries[i];
-        std::printf("%2zu  %s  %-14s  %s\n", i + 1, LocalTime(e.takenUtcSeconds).c_str(),
-                    std::string(StoreSnapshots::ReasonName(e.reason)).c_str(), Summary(e.path).c_str());
-    }
+    if (number == 0) std::printf("no snapshots in %s yet\n", Shown(snapshots.Directory()).c_str());
     return 0;
 }
 
@@ -400,24 +409,58 @@ int SavesCommand::Restore(const std::string& dataDir, std::string_view number) {
     // Listed under the lock: no other restore or import can rotate the numbers meanwhile.
     const std::vector<StoreSnapshots::Entry> entries = snapshots.List();
     if (entries.empty()) return Fail("restore: there are no snapshots in " + Shown(snapshots.Directory()));
-    if (*n > entries.size())
-        return Fail("restore: there is no snapshot " + std::to_string(*n) + "; saves list shows 1 to " +
-                    std::to_string(entries.size()));
-    const StoreSnapshots::Entry& chosen = entries[*n - 1];
-    // Read before the current game is kept: that new snapshot could rotate the chosen one away.
-    pt::StoredValues values;
-    std::string detail;
-    if (pt::SqliteStoreBackend::ReadFile(chosen.path, values, detail) != FileState::Valid)
-        return Fail("restore: snapshot " + std::to_string(*n) + " cannot be read" +
-                    (detail.empty() ? std::string() : ": " + detail) + "; nothing was restored");
+    // Numbered as list numbers them. The chosen one is copied, row by row as it is checked, into
+    // a working file beside the store, in bounded memory; and before the current game is kept,
+    // as that new snapshot could rotate the chosen one away.
+    std::optional<ImportStaging> staging;
+    const StoreSnapshots::Entry* chosen = nullptr;
+    uint64_t counted = 0;
+    size_t keys = 0;
+    std::string error;
+    for (const StoreSnapshots::Entry& e : entries) {
+        std::string why;
+        if (counted + 1 < *n) {
+            const std::string notOne = StoreSnapshots::WhyNotASnapshot(e.path);
+            if (notOne.empty())
+                ++counted;
+            else
+                SayRejected(e.path, notOne);
+            continue;
+        }
+        // Anew for each candidate: one that failed half way may have left rows behind.
+        staging.reset();
+        staging.emplace(dataDir);
+        if (!staging->Open(error)) return Fail("restore: " + error + "; nothing was restored");
+        keys = 0;
+        const auto copy = [&](const std::string& key, const pt::StoredValue& value) {
+            size_t first = 0;
+            if (error.empty() && staging->Add(key, value, ++keys, first, error) != ImportStaging::Added::Yes &&
+                error.empty())
+                error = "the key " + SaveFile::QuotedKey(key) + " twice";
+        };
+        const StoreSnapshots::Found found = StoreSnapshots::Examine(e.path, copy, why);
+        if (!error.empty())
+            return Fail("restore: snapshot " + std::to_string(*n) + ": " + error + "; nothing was restored");
+        if (found == StoreSnapshots::Found::Unreadable)
+            return Fail("restore: snapshot " + std::to_string(*n) + " " + why + "; nothing was restored");
+        if (found == StoreSnapshots::Found::Snapshot) {
+            chosen = &e;
+            break;
+        }
+        SayRejected(e.path, why);
+    }
+    if (!chosen)
+        return Fail("restore: there is no snapshot " + std::to_string(*n) + "; saves list shows " +
+                    (counted == 0 ? std::string("none") : "1 to " + std::to_string(counted)));
+    if (!staging->Finish(error)) return Fail("restore: " + error + "; nothing was restored");
 
     Kept kept = Kept::NothingToKeep;
-    std::string error;
     if (!KeepCurrent(dataDir, StoreSnapshots::Reason::BeforeRestore, kept, error))
         return Fail("restore: " + error + "; nothing was restored");
-    if (!ReplaceStore(dataDir, values, error)) return Fail("restore: " + error + "; the game is as it was");
+    pt::SqliteStoreBackend backend(dataDir);
+    if (!backend.ReplaceAllFrom(staging->Path(), error)) return Fail("restore: " + error + "; the game is as it was");
     std::printf("restored snapshot %llu, taken %s (%zu keys); %s\n", static_cast<unsigned long long>(*n),
-                LocalTime(chosen.takenUtcSeconds).c_str(), values.size(), Replaced(kept).c_str());
+                LocalTime(chosen->takenUtcSeconds).c_str(), keys, Replaced(kept).c_str());
     return 0;
 }
 

@@ -111,6 +111,38 @@ void SyncDirectory(const std::string& dir) {
     close(fd);
 }
 
+// An SQLite file's first 100 bytes are its header: the magic text at 0, the user version (the
+// store's format version) at 60 and the application id at 68.
+constexpr size_t kHeaderSize = 100;
+
+std::string Header(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    char bytes[kHeaderSize];
+    const ssize_t got = pread(fd, bytes, sizeof bytes, 0);
+    close(fd);
+    return got > 0 ? std::string(bytes, static_cast<size_t>(got)) : std::string();
+}
+
+bool SameStore(const std::string& header, const std::string& ours) {
+    if (header.size() < kHeaderSize || ours.size() < kHeaderSize) return false;
+    return header.compare(0, 16, ours, 0, 16) == 0 && header.compare(60, 4, ours, 60, 4) == 0 &&
+           header.compare(68, 4, ours, 68, 4) == 0;
+}
+
+// The entries whose file has the header `ours` has; the paths of the others go to `strangers`.
+std::vector<StoreSnapshots::Entry> OfOurStore(std::vector<StoreSnapshots::Entry> entries, const std::string& ours,
+                                              std::vector<std::string>* strangers) {
+    std::vector<StoreSnapshots::Entry> kept;
+    for (StoreSnapshots::Entry& entry : entries) {
+        if (SameStore(Header(entry.path), ours))
+            kept.push_back(std::move(entry));
+        else if (strangers)
+            strangers->push_back(std::move(entry.path));
+    }
+    return kept;
+}
+
 }  // namespace
 
 StoreSnapshots::StoreSnapshots(const std::string& dataDir)
@@ -214,6 +246,44 @@ void StoreSnapshots::Renumber(std::vector<Entry>& entries) const {
     SyncDirectory(dir_);
 }
 
+StoreSnapshots::Found StoreSnapshots::Examine(
+    const std::string& path, const std::function<void(const std::string&, const pt::StoredValue&)>& sink,
+    std::string& why) {
+    why.clear();
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) == 0 && !ec) {
+        why = "an empty file";
+        return Found::NotASnapshot;
+    }
+    std::string detail;
+    // The store's own reading: its file kind, header, layout and full integrity check.
+    switch (pt::SqliteStoreBackend::ForEach(path, sink, detail)) {
+        case pt::SqliteStoreBackend::FileState::Valid:
+            return Found::Snapshot;
+        case pt::SqliteStoreBackend::FileState::Unavailable:
+            why = "cannot be read" + (detail.empty() ? std::string() : ": " + detail);
+            return Found::Unreadable;
+        case pt::SqliteStoreBackend::FileState::Missing:
+            why = "the file is gone";
+            break;
+        case pt::SqliteStoreBackend::FileState::Empty:
+            why = "an SQLite file with nothing in it";
+            break;
+        case pt::SqliteStoreBackend::FileState::Damaged:
+            why = detail.empty() ? "not a store of this game" : detail;
+            break;
+    }
+    return Found::NotASnapshot;
+}
+
+std::string StoreSnapshots::WhyNotASnapshot(const std::string& path) {
+    std::string why;
+    if (Examine(
+            path, [](const std::string&, const pt::StoredValue&) {}, why) != Found::NotASnapshot)
+        return {};
+    return why;
+}
+
 std::vector<std::string> StoreSnapshots::Ignored() const {
     std::vector<std::string> ignored;
     List(&ignored);
@@ -222,9 +292,19 @@ std::vector<std::string> StoreSnapshots::Ignored() const {
 
 bool StoreSnapshots::Publish(const std::string& tempPath, Reason reason, Entry& made, std::string& error) const {
     std::vector<std::string> ignored;
-    std::vector<Entry> before = List(&ignored);
+    List(&ignored);
     for (const std::string& path : ignored)
         pt::Log::Warn("snapshots", ShownText::Of(path) + " is not a name this game gives its snapshots; left alone");
+    // Only snapshots set the next number and count among the kept: a file merely named like
+    // one would otherwise push the oldest real ones out at every snapshot. Told by the header
+    // the copy just made has (see the class comment).
+    const std::string ours = Header(tempPath);
+    std::vector<std::string> strangers;
+    std::vector<Entry> before = OfOurStore(List(), ours, &strangers);
+    for (const std::string& path : strangers)
+        pt::Log::Warn("snapshots", ShownText::Of(path) +
+                                       " is not a snapshot of this game (its header is not our "
+                                       "store's); left alone");
     // Only whole older snapshots are renumbered; the list is complete, the lock held by the caller.
     if (!before.empty() && before.front().sequence >= kMaxSequence) {
         const size_t keep = std::min(before.size(), kKept);
@@ -257,7 +337,8 @@ bool StoreSnapshots::Publish(const std::string& tempPath, Reason reason, Entry& 
     SyncDirectory(dir_);
     made = Entry{sequence, now, reason, target};
 
-    const std::vector<Entry> after = List();
+    // Listed again: another game may have published meanwhile.
+    const std::vector<Entry> after = OfOurStore(List(), ours, nullptr);
     for (size_t i = kKept; i < after.size(); ++i) unlink(after[i].path.c_str());
     if (after.size() > kKept) SyncDirectory(dir_);
     return true;

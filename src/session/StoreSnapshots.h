@@ -3,10 +3,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/StoredValue.h"
 
 class StoreSnapshotJob;
 
@@ -18,6 +21,18 @@ class StoreSnapshotJob;
 // never numbered after (a "snapshot-….db" of another form is named in one line where it is met).
 // Numbers have exactly six digits, 1 to 999999; after that the kept ones are numbered again
 // from 1, so the newest one the game made is always number 1 in the list.
+//
+// A name alone proves nothing: anyone can put a file called snapshot-000042-....db in the
+// folder. A snapshot is a file of that name that opens as the game's own store and passes
+// its integrity check (the checks the game makes of its store at every start), and listing
+// and restoring read each one through to see. Any other file of that name is not numbered,
+// never restored, never counted among the kept ten (so it cannot push a real one out) and
+// never deleted: each one is named in one line. Publishing a new snapshot, which the game does
+// inside a frame, tells them apart by their SQLite header alone (the magic text, our format
+// version and application id, as the copy just made has them): reading ten snapshots of a
+// 64 MB store through would stall that frame for seconds. So a damaged snapshot of ours still
+// ages out among the ten, while random bytes, another program's SQLite file or an empty file
+// never count.
 //
 // Lives in app/, not platform/: the browser build compiles every platform file and has
 // neither SQLite nor file locks.
@@ -46,6 +61,16 @@ public:
     // like snapshots but are not named as the game names its own.
     std::vector<Entry> List(std::vector<std::string>* ignored = nullptr) const;
     std::vector<std::string> Ignored() const;
+    // Why the file at `path` is not a snapshot of this game; empty when it is one (also when
+    // it cannot be read just now: an I/O error or a lock says nothing about what it is).
+    static std::string WhyNotASnapshot(const std::string& path);
+
+    enum class Found { Snapshot, Unreadable, NotASnapshot };
+    // The same check, handing each row of a snapshot to `sink` in key order as it is read (a
+    // snapshot that fails its checks hands over none, but one that stops being readable half
+    // way may have handed over some). `why` says what is wrong unless it is a Snapshot.
+    static Found Examine(const std::string& path,
+                         const std::function<void(const std::string&, const pt::StoredValue&)>& sink, std::string& why);
 
     // Starts copying the store as it is at this moment; the job then copies a few pages per
     // step. Null, with `error`, when there is no store file or it cannot be opened.

@@ -16,6 +16,7 @@ class Probe : public pt::Behaviour {
     float speed = 1.5f;
     int32_t count = 3;
     int64_t total = 0;
+    double wallet = 5;  // a double, like every gold amount
     bool ready = true;
     std::string label = "hello";
     pt::Vec2 anchor{0.25f, 1};
@@ -30,6 +31,7 @@ class Probe : public pt::Behaviour {
     void OnTap() override { ++taps; }
     void Add(int32_t n) { count += n; }
     float Twice(float v) { return 2 * v; }
+    void Pay(double amount) { wallet += amount; }
     std::vector<int32_t> Range(int32_t n) {
         std::vector<int32_t> out;
         for (int32_t i = 0; i < n; ++i) out.push_back(i);
@@ -39,6 +41,7 @@ class Probe : public pt::Behaviour {
         f.Scene("speed", speed)
             .Scene("count", count)
             .Scene("total", total)
+            .Scene("wallet", wallet)
             .Scene("ready", ready)
             .Scene("label", label)
             .Scene("anchor", anchor)
@@ -51,6 +54,7 @@ class Probe : public pt::Behaviour {
             .ReadOnly("Friends", [this] { return friends; })
             .Method("Add", this, &Probe::Add)
             .Method("Twice", this, &Probe::Twice)
+            .Method("Pay", this, &Probe::Pay)
             .Method("Range", this, &Probe::Range);
     }
 };

@@ -112,6 +112,52 @@ TEST_F(DriverTest, SetTakesTheWordAsTheFieldNeedsIt) {
               "12\ntwo words\n3\nfalse\n5000000000\n(1, 2)\ntwo words\nnull\nB\n(1, -4, 3)\n");
 }
 
+// A float field keeps the float range (no infinity, no figure that becomes 0); a double field,
+// like the wallet, takes any finite double, by `set` and as an operation's argument.
+TEST_F(DriverTest, OnlyDoublesTakeNumbersBeyondTheFloatRange) {
+    struct Case {
+        const char* line;
+        const char* read;  // the value read back afterwards
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"set Probe.speed 3.4e38", "Probe.speed", "3.4e+38\n"},
+        {"set Probe.speed -3.4e38", "Probe.speed", "-3.4e+38\n"},
+        {"set Probe.speed 1e39", "Probe.speed", "error: number out of range: 1e39"},
+        {"set Probe.speed 1e-60", "Probe.speed", "error: number out of range: 1e-60"},
+        {"set Probe.wallet 1e39", "Probe.wallet", "1e+39\n"},
+        {"set Probe.wallet 1.7e308", "Probe.wallet", "1.7e+308\n"},
+        {"set Probe.wallet -1.7976931348623157e308", "Probe.wallet", "-1.7976931348623157e+308\n"},
+        {"set Probe.wallet 1e-60", "Probe.wallet", "1e-60\n"},
+        {"set Probe.wallet 123456789012345678901234567890", "Probe.wallet", "1.2345678901234568e+29\n"},
+        {"set Probe.wallet 1e309", "Probe.wallet", "error: number out of range: 1e309"},
+        {"set Probe.wallet inf", "Probe.wallet", "error: cannot write 'inf' into Probe[0].wallet (double)"},
+        {"set Probe.wallet -inf", "Probe.wallet", "error: cannot write '-inf' into Probe[0].wallet (double)"},
+        {"set Probe.wallet nan", "Probe.wallet", "error: cannot write 'nan' into Probe[0].wallet (double)"},
+        {"set Probe.count 1e39", "Probe.count", "error: number out of range: 1e39"},
+        {"set Probe.label 1e39", "Probe.label", "1e39\n"},
+        {"call Probe.Pay 1e39", "Probe.wallet", "1e+39\n"},
+        {"call Probe.Pay 1e309", "Probe.wallet", "error: number out of range: 1e309"},
+        {"call Probe.Twice 1e39", "Probe.speed", "error: number out of range: 1e39"},
+        {"call Probe.Twice 1e-60", "Probe.speed", "error: number out of range: 1e-60"},
+    };
+    for (const Case& c : cases) {
+        Probe& p = world.First();
+        p.speed = 1.5f;
+        p.wallet = 0;
+        p.count = 3;
+        p.label = "hello";
+        const std::string printed = Run({c.line, std::string("get ") + c.read});
+        EXPECT_EQ(printed, c.printed) << c.line;
+        // A refused word changes nothing.
+        if (printed.starts_with("error: ")) {
+            EXPECT_EQ(p.speed, 1.5f) << c.line;
+            EXPECT_EQ(p.wallet, 0.0) << c.line;
+            EXPECT_EQ(p.count, 3) << c.line;
+        }
+    }
+}
+
 TEST_F(DriverTest, UntilCountsTheFramesRunAndChecksBeforeEachFrame) {
     EXPECT_EQ(Run({"until Probe.count == 3"}), "0\n");
     EXPECT_EQ(Run({"set Probe.growth 2", "until Probe.count >= 13", "get Probe.count"}), "5\n13\n");

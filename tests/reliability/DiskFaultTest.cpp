@@ -198,6 +198,36 @@ TEST_F(DiskFaultTest, ASnapshotOnAFullDiskSaysTheDiskIsFull) {
     EXPECT_EQ(ProcessRunner::ReadFile(db), bytes);
 }
 
+// A restore that fails, whether while the chosen snapshot is copied aside or while the store is
+// replaced, leaves the game as it was.
+TEST_F(DiskFaultTest, AFailedRestoreLeavesTheGameAsItWas) {
+    SaveAGame(1000.0f);
+    // The 1000-gold game becomes snapshot 1 as another replaces it.
+    const std::string save = dir.Path() + "/import.txt";
+    std::ofstream(save) << "pizza-tower-save 1\nfloat \"Gold\" 5\nend 1\n";
+    ChildProcess import({"saves", "--data-dir", data, "import", save}, out, err, "/dev/null");
+    ASSERT_EQ(import.Wait(), 0) << ProcessRunner::ReadFile(err);
+    const std::string bytes = ProcessRunner::ReadFile(db);
+    // The working copy beside the store, then the store's own log, which its one transaction writes.
+    for (const char* rule : {"write ENOSPC -1 .import-\n", "write ENOSPC -1 settings.db-wal\n"}) {
+        Rules(rule);
+        ChildProcess restore({"saves", "--data-dir", data, "restore", "1"}, out, err, "/dev/null",
+                             ChildProcess::Limits{}, ShimEnv());
+        EXPECT_EQ(restore.Wait(), 2) << rule;
+        const std::string errors = ProcessRunner::ReadFile(err);
+        EXPECT_TRUE(errors.starts_with("pizza-tower saves: restore: ")) << errors;
+        EXPECT_TRUE(errors.ends_with("; nothing was restored\n") || errors.ends_with("; the game is as it was\n"))
+            << errors;
+        EXPECT_EQ(ProcessRunner::ReadFile(db), bytes) << rule;
+        EXPECT_EQ(ReadStoreFile(db).Float("Gold"), 5.0f) << rule;
+    }
+    // The failure at the store kept the game first, so the 1000-gold one is now snapshot 2.
+    Rules("");
+    ChildProcess restore({"saves", "--data-dir", data, "restore", "2"}, out, err, "/dev/null");
+    ASSERT_EQ(restore.Wait(), 0) << ProcessRunner::ReadFile(err);
+    EXPECT_EQ(ReadStoreFile(db).Float("Gold"), 1000.0f);
+}
+
 // Where the directory cannot be locked, no writer can be sure it is alone: each is refused at
 // once with one line, and the store is as it was.
 TEST_F(DiskFaultTest, WithoutLocksEveryWriterIsRefused) {

@@ -9,6 +9,14 @@
 namespace pt {
 namespace {
 
+// A behaviour with a double, as every gold amount of the game is.
+class Purse : public Behaviour {
+    PT_BEHAVIOUR(Purse)
+public:
+    double gold = 5;
+    void Reflect(Fields& f) override { f.Scene("gold", gold); }
+};
+
 class InspectorTest : public EngineFixture {
 protected:
     InspectorTest() {
@@ -56,6 +64,18 @@ TEST_F(InspectorTest, RefusesWhatIsNotAWritableNumber) {
     inspector.HandleText("8");
     inspector.HandleKey(engine, ViewKey::Escape);
     EXPECT_EQ(sprite->sortingOrder, 4);
+}
+
+// A double field takes any finite double, a float field only what a float holds.
+TEST_F(InspectorTest, EditsADoubleBeyondTheFloatRange) {
+    Purse* purse = object->AddComponent<Purse>();
+    text->fontSize = 10;
+    EXPECT_TRUE(Type("gold", "1e39", *purse));
+    EXPECT_EQ(purse->gold, 1e39);
+    EXPECT_TRUE(Type("gold", "1e309", *purse));
+    EXPECT_EQ(purse->gold, 1e39);
+    EXPECT_TRUE(Type("fontSize", "1e39", *text));
+    EXPECT_EQ(text->fontSize, 10.0f);
 }
 
 TEST_F(InspectorTest, ListsEveryObjectAndField) {

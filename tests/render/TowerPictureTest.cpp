@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/Camera.h"
+#include "production/Elevetor.h"
 #include "production/Shaft.h"
 #include "production/ShaftManager.h"
 #include "production/TowerFixture.h"
@@ -88,6 +89,36 @@ TEST_F(TowerPicture, UnknownPicturesStillShow) {
     const pt::Bitmap& tile = view.Art().Images().at(static_cast<size_t>(art.image));
     EXPECT_GT(Colours(tile), 3u);
 }
+
+// Men hired in one frame walk in step, so the list holds one picture many times over one
+// place; hired a frame apart they spread along the way and hide one another in part. Either
+// way, over a backdrop that hides the sky, the frame must be what drawing each command on its
+// own over a black screen gives, with nothing folded or left out that shows.
+class CrowdPicture : public TowerPicture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CrowdPicture, DrawsAsItsListDrawnCommandByCommand) {
+    Elevetor* elevator = t.engine.FindObjectOfType<Elevetor>();
+    ASSERT_NE(elevator, nullptr);
+    for (int i = 0; i < 40; ++i) {
+        elevator->CreateDelivery();
+        t.Frames(GetParam());
+    }
+    for (int frame = 0; frame < 90; frame += 30) {
+        t.Frames(30);
+        const pt::Bitmap& drawn = view.Render(t.engine);
+        pt::Bitmap inTurn(drawn.Width(), drawn.Height(), pt::Bitmap::Rgba(0, 0, 0));
+        pt::SoftwareRasterizer raster;
+        for (const pt::DrawCommand& command : view.LastDrawList().Commands()) {
+            pt::DrawList one;
+            std::visit([&one](const auto& c) { one.Add(c); }, command);
+            raster.Render(one, view.Art().Images(), view.Glyphs(), inTurn);
+        }
+        ASSERT_EQ(drawn.Pixels(), inTurn.Pixels()) << "after " << frame + 30 << " frames";
+    }
+}
+
+// Frames between two hires: 0 in step, then a few spreads.
+INSTANTIATE_TEST_SUITE_P(Hires, CrowdPicture, ::testing::Values(0, 1, 7));
 
 TEST(ProceduralArt, KnowsEveryListedName) {
     pt::GameView view;

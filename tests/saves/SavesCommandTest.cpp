@@ -1,6 +1,7 @@
 // Tests of `pizza-tower saves` through the real program: snapshots of a played game, export and import, restore, and
 // refusals.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -253,20 +254,75 @@ TEST_F(SavesCommandTest, RestoreBringsBackASnapshotEvenTheOldest) {
                   "pizza-tower saves: restore: there is no snapshot 11; saves list shows 1 to 10\n", "11");
     ExpectRefused(Saves({"restore", "0"}),
                   "pizza-tower saves: restore: '0' is not a snapshot number (1 is the newest)\n", "0");
-    std::ofstream(kept[1], std::ios::binary | std::ios::trunc) << "not a database any more";
-    ExpectRefused(Saves({"restore", "2"}),
-                  "pizza-tower saves: restore: snapshot 2 cannot be read: file is not a database (SQLite code 26); "
-                  "nothing was restored\n",
-                  "damaged");
     EXPECT_EQ(ProcessRunner::ReadFile(Db()), before);
     EXPECT_EQ(Snapshots().size(), 10u);
-    const std::vector<std::string> listed = Lines(Saves({"list"}).out);
-    ASSERT_EQ(listed.size(), 10u);
-    EXPECT_TRUE(listed[1].ends_with("  hourly          cannot be read: file is not a database (SQLite code 26)"))
-        << listed[1];
 
     ExpectRefused(ProcessRunner::Run({"saves", "--data-dir", File("empty"), "restore", "1"}, "", home.Path()),
                   "pizza-tower saves: restore: there are no snapshots in " + File("empty") + "/snapshots\n", "none");
+}
+
+// Anyone can put a file of a snapshot's name in the folder. Only one that reads as a store of
+// ours and passes its checks is numbered and restored; every other one is named with the
+// reason, skipped and left as it is.
+TEST_F(SavesCommandTest, AFileNamedAsASnapshotIsRestoredOnlyIfItIsOne) {
+    Seed({{"Gold", StoredValue::Float(1)}});
+    Snapshot();
+    const std::string real = Snapshots().at(0);
+    const std::string foreignDb = File("other.db");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(foreignDb.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE kv(key, value); INSERT INTO kv VALUES('Gold', 1e30)", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const std::string realBytes = ProcessRunner::ReadFile(real);
+    struct Forged {
+        std::string bytes, why;
+    };
+    const std::vector<Forged> forged = {
+        {std::string("\x13\x37 random bytes \xff\x00\x01", 20), "file is not a database (SQLite code 26)"},
+        {ProcessRunner::ReadFile(foreignDb), "not a Pizza Tower settings file"},
+        {"", "an empty file"},
+        {realBytes.substr(0, realBytes.size() / 2), "database disk image is malformed (SQLite code 11)"},
+    };
+    // Newer than the real one, so each would be snapshot 1 by its name alone.
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < forged.size(); ++i) {
+        paths.push_back(Data() + "/snapshots/snapshot-00000" + std::to_string(i + 2) + "-20300101T000000Z-hourly.db");
+        std::ofstream(paths.back(), std::ios::binary) << forged[i].bytes;
+    }
+    Seed({{"Gold", StoredValue::Float(99)}});
+    std::string said;
+    for (size_t i = forged.size(); i-- > 0;)
+        said += "pizza-tower: " + paths[i] + " is not a snapshot of this game (" + forged[i].why +
+                "); skipped, never restored\n";
+
+    const ProcessResult list = Saves({"list"});
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_EQ(list.err, said);
+    ASSERT_EQ(Lines(list.out).size(), 1u) << list.out;
+    EXPECT_TRUE(list.out.starts_with(" 1  ")) << list.out;
+    EXPECT_TRUE(list.out.ends_with("  hourly          gold 1, 1 key\n")) << list.out;
+
+    const ProcessResult restored = Saves({"restore", "1"});
+    ASSERT_EQ(restored.exitCode, 0) << restored.err;
+    // Keeping the game it replaced tells them by their header: the cut copy has ours, and
+    // ages out among the ten; the other three are named again and left alone.
+    std::string kept;
+    for (size_t i = forged.size() - 1; i-- > 0;)
+        kept +=
+            "snapshots: " + paths[i] + " is not a snapshot of this game (its header is not our store's); left alone\n";
+    EXPECT_EQ(restored.err, said + kept);
+    EXPECT_TRUE(restored.out.starts_with("restored snapshot 1, taken ")) << restored.out;
+    EXPECT_TRUE(Stored(Db()) == (StoredValues{{"Gold", StoredValue::Float(1)}}));
+    // Now the game it replaced and the one restored; the forged files are as they were.
+    const ProcessResult none = Saves({"restore", "3"});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_EQ(none.err, said + "pizza-tower saves: restore: there is no snapshot 3; saves list shows 1 to 2\n");
+    EXPECT_TRUE(Stored(Db()) == (StoredValues{{"Gold", StoredValue::Float(1)}}));
+    for (size_t i = 0; i < forged.size(); ++i) EXPECT_EQ(ProcessRunner::ReadFile(paths[i]), forged[i].bytes) << i;
 }
 
 // A running game writes its own values back at its next save: replacing the store under it

@@ -1,5 +1,6 @@
 // Tests of the store's snapshots: whole consistent copies, the newest ten kept, nothing half made left behind.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/ProcessRunner.h"
@@ -136,6 +138,7 @@ TEST_F(StoreSnapshotsTest, ForgedNamesHideNothingAndNumbersStayInRange) {
         game.reset();
         fs::remove_all(Data());
         Save({{"Gold", StoredValue::Float(7.0f)}});
+        game.reset();  // closed, so the file itself holds the store
         fs::create_directories(SnapshotDir());
         fs::copy_file(Data() + "/settings.db", SnapshotDir() + "/" + c.planted);
         const StoreSnapshots snapshots(Data());
@@ -161,6 +164,36 @@ TEST_F(StoreSnapshotsTest, ForgedNamesHideNothingAndNumbersStayInRange) {
         // Left alone, never rotated away.
         EXPECT_EQ(fs::exists(SnapshotDir() + "/" + c.planted), !c.listed);
     }
+}
+
+// Files merely named as snapshots, with numbers above the real ones: they neither set the next
+// number nor count among the ten kept, so no real snapshot is deleted for them, and they stay.
+TEST_F(StoreSnapshotsTest, FilesThatAreNotSnapshotsPushNoRealOneOut) {
+    fs::create_directories(SnapshotDir());
+    const std::string foreign = SnapshotDir() + "/snapshot-900003-20300101T000000Z-hourly.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(foreign.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE kv(key, value)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const std::vector<std::pair<std::string, std::string>> planted = {
+        {SnapshotDir() + "/snapshot-900001-20300101T000000Z-hourly.db", "not a store"},
+        {SnapshotDir() + "/snapshot-900002-20300101T000000Z-before-import.db", ""},
+        {foreign, ProcessRunner::ReadFile(foreign)},
+    };
+    for (const auto& [path, bytes] : planted) std::ofstream(path, std::ios::binary) << bytes;
+    const StoreSnapshots snapshots(Data());
+    for (int gold = 1; gold <= 12; ++gold) {
+        Save({{"Gold", StoredValue::Float(static_cast<float>(gold))}});
+        StoreSnapshots::Entry made;
+        std::string error;
+        ASSERT_TRUE(snapshots.Take(Reason::Hourly, made, error)) << error;
+        EXPECT_EQ(made.sequence, static_cast<uint64_t>(gold));
+    }
+    std::vector<float> kept;
+    for (const auto& entry : snapshots.List())
+        if (StoreSnapshots::WhyNotASnapshot(entry.path).empty()) kept.push_back(*Read(entry.path).at("Gold").FloatIf());
+    EXPECT_EQ(kept, (std::vector<float>{12, 11, 10, 9, 8, 7, 6, 5, 4, 3}));
+    for (const auto& [path, bytes] : planted) EXPECT_EQ(ProcessRunner::ReadFile(path), bytes) << path;
 }
 
 // The game goes on saving between the copy's steps; the copy is still one moment of one game.

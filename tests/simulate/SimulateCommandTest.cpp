@@ -306,6 +306,13 @@ TEST_F(SimulateProgram, SetValuesAreNamedInTheHeadingAndHoldForTheWholeRun) {
     EXPECT_GT(two.back() - two[26], ten.back() - ten[26]);
 }
 
+// Gold is a double: a starting wallet beyond the float range is played as written.
+TEST_F(SimulateProgram, ASetWalletBeyondTheFloatRangeIsPlayedAsWritten) {
+    const ProcessResult r = Run({"--hours", "0.05", "--strategy", "none", "--set", "GoldManager.testGold=1e39"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(", wallet 1e+39\n"), std::string::npos) << r.out;
+}
+
 TEST_F(SimulateProgram, ASetTheTowerRefusesExitsTwoWithOneLine) {
     struct Case {
         std::string set, error;
@@ -327,6 +334,9 @@ TEST_F(SimulateProgram, ASetTheTowerRefusesExitsTwoWithOneLine) {
         {"ShaftManager.newShaftCostMultiplayer=1.5",
          "pizza-tower simulate: --set ShaftManager.newShaftCostMultiplayer=1.5: cannot write '1.5' into "
          "ShaftManager[0].newShaftCostMultiplayer (int)\n"},
+        {"Elevetor.speed=1e39", "pizza-tower simulate: --set Elevetor.speed=1e39: number out of range: 1e39\n"},
+        {"GoldManager.testGold=1e309",
+         "pizza-tower simulate: --set GoldManager.testGold=1e309: number out of range: 1e309\n"},
     };
     for (const Case& c : cases) {
         const ProcessResult r =

@@ -58,10 +58,19 @@ test("once loaded, the game starts and plays with the network gone, and a new bu
     await ready(page);
     await page.reload();
     await controlled(page);
+    // The large icon only an install asks for is left out of the worker's install (a first
+    // visit does not need its bytes), and kept once something asks for it.
+    const cachedPaths = () => page.evaluate(async () => (await Promise.all((await caches.keys()).map(async (k) =>
+      (await (await caches.open(k)).keys()).map((r) => new URL(r.url).pathname)))).flat());
+    assert.ok((await cachedPaths()).includes("/icons/icon-192.png"));
+    assert.ok(!(await cachedPaths()).includes("/icons/icon-512.png"), "the install fetched the 512-pixel icon");
+    assert.equal(await page.evaluate(() => fetch("icons/icon-512.png").then((r) => r.status)), 200);
 
     // No network at all: the server is gone.
     await server.stop();
     assert.equal(await page.evaluate(() => fetch("pizza-tower.wasm?probe").then(() => "online", () => "offline")), "offline");
+    assert.equal(await page.evaluate(() => fetch("icons/icon-512.png").then((r) => r.blob()).then((b) => b.size, () => "offline")),
+      readFileSync(join(root, "icons", "icon-512.png")).length);
     await page.reload();
     await page.waitForFunction(() => window.pizzaTower, null, { timeout: 15000 });
     await page.waitForFunction(() => window.pizzaTower.firstFrameMs() !== null);

@@ -46,8 +46,10 @@ test("a second tab shows a card, takes the save over when asked, and the first t
     assert.equal(await run(second.page, "store get marker"), "1\n");
     assert.match(await run(a.page, "get GoldManager.CurrentGold"), /the game is not running/);
 
-    // And back: the first tab plays again from what the second one left.
-    assert.equal(await run(second.page, "store set marker int 2"), "");
+    // And back: the first tab plays again from what the second one left. The hand-over's own
+    // save is covered above; here the value is saved first, so a second tab too busy to answer
+    // within its window on a loaded machine does not lose it.
+    assert.equal(await run(second.page, "store set marker int 2\nstore save"), "");
     await a.page.click(".tab-button");
     await whenCard(second.page);
     await whenPlaying(a.page);
