@@ -10,6 +10,7 @@
 #include "core/kTagManager.h"
 #include "flow/boost.h"
 #include "platform/Engine.h"
+#include "platform/Reflection.h"
 #include "platform/SettingsStore.h"
 #include "production/ShaftManager.h"
 
@@ -66,8 +67,16 @@ void AdButtonLook::Update() {
         if (floors != offerFloors_ || store.Version() != offerVersion_) {
             offerFloors_ = floors;
             offerVersion_ = store.Version();
-            const std::string offer = Offer(kind, floors, store.GetInt(kTagManager::TOTAL_BOOSTING_KEY, 0));
-            if (offerText->text != offer) offerText->text = offer;
+            // Every payment into the wallet moves the version, many times a second in a late
+            // tower: the offer is made again only when a figure it is made from changed, or a
+            // text was written by name.
+            const int32_t total = store.GetInt(kTagManager::TOTAL_BOOSTING_KEY, 0);
+            const Made made{kind, floors, total, pt::FieldWrites::Count()};
+            if (!(made == offerMade_)) {
+                offerMade_ = made;
+                const std::string offer = Offer(kind, floors, total);
+                if (offerText->text != offer) offerText->text = offer;
+            }
         }
     }
     Line line = Line::None;

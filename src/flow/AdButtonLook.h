@@ -53,4 +53,13 @@ private:
     std::string left_;
     int64_t offerFloors_ = -1;
     uint64_t offerVersion_ = 0;
+    // What the offer was last made from (writes: pt::FieldWrites then; 0, never made).
+    struct Made {
+        int32_t kind = 0;
+        int64_t floors = 0;
+        int32_t total = 0;
+        uint64_t writes = 0;
+        bool operator==(const Made&) const = default;
+    };
+    Made offerMade_;
 };

@@ -2,7 +2,6 @@
 
 #include "core/Deposit.h"
 #include "platform/Engine.h"
-#include "production/Delivery_Man.h"
 #include "production/Elevetor.h"
 
 void PileUpHint::Reflect(pt::Fields& f) {
@@ -15,9 +14,7 @@ void PileUpHint::FirstFrame() {
 
 void PileUpHint::Update() {
     if (!counter || !elevator || !hint) return;
-    GoldAmount carry = 0;
-    for (const auto& man : elevator->Chefs())
-        if (man) carry += man->CollectCapacity();
+    const GoldAmount carry = elevator->Men().load;
     const GoldAmount stock = counter->CurrentGold();
     if (carry > 0 && stock > kLoads * carry)
         pilingFor_ += GetEngine().UnscaledDeltaTime().count();

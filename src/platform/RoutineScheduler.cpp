@@ -53,6 +53,11 @@ void RoutineScheduler::Queue(uint32_t slot) {
     // the test above finds it.
     double wake = w.resumeAtGameTime - w.slack;
     if (std::isnan(wake)) wake = -std::numeric_limits<double>::infinity();
+    for (std::deque<Timed>& lane : lanes_)
+        if (lane.empty() || lane.back().wake <= wake) {
+            lane.push_back({wake, ticket});
+            return;
+        }
     heap_.push_back({wake, ticket});
     std::push_heap(heap_.begin(), heap_.end(), LaterWake);
 }
@@ -92,6 +97,11 @@ void RoutineScheduler::Resume(GameSeconds now, uint64_t frame) {
     // Every routine the test could find due, and a few that are a rounding away from it (they
     // go back to wait).
     const double horizon = gameTime + 1e-9 + 1e-6 + std::fabs(gameTime) * 1e-12;
+    for (std::deque<Timed>& lane : lanes_)
+        while (!lane.empty() && lane.front().wake <= horizon) {
+            if (Current(lane.front().ticket)) due_.push_back(lane.front().ticket);
+            lane.pop_front();
+        }
     while (!heap_.empty() && heap_.front().wake <= horizon) {
         std::pop_heap(heap_.begin(), heap_.end(), LaterWake);
         const Ticket t = heap_.back().ticket;
@@ -145,6 +155,7 @@ void RoutineScheduler::Clear() {
     slots_.clear();
     freeSlots_.clear();
     nextFrame_.clear();
+    for (std::deque<Timed>& lane : lanes_) lane.clear();
     heap_.clear();
     paused_.clear();
     killed_.clear();

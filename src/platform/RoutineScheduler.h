@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "platform/Routine.h"
@@ -11,9 +12,15 @@ namespace pt {
 class Behaviour;
 
 // A frame touches only the routines that are due: those waiting for the next frame are in one
-// list, those waiting for a time in a heap by wake time, those due while their owner is
+// list, those waiting for a time in a few queues by wake time, those due while their owner is
 // inactive in a third list looked at every frame. Whether a routine is due is decided by the
-// same test as ever; the heap only decides which routines are worth testing.
+// same test as ever; the queues only decide which routines are worth testing.
+//
+// Waits of one length begun frame after frame wake in the order they began (every delivery
+// man's 2 s at the counter): such a run goes into a lane, a queue in wake order that takes a
+// routine at its back and gives the due ones from its front, each in constant time. A wake
+// earlier than every lane's last goes into a heap. The lanes and the heap hand over the same
+// candidates as one heap would, and candidates run in start order whatever queue they came from.
 class RoutineScheduler {
 public:
     ~RoutineScheduler();
@@ -55,6 +62,10 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<Ticket> nextFrame_;
+    // Each lane's wakes never decrease from front to back. A handful is enough: the tower's
+    // waits come in a few lengths.
+    static constexpr size_t kLanes = 4;
+    std::deque<Timed> lanes_[kLanes];
     std::vector<Timed> heap_;
     std::vector<Ticket> paused_;
     std::vector<Ticket> due_;       // this pass's candidates, kept to reuse their memory

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/GameObject.h"
+#include "platform/SameBits.h"
 
 namespace pt {
 namespace {
@@ -34,7 +35,21 @@ void TweenSystem::PlaceEnds(Tween& t, GameObject& object, bool fromWhereItStands
     t.parent = parent;
     t.placedAt = GameObject::TransformClock();
     t.localFrom = fromWhereItStands ? object.LocalPosition() : parent ? parent->InverseTransformPoint(t.from) : t.from;
-    t.localTo = parent ? parent->InverseTransformPoint(t.to) : t.to;
+    t.localTo = parent ? InParent(*parent, t.to) : t.to;
+}
+
+Vec3 TweenSystem::InParent(const GameObject& parent, Vec3 world) {
+    for (const InParentAnswer& a : inParent_)
+        if (a.at != 0 && a.parent == &parent && a.parentIndex == parent.CreationIndex() && SameBits(a.world, world) &&
+            GameObject::TweenParentsChangedAt() <= a.at) {
+            // Debug builds (the tests) hold the kept answer to the one worked out afresh.
+            assert(SameBits(a.local, parent.InverseTransformPoint(world)) && "tweens: a parent moved unseen");
+            return a.local;
+        }
+    InParentAnswer& a = inParent_[inParentNext_];
+    inParentNext_ = 1 - inParentNext_;
+    a = {&parent, parent.CreationIndex(), GameObject::TransformClock(), world, parent.InverseTransformPoint(world)};
+    return a.local;
 }
 
 void TweenSystem::MoveTo(GameObject& object, Vec3 target, GameSeconds duration, std::function<void()> onComplete,
@@ -298,6 +313,7 @@ void TweenSystem::Clear() {
     for (std::vector<Due>& slot : wheel_) slot.clear();
     far_.clear();
     due_.clear();
+    for (InParentAnswer& a : inParent_) a = {};
     live_ = 0;
 }
 

@@ -78,6 +78,18 @@ private:
     // Advances one tween to `now`; false while it runs on.
     void Step(uint32_t slot, float gameDelta, double now);
     void End(uint32_t slot);
+    // `world` in the space of `parent`, whose chain of parents is marked (tweenAbove_). The men
+    // of a tower walk to one of two places, each under the same parent: the last two answers
+    // are kept while no parent of any tween moved, which the clock of such moves tells at once.
+    Vec3 InParent(const GameObject& parent, Vec3 world);
+    struct InParentAnswer {
+        const GameObject* parent = nullptr;
+        uint64_t parentIndex = 0;  // its CreationIndex, so an object made where it lay is not it
+        uint64_t at = 0;           // the transform clock when worked out; 0: none
+        Vec3 world{}, local{};
+    };
+    InParentAnswer inParent_[2];
+    size_t inParentNext_ = 0;
 
     std::vector<Tween> tweens_;  // by slot; a slot is reused once its tween is gone
     std::vector<uint32_t> freeSlots_;

@@ -22,11 +22,17 @@ public:
     // Also tells the animator whether the worker is drawn carrying.
     void SetCurrentGold(GoldAmount v);
     GoldAmount CollectCapacity() const { return collectCapacity_; }
-    void SetCollectCapacity(GoldAmount v) { collectCapacity_ = v; }
+    void SetCollectCapacity(GoldAmount v) {
+        collectCapacity_ = v;
+        ++figuresClock_;
+    }
     GoldAmount CollectPerSecond() const { return collectPerSecond_; }
     void SetCollectPerSecond(GoldAmount v) { collectPerSecond_ = v; }
     bool IsTimeToCollect() const { return isTimeToCollect_; }
     void SetIsTimeToCollect(bool v) { isTimeToCollect_ = v; }
+    // Ticks at every change of any worker's load or walk time, in any engine: a figure kept over
+    // many workers (Elevetor::Men) holds while this stays the same.
+    static uint64_t FiguresClock() { return figuresClock_; }
 
     void OnLoad() override;
     void Reflect(pt::Fields& f) override;
@@ -35,7 +41,10 @@ protected:
     virtual void OnClick() {}
     // Every walk lasts `moveSpeed` seconds of game time, whatever its length.
     float WalkSeconds() const { return moveSpeed_; }
-    void SetWalkSeconds(float v) { moveSpeed_ = v; }
+    void SetWalkSeconds(float v) {
+        moveSpeed_ = v;
+        ++figuresClock_;
+    }
     virtual void MoveMiner(float x, float y, float z);
     virtual void CollectGold() {}
     virtual pt::Routine IECollect(GoldAmount gold);
@@ -47,6 +56,7 @@ protected:
     void WalkTo(const pt::Ref<pt::GameObject>& marker);
 
 private:
+    static inline uint64_t figuresClock_ = 1;
     float moveSpeed_ = 2;  // seconds per walk (larger is slower)
     GoldAmount currentGold_ = 0;
     GoldAmount collectCapacity_ = 0;

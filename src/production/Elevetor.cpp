@@ -1,6 +1,8 @@
 #include "production/Elevetor.h"
 
+#include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -9,7 +11,9 @@
 #include "flow/GameDataManager.h"
 #include "platform/Collider2D.h"
 #include "platform/Engine.h"
+#include "platform/Ref.h"
 #include "platform/Reflection.h"
+#include "platform/SameBits.h"
 #include "platform/SpriteRenderer.h"
 #include "production/Delivery_Man.h"
 #include "production/Shaft.h"
@@ -36,6 +40,15 @@ pt::Vec3 MoveTowards(pt::Vec3 from, pt::Vec3 to, float step) {
 }
 
 bool SamePlace(pt::Vec3 a, pt::Vec3 b) { return (a - b).SquaredLength() < 1e-10f; }
+
+Elevetor::MenFigures CountMen(const std::vector<pt::Ref<Delivery_Man>>& men) {
+    Elevetor::MenFigures out;
+    for (const auto& each : men) {
+        const Delivery_Man* man = each.Get();
+        if (man) out.Add(*man);
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -74,6 +87,32 @@ void Elevetor::Reflect(pt::Fields& f) {
 }
 
 Deposit& Elevetor::ElevatorDeposit() const { return *elevetorDeposit; }
+
+void Elevetor::MenFigures::Add(const Delivery_Man& man) {
+    ++count;
+    load += man.CollectCapacity();
+    largestLoad = std::max(largestLoad, man.CollectCapacity());
+    slowestWalk = std::max(slowestWalk, static_cast<double>(man.MoveSpeed()));
+}
+
+const Elevetor::MenFigures& Elevetor::Men() const {
+    const MenKey key{BaseChef::FiguresClock(), pt::Anchor::losses, pt::FieldWrites::Count(), chefs.size()};
+    if (key != menKey_) {
+        men_ = CountMen(chefs);
+        menKey_ = key;
+    }
+    // Debug builds (the tests) hold the kept figures to a fresh count: a man's load or walk
+    // changed past its setters, or the list changed in place, stops here.
+    assert(pt::SameBits(men_, CountMen(chefs)) && "elevator: the men's figures missed a change");
+    return men_;
+}
+
+void Elevetor::KeepMen(const MenFigures& counted) const {
+    men_ = counted;
+    menKey_ = {BaseChef::FiguresClock(), pt::Anchor::losses, pt::FieldWrites::Count(), chefs.size()};
+    // Held to a fresh count at once, so a pass that counted wrong is named here.
+    assert(pt::SameBits(men_, CountMen(chefs)) && "elevator: the men's figures missed a change");
+}
 
 void Elevetor::FirstFrame() {
     upgrade = Object().GetComponent<ElevatorUpgrade>();
@@ -146,7 +185,12 @@ pt::Vec3 Elevetor::StopOnTheWayUp(pt::Vec3 here, pt::Vec3 top, float step) const
     // A step shorter than the cabin always ends overlapping any counter it reaches, so the
     // common case reads nothing else.
     if (step < 2 * cabinHalf || top.y <= here.y) return top;
-    auto* floors = GetEngine().FindObjectOfType<ShaftManager>();
+    pt::Engine& engine = GetEngine();
+    if (floorsEpoch_ != engine.LookupEpoch()) {
+        floors_ = engine.FindObjectOfType<ShaftManager>();
+        floorsEpoch_ = engine.LookupEpoch();
+    }
+    const ShaftManager* floors = floors_;
     if (!floors) return top;
     const float cabinOffset = cabin->WorldCenter().y - here.y;
     const float cabinTop = here.y + cabinOffset + cabinHalf;

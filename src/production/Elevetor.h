@@ -13,6 +13,7 @@
 class Deposit;
 class Delivery_Man;
 class ElevatorUpgrade;
+class ShaftManager;
 
 class Elevetor : public pt::Behaviour {
     PT_BEHAVIOUR(Elevetor)
@@ -41,6 +42,22 @@ class Elevetor : public pt::Behaviour {
     Deposit& ElevatorDeposit() const;
     GoldAmount InitialCapacity() const { return initialCapacity; }
     const std::vector<pt::Ref<Delivery_Man>>& Chefs() const { return chefs; }
+    // The delivery men taken together, as a pass over Chefs() in order finds them.
+    struct MenFigures {
+        int64_t count = 0;    // the men not destroyed
+        GoldAmount load = 0;  // what they carry per trip together, summed in order
+        GoldAmount largestLoad = 0;
+        double slowestWalk = 0;  // seconds per walk of the slowest
+        // Counts one more man, the next of the list.
+        void Add(const Delivery_Man& man);
+    };
+    // Kept from one call to the next while no worker's load or walk changed
+    // (BaseChef::FiguresClock), no reference lost its target, nothing was written by name and
+    // the list kept its length: a frame of a tower of thousands of men reads none of them.
+    const MenFigures& Men() const;
+    // What a pass that has just changed every man counted on its way (an elevator level), kept
+    // as if Men() had counted it now.
+    void KeepMen(const MenFigures& counted) const;
     // True while the elevator stands at a floor loading (its speed is then parked in WhenStopedspeed).
     bool IsLoading() const { return loading_; }
 
@@ -71,9 +88,22 @@ private:
     // the price as last shown: looking up and formatting every frame were a tenth of a frame.
     pt::GameObject* roof_ = nullptr;
     uint64_t roofEpoch_ = 0;
+    // The floors as last looked up, the same way: a fast elevator asks for them every frame.
+    mutable const ShaftManager* floors_ = nullptr;
+    mutable uint64_t floorsEpoch_ = 0;
     pt::Ref<pt::Text> priceText_;  // a reference, so a text made where a destroyed one lay is not taken for it
     uint64_t priceBits_ = 0;
     uint64_t priceWrites_ = 0;  // pt::FieldWrites when it was shown
+
+    struct MenKey {
+        uint64_t figures = 0;
+        uint64_t losses = 0;
+        uint64_t writes = 0;
+        size_t count = 0;
+        bool operator==(const MenKey&) const = default;
+    };
+    mutable MenKey menKey_;  // figures 0: never counted
+    mutable MenFigures men_;
 
     GoldAmount capacity_ = 0;
     GoldAmount goldPerSec_ = 0;

@@ -7,7 +7,6 @@
 #include "core/GoldManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "production/Delivery_Man.h"
 #include "production/Elevetor.h"
 #include "production/Shaft.h"
 #include "production/ShaftChef.h"
@@ -59,12 +58,10 @@ Lift ReadLift(const Elevetor& elevator, const ShaftManager& floors) {
         else
             l.floorStep = l.height;
     }
-    for (const auto& man : elevator.Chefs()) {
-        if (!man) continue;
-        ++l.men;
-        l.manLoad = std::max(l.manLoad, static_cast<double>(man->CollectCapacity()));
-        l.manWalk = std::max(l.manWalk, static_cast<double>(man->MoveSpeed()));
-    }
+    const Elevetor::MenFigures& men = elevator.Men();
+    l.men = static_cast<int>(men.count);
+    l.manLoad = men.largestLoad;
+    l.manWalk = men.slowestWalk;
     return l;
 }
 
@@ -88,28 +85,43 @@ std::optional<SimulationPlayer::Strategy> SimulationPlayer::StrategyNamed(std::s
     return std::nullopt;
 }
 
-SimulationPlayer::Throughput SimulationPlayer::Measure(pt::Engine& engine) {
-    Throughput t;
-    if (!ShaftManager::HasInstance()) return t;
-    const ShaftManager& floors = ShaftManager::Instance();
+namespace {
+
+SimulationPlayer::Throughput MeasureWith(const ShaftManager& floors, const Elevetor* elevator, const Lift* lift) {
+    SimulationPlayer::Throughput t;
     for (const auto& floor : floors.Shafts())
         if (floor) t.kitchens += FloorRate(*floor);
-    if (const Elevetor* elevator = FindElevator(engine)) {
-        const Lift lift = ReadLift(*elevator, floors);
-        t.elevator = LiftRate(lift);
-        t.delivery = DeliveryRate(lift);
+    if (elevator) {
+        t.elevator = LiftRate(*lift);
+        t.delivery = DeliveryRate(*lift);
     }
     return t;
 }
 
+}  // namespace
+
+SimulationPlayer::Throughput SimulationPlayer::Measure(pt::Engine& engine) {
+    if (!ShaftManager::HasInstance()) return {};
+    const ShaftManager& floors = ShaftManager::Instance();
+    const Elevetor* elevator = FindElevator(engine);
+    if (!elevator) return MeasureWith(floors, nullptr, nullptr);
+    const Lift lift = ReadLift(*elevator, floors);
+    return MeasureWith(floors, elevator, &lift);
+}
+
 std::vector<SimulationPlayer::Choice> SimulationPlayer::Choices(pt::Engine& engine) {
     std::vector<Choice> out;
-    if (!ShaftManager::HasInstance()) return out;
-    const ShaftManager& floors = ShaftManager::Instance();
-    Elevetor* elevator = FindElevator(engine);
-    if (!elevator || floors.Shafts().empty()) return out;
-    const Lift lift = ReadLift(*elevator, floors);
-    Throughput now = Measure(engine);
+    if (ShaftManager::HasInstance())
+        if (Elevetor* elevator = FindElevator(engine)) ChoicesInto(ShaftManager::Instance(), *elevator, out);
+    return out;
+}
+
+void SimulationPlayer::ChoicesInto(const ShaftManager& floors, Elevetor& elevator, std::vector<Choice>& out) {
+    out.clear();
+    if (floors.Shafts().empty()) return;
+    const Lift lift = ReadLift(elevator, floors);
+    // The lift as read once above: reading it again for the rates would find the same figures.
+    const Throughput now = MeasureWith(floors, &elevator, &lift);
     const double rate = now.Rate();
 
     // A new floor on top: its one cook carries a quarter of the floor's price per load. A
@@ -147,7 +159,7 @@ std::vector<SimulationPlayer::Choice> SimulationPlayer::Choices(pt::Engine& engi
     }
     // The elevator's next level: a larger load (the men carry half of it), sometimes a man more
     // or a faster ride.
-    if (const ElevatorUpgrade* upgrade = elevator->upgrade.Get()) {
+    if (const ElevatorUpgrade* upgrade = elevator.upgrade.Get()) {
         const int32_t level = upgrade->CurrentLevel() + 1;
         Lift next = lift;
         next.load += static_cast<double>(UpgradeFormula::ElevatorCapacityStep(level));
@@ -161,7 +173,6 @@ std::vector<SimulationPlayer::Choice> SimulationPlayer::Choices(pt::Engine& engi
         out.push_back({Choice::Kind::ElevatorUpgrade, 0, upgrade->UpgradeCost(), after.Rate() - rate,
                        std::min(after.elevator, after.delivery) - std::min(now.elevator, now.delivery)});
     }
-    return out;
 }
 
 std::optional<SimulationPlayer::Choice> SimulationPlayer::Pick(const std::vector<Choice>& choices) const {
@@ -207,14 +218,14 @@ bool SimulationPlayer::Buy(pt::Engine& engine, const Choice& choice) {
         case Choice::Kind::FloorUpgrade:
         case Choice::Kind::ElevatorUpgrade: {
             // As a player taps: the widget opens the panel on its target, the panel's button buys.
-            UpgradeManager* panel = engine.FindObjectOfType<UpgradeManager>();
+            UpgradeManager* panel = panel_.Get(engine);
             if (!panel) return false;
             if (choice.kind == Choice::Kind::FloorUpgrade) {
                 ShaftUi* ui = shafts.at(static_cast<size_t>(choice.floor))->Object().GetComponent<ShaftUi>();
                 if (!ui) return false;
                 ui->OpenUpgrade();
             } else {
-                ElevetorUI* ui = engine.FindObjectOfType<ElevetorUI>();
+                ElevetorUI* ui = elevatorUi_.Get(engine);
                 if (!ui) return false;
                 ui->OpenElevatorUpgrade();
             }
@@ -231,7 +242,10 @@ int SimulationPlayer::Act(pt::Engine& engine) {
     int bought = 0;
     // A bound on one second's shopping, should a purchase ever fail to take the gold.
     for (int tries = 0; tries < 100; ++tries) {
-        const std::optional<Choice> next = Pick(Choices(engine));
+        Elevetor* elevator = elevator_.Get(engine);
+        if (!elevator) break;
+        ChoicesInto(ShaftManager::Instance(), *elevator, choices_);
+        const std::optional<Choice> next = Pick(choices_);
         if (!next || static_cast<double>(GoldManager::Instance().CurrentGold()) < next->price) break;
         if (!Buy(engine, *next)) break;
         ++bought;

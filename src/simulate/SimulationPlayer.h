@@ -2,14 +2,19 @@
 // strategy.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-namespace pt {
-class Engine;
-}
+#include "platform/Engine.h"
+#include "platform/Ref.h"
+
+class Elevetor;
+class ElevetorUI;
+class ShaftManager;
+class UpgradeManager;
 
 class SimulationPlayer {
 public:
@@ -47,9 +52,38 @@ public:
     static std::vector<Choice> Choices(pt::Engine& engine);
 
 private:
+    // What FindObjectOfType<T> answered, kept while it lives and is active. The tower has one
+    // elevator, one panel and one elevator widget, so nothing else can come first; the lookup
+    // epoch would not do, since each purchase opens and closes the panel and so ticks it, and
+    // each look walks a list that grows with every delivery man.
+    template <class T>
+    class KeptLookup {
+    public:
+        T* Get(pt::Engine& engine) {
+            T* kept = found_.Get();
+            if (engine_ != &engine || !kept || !kept->IsActive()) {
+                kept = engine.FindObjectOfType<T>();
+                found_ = kept;
+                engine_ = &engine;
+            }
+            // Debug builds (the tests) hold the kept answer to a fresh look.
+            assert(kept == engine.FindObjectOfType<T>() && "simulate: a kept lookup is not what a fresh one finds");
+            return kept;
+        }
+
+    private:
+        const pt::Engine* engine_ = nullptr;
+        pt::Ref<T> found_;
+    };
+
+    static void ChoicesInto(const ShaftManager& floors, Elevetor& elevator, std::vector<Choice>& out);
     // The choice the strategy wants next, affordable or not; nothing when it wants nothing.
     std::optional<Choice> Pick(const std::vector<Choice>& choices) const;
-    static bool Buy(pt::Engine& engine, const Choice& choice);
+    bool Buy(pt::Engine& engine, const Choice& choice);
 
     Strategy strategy_;
+    KeptLookup<Elevetor> elevator_;
+    KeptLookup<UpgradeManager> panel_;
+    KeptLookup<ElevetorUI> elevatorUi_;
+    std::vector<Choice> choices_;  // kept to reuse its memory
 };

@@ -7,6 +7,7 @@
 #include "core/ExactGold.h"
 #include "core/kTagManager.h"
 #include "platform/Engine.h"
+#include "platform/SameBits.h"
 #include "platform/SettingsStore.h"
 #include "production/Delivery_Man.h"
 #include "production/Elevetor.h"
@@ -43,15 +44,27 @@ void ElevatorUpgrade::UpgradeExuate() {
     elevator.SetCapacity(static_cast<GoldAmount>(UpgradeFormula::ElevatorCapacityStep(level)));
     elevator.SetGoldPerSec(elevator.InitialCapacity() * 0.5);
 
+    // Worked out once for all: the payback player's tower reaches thousands of men and a
+    // hundred thousand levels, and this loop runs at every level.
+    const GoldAmount load = UpgradeFormula::DeliveryLoad(elevator.InitialCapacity());
+    const GoldAmount rate = load * 0.25;
+    float walkBefore = 0, walkAfter = UpgradeFormula::DeliveryWalkAfter(level, 0);
+    // Counted on the way, so the next read of the men's figures need not walk them again.
+    Elevetor::MenFigures men;
     for (const auto& each : elevator.Chefs()) {
         Delivery_Man& man = *each;
-        const GoldAmount load = UpgradeFormula::DeliveryLoad(elevator.InitialCapacity());
         man.SetCollectCapacity(load);
-        man.SetCollectPerSecond(load * 0.25);
+        man.SetCollectPerSecond(rate);
         // Every man walks faster alike, so men added later, copies of the first, keep pace with him.
         const float walk = man.MoveSpeed();
-        if (const float after = UpgradeFormula::DeliveryWalkAfter(level, walk); after != walk) man.SetSpeed(after);
+        if (!pt::SameBits(walk, walkBefore)) {
+            walkBefore = walk;
+            walkAfter = UpgradeFormula::DeliveryWalkAfter(level, walk);
+        }
+        if (walkAfter != walk) man.SetSpeed(walkAfter);
+        men.Add(man);
     }
+    elevator.KeepMen(men);
     WriteRecord();
 }
 

@@ -80,7 +80,7 @@ void ElevetorUI::Restore(const ElevatorRecord& record) {
 
 void ElevetorUI::Update() {
     if (elevatorUpgrade && upgradeButton)
-        if (auto* sprite = upgradeButton->Object().GetComponent<pt::SpriteRenderer>()) {
+        if (auto* sprite = upgradeLook_.Of(upgradeButton)) {
             const bool affordable = GoldManager::Instance().CurrentGold() >= elevatorUpgrade->UpgradeCost();
             const std::string& picture = affordable ? upgradeReady : upgradeTooDear;
             if (sprite->sprite != picture) sprite->sprite = picture;

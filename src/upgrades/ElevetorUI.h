@@ -8,6 +8,7 @@
 #include "platform/Behaviour.h"
 #include "platform/Button.h"
 #include "platform/Text.h"
+#include "upgrades/ButtonSprite.h"
 #include "upgrades/UpgradeEvent.h"
 
 class Deposit;
@@ -42,4 +43,5 @@ private:
     bool shown_ = false;
     uint64_t shownBits_ = 0;
     uint64_t shownWrites_ = 0;  // pt::FieldWrites when it was shown
+    ButtonSprite upgradeLook_;
 };

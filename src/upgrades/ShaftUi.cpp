@@ -144,13 +144,13 @@ void ShaftUi::Update() {
     }
     // Grey while the wallet cannot pay, in the pills' own colours once it can.
     const GoldAmount gold = GoldManager::Instance().CurrentGold();
-    auto look = [](const pt::Ref<pt::Button>& button, const std::string& picture) {
-        if (auto* sprite = button ? button->Object().GetComponent<pt::SpriteRenderer>() : nullptr)
+    auto look = [](ButtonSprite& kept, const pt::Ref<pt::Button>& button, const std::string& picture) {
+        if (auto* sprite = kept.Of(button))
             if (sprite->sprite != picture) sprite->sprite = picture;
     };
-    look(upgradeButton, gold >= cost ? upgradeReady : upgradeTooDear);
+    look(upgradeLook_, upgradeButton, gold >= cost ? upgradeReady : upgradeTooDear);
     const bool canBuy = !IsLastFloor() && Affords(gold, shaft.NewFloorCost());
-    look(newShaftButton, canBuy ? buyReady : buyTooDear);
+    look(newShaftLook_, newShaftButton, canBuy ? buyReady : buyTooDear);
     const int32_t id = shaft.ShaftID();
     const int32_t level = upgrade.CurrentLevel();
     const bool levelChanged = all || level != shown_.level;

@@ -12,6 +12,7 @@
 #include "platform/Image.h"
 #include "platform/Seconds.h"
 #include "platform/Text.h"
+#include "upgrades/ButtonSprite.h"
 #include "upgrades/UpgradeEvent.h"
 
 class Deposit;
@@ -77,4 +78,5 @@ private:
         bool lastFloor = false;
     };
     Shown shown_;
+    ButtonSprite upgradeLook_, newShaftLook_;
 };

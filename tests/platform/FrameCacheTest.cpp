@@ -320,6 +320,26 @@ TEST_F(FrameCacheTest, RoutinesDueTogetherRunInStartOrderWhateverTheyWaitedFor) 
     EXPECT_EQ(engine.RoutineCount(), 2u);
 }
 
+// Waits begun together that end in the reverse order of their start: more of them than there
+// are queues kept in wake order, so some wait in the heap. Each still ends on its own frame.
+TEST_F(FrameCacheTest, WaitsEndOnTheirOwnFrameWhateverOrderTheyEndIn) {
+    std::string order;
+    auto* r = Make("Runner")->AddComponent<Runner>();
+    r->out = &order;
+    const std::string names = "abcdefgh";
+    for (size_t i = 0; i < names.size(); ++i)
+        r->StartRoutine(r->Wake(names[i], 0.25f * static_cast<float>(names.size() - i), 1));
+    for (size_t i = names.size(); i-- > 0;) {
+        SCOPED_TRACE(names[i]);
+        Frames(14);
+        EXPECT_EQ(order, "");
+        Frames(1);  // a quarter of a second more
+        EXPECT_EQ(order, std::string(1, names[i]));
+        order.clear();
+    }
+    EXPECT_EQ(engine.RoutineCount(), 0u);
+}
+
 // The per-frame pass keeps the list of the active ones from frame to frame; a change of activity
 // before the pass or during it (by an earlier hook) reaches it in that same frame.
 TEST_F(FrameCacheTest, ThePerFramePassFollowsActivityAlsoInTheMiddleOfThePass) {

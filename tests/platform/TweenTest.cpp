@@ -184,5 +184,52 @@ TEST_F(TweenTest, ATimedWalkerStandsWhereASteppedOneWouldToTheBit) {
     EXPECT_EQ(engine.TweenCount(), 3u);
 }
 
+// Two walkers under one parent walk in turn to the same place in the world, something above
+// them changing between the walks: the second still ends there, its end worked out in the
+// parent's space as it stands then, not as it stood for the first.
+TEST_F(TweenTest, AWalkEndsWhereItWasSentWhateverMovedAboveSinceTheLastWalkThere) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& top, GameObject& parent, GameObject& other)> change;
+    } const kCases[] = {
+        {"the parent moved",
+         [](GameObject&, GameObject& p, GameObject&) {
+             p.SetLocalPosition({3, 1, 0});
+         }},
+        {"the parent scaled",
+         [](GameObject&, GameObject& p, GameObject&) {
+             p.SetLocalScale({-1, 1, 1});
+         }},
+        {"an object above moved",
+         [](GameObject& top, GameObject&, GameObject&) {
+             top.SetLocalPosition({0, -4, 0});
+         }},
+        {"the parent given another parent",
+         [](GameObject&, GameObject& p, GameObject& other) { p.SetParent(&other, false); }},
+    };
+    const Vec3 there{5, 2, 0};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        engine.DestroyEverything();
+        GameObject* top = Make("Top");
+        GameObject* other = Make("Other");
+        other->SetLocalPosition({-7, 3, 0});
+        GameObject* parent = Make("Parent", top);
+        parent->SetLocalScale({2, 2, 1});
+        GameObject* a = Make("A", parent);
+        GameObject* b = Make("B", parent);
+        bool done = false;
+        engine.MoveTo(*a, there, GameSeconds(0.25f), [&] { done = true; });
+        FramesUntil(done);
+        c.change(*top, *parent, *other);
+        done = false;
+        engine.MoveTo(*b, there, GameSeconds(0.25f), [&] { done = true; });
+        FramesUntil(done);
+        const Vec3 at = b->Position();
+        EXPECT_NEAR(at.x, there.x, 1e-4f);
+        EXPECT_NEAR(at.y, there.y, 1e-4f);
+    }
+}
+
 }  // namespace
 }  // namespace pt

@@ -16,6 +16,7 @@
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/RectTransform.h"
+#include "platform/Reflection.h"
 #include "platform/TapTargets.h"
 #include "platform/Text.h"
 #include "render/GameView.h"
@@ -249,6 +250,19 @@ TEST(AdOffers, TheGoldAdsAmountAndTheBoostsSpeedAndLength) {
     t.Frames(1);
     EXPECT_EQ(offer("TowerRewardButton"), "+6K");
     EXPECT_EQ(offer("BoostButton"), "\u00d72.5 for 4 h");
+    // The total alone, and a text written by name: each is said again once the store moves.
+    t.store.SetInt(kTagManager::TOTAL_BOOSTING_KEY, 4 * 3600);
+    t.Frames(1);
+    EXPECT_EQ(offer("BoostButton"), "\u00d72.5 for 1 h");
+    pt::Text* boostOffer = Named(t.engine, "BoostButtonOffer")->GetComponent<pt::Text>();
+    for (const pt::FieldHandle& f : boostOffer->FieldList()) {
+        if (std::string(f.name) == "text") {
+            ASSERT_TRUE(f.set(pt::FieldValue(std::string("free"))));
+        }
+    }
+    t.Wallet().AddGold(1);
+    t.Frames(1);
+    EXPECT_EQ(offer("BoostButton"), "\u00d72.5 for 1 h");
 
     // Watched: the wallet gains what the button said.
     const double before = t.Wallet().CurrentGold();

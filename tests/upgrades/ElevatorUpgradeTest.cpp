@@ -158,6 +158,21 @@ TEST(ElevatorUpgrade, EveryFourthLevelEveryManWalksFasterDownToTheQuickest) {
     }
 }
 
+// Men at different paces (written by the driver, say) each step from their own: the next walk
+// is worked out once per pace, not once for all.
+TEST(ElevatorUpgrade, MenAtDifferentPacesEachStepFromTheirOwn) {
+    UpgradeTower t;
+    for (int i = 0; i < 3; ++i) t.Lift().CreateDelivery();
+    t.Frames(1);
+    const float walks[] = {2.0f, 0.9f, 0.9f, 1.4f};
+    const float after[] = {1.8f, 0.8f, 0.8f, 1.2f};
+    for (size_t i = 0; i < 4; ++i) Man(t, i).SetSpeed(walks[i]);
+    t.Wallet().SetCurrentGold(1e12f);
+    t.LiftUpgrade().SetCurrentLevel(7);
+    t.LiftUpgrade().Upgrade();
+    for (size_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(Man(t, i).MoveSpeed(), after[i]) << "man " << i;
+}
+
 // From level 1 to 400, with the men the levels bring: the delivery carries more after every
 // level (each man's load per trip of 2 s at the counter and two walks), all men walk alike,
 // and the walk ends at 0.8 s. No draw of the seed is spent on it.
