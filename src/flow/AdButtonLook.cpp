@@ -70,7 +70,8 @@ void AdButtonLook::Update() {
             // Every payment into the wallet moves the version, many times a second in a late
             // tower: the offer is made again only when a figure it is made from changed, or a
             // text was written by name.
-            const int32_t total = store.GetInt(kTagManager::TOTAL_BOOSTING_KEY, 0);
+            // Only the boost's offer says how long it lasts.
+            const int32_t total = kind == Boost ? store.GetInt(kTagManager::TOTAL_BOOSTING_KEY, 0) : 0;
             const Made made{kind, floors, total, pt::FieldWrites::Count()};
             if (!(made == offerMade_)) {
                 offerMade_ = made;
@@ -101,7 +102,14 @@ void AdButtonLook::Update() {
         else
             left_ = (line == Line::Boosting ? "x2.5 " : "") + DurationText::Clock(seconds);
     }
-    if (look) look->sprite = line == Line::Waiting ? waiting : ready;
+    // The picture follows the line; a write by name may have changed either, so it is set again then.
+    const uint64_t writes = pt::FieldWrites::Count();
+    if (look && (line != lookLine_ || writes != lookWrites_ || !lookSet_)) {
+        look->sprite = line == Line::Waiting ? waiting : ready;
+        lookLine_ = line;
+        lookWrites_ = writes;
+        lookSet_ = true;
+    }
     if (timeText && timeText->text != left_) timeText->text = left_;
     if (timePlate && timePlate->ActiveSelf() == left_.empty()) timePlate->SetActive(!left_.empty());
 }

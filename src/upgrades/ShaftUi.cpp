@@ -143,14 +143,21 @@ void ShaftUi::Update() {
         ShaftUpgradeCost->text = Currency::ToFCurrency(cost);
     }
     // Grey while the wallet cannot pay, in the pills' own colours once it can.
+    // Only this widget sets the pills' pictures, and a write by name redraws all, so each is
+    // set again only when the wallet crosses its price.
     const GoldAmount gold = GoldManager::Instance().CurrentGold();
-    auto look = [](ButtonSprite& kept, const pt::Ref<pt::Button>& button, const std::string& picture) {
-        if (auto* sprite = kept.Of(button))
-            if (sprite->sprite != picture) sprite->sprite = picture;
+    const int64_t next = shaft.NewFloorCost();
+    const bool last = IsLastFloor();
+    auto look = [all](ButtonSprite& kept, int8_t& shownReady, bool ready, const pt::Ref<pt::Button>& button,
+                      const std::string& readyPicture, const std::string& dearPicture) {
+        if (!all && shownReady == static_cast<int8_t>(ready)) return;
+        if (auto* sprite = kept.Of(button)) {
+            sprite->sprite = ready ? readyPicture : dearPicture;
+            shownReady = static_cast<int8_t>(ready);
+        }
     };
-    look(upgradeLook_, upgradeButton, gold >= cost ? upgradeReady : upgradeTooDear);
-    const bool canBuy = !IsLastFloor() && Affords(gold, shaft.NewFloorCost());
-    look(newShaftLook_, newShaftButton, canBuy ? buyReady : buyTooDear);
+    look(upgradeLook_, shown_.upgradeReady, gold >= cost, upgradeButton, upgradeReady, upgradeTooDear);
+    look(newShaftLook_, shown_.buyReady, !last && Affords(gold, next), newShaftButton, buyReady, buyTooDear);
     const int32_t id = shaft.ShaftID();
     const int32_t level = upgrade.CurrentLevel();
     const bool levelChanged = all || level != shown_.level;
@@ -160,8 +167,6 @@ void ShaftUi::Update() {
     }
     // The last floor is judged from the live prices each time: a multiplier changed under a
     // complete tower makes its top floor sell again, and the other way round.
-    const int64_t next = shaft.NewFloorCost();
-    const bool last = IsLastFloor();
     if (all || next != shown_.newFloorCost || last != shown_.lastFloor) {
         shown_.newFloorCost = next;
         shown_.lastFloor = last;

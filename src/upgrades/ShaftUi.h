@@ -76,6 +76,7 @@ private:
         int32_t level = 0;
         int64_t newFloorCost = 0;
         bool lastFloor = false;
+        int8_t upgradeReady = -1, buyReady = -1;  // the pills' pictures: -1 none set yet
     };
     Shown shown_;
     ButtonSprite upgradeLook_, newShaftLook_;
