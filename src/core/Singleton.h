@@ -11,7 +11,18 @@ public:
     // Never empty: the registered instance, else the first active one in the scene, else a bare
     // manager made on the spot (whose scene references are empty).
     static T& Instance() {
-        if (T* t = instanece.Get()) return *t;
+        // Read by every floor's widget every frame: the registered instance inline, the search apart.
+        if (T* t = instanece.Get()) [[likely]]
+            return *t;
+        return Find();
+    }
+    static bool HasInstance() { return instanece.Get() != nullptr; }
+
+    // Registers this object; the one loaded last wins.
+    void OnLoad() override { instanece = static_cast<T*>(this); }
+
+private:
+    [[gnu::noinline]] static T& Find() {
         pt::Engine& engine = pt::Engine::Current();
         instanece = engine.FindObjectOfType<T>();
         if (T* t = instanece.Get()) return *t;
@@ -21,12 +32,7 @@ public:
         if (!instanece.Get()) instanece = made;
         return *instanece.Get();
     }
-    static bool HasInstance() { return instanece.Get() != nullptr; }
 
-    // Registers this object; the one loaded last wins.
-    void OnLoad() override { instanece = static_cast<T*>(this); }
-
-private:
     // A destroyed instance reads as empty, so the next lookup searches again.
     static inline pt::Ref<T> instanece;
 };

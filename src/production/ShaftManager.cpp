@@ -20,11 +20,6 @@ void ShaftManager::Reflect(pt::Fields& f) {
         .Method("AddShaft", this, &ShaftManager::AddShaft);
 }
 
-bool ShaftManager::NextPriceFits(int64_t newFloorCost, int32_t multiplier) {
-    int64_t product;
-    return !__builtin_mul_overflow(newFloorCost, int64_t{multiplier}, &product);
-}
-
 bool ShaftManager::TowerComplete() const {
     const Shaft* top = shafts.empty() ? nullptr : shafts.back().Get();
     return top && !NextPriceFits(top->NewFloorCost(), newShaftCostMultiplayer);

@@ -35,7 +35,10 @@ class ShaftManager : public Singleton<ShaftManager> {
 
     // Whether a floor priced `newFloorCost` can have one above it: that floor's own next price,
     // `newFloorCost` × `multiplier`, must fit in 64 bits.
-    static bool NextPriceFits(int64_t newFloorCost, int32_t multiplier);
+    static bool NextPriceFits(int64_t newFloorCost, int32_t multiplier) {
+        int64_t product;
+        return !__builtin_mul_overflow(newFloorCost, int64_t{multiplier}, &product);
+    }
 
 private:
     int32_t _currentShaftIndex = 0;
