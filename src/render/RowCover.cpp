@@ -24,6 +24,14 @@ RowCover::Run RowCover::Uncovered(int y, Run run) const {
     if (run.first >= run.end || y < 0 || static_cast<size_t>(y) >= rows_.size()) return run;
     const std::vector<Run>& runs = rows_[static_cast<size_t>(y)];
     if (runs.empty()) return run;
+    if (runs.size() == 1) {
+        // The commonest row under a crowd: one covered stretch.
+        const Run only = runs.front();
+        if (only.end <= run.first || run.end <= only.first) return run;
+        if (only.first <= run.first) run.first = std::min(run.end, only.end);
+        if (run.end <= only.end && run.first < run.end) run.end = std::max(run.first, only.first);
+        return run;
+    }
     if (const auto first = After(runs, run.first); first != runs.end() && first->first <= run.first)
         run.first = first->end;
     if (run.first >= run.end) return {run.first, run.first};

@@ -127,6 +127,8 @@ void SoftwareRasterizer::FindOccluders(const std::vector<DrawCommand>& commands,
 void SoftwareRasterizer::FindCrowdCover(const Bitmap& target) {
     crowd_.Reset(target.Height());
     crowdStart_.assign(runEnds_.size(), kAllRows);
+    crowdRows_.resize(runEnds_.size());
+    crowdScaled_.assign(runEnds_.size(), nullptr);
     crowdRuns_.clear();
     for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it) {
         if (!it->solid.Empty()) {
@@ -140,6 +142,7 @@ void SoftwareRasterizer::FindCrowdCover(const Bitmap& target) {
         const bool opaque = !blit.tinted || Bitmap::A(blit.tint) == 255;
         const auto start = static_cast<uint32_t>(crowdRuns_.size());
         bool any = false;
+        ShownRows rows{box.y1, box.y0};
         for (int y = box.y0; y < box.y1; ++y) {
             const ScaledImage::Span& span = scaled.rows[static_cast<size_t>(SourceRow(blit, y))];
             const OcclusionMap::Run painted{std::max(box.x0, blit.x0 + span.first),
@@ -153,10 +156,14 @@ void SoftwareRasterizer::FindCrowdCover(const Bitmap& target) {
             // What is all covered already covers nothing new.
             if (shown.first >= shown.end) continue;
             any = true;
+            rows.first = std::min(rows.first, y);
+            rows.end = y + 1;
             if (opaque)
                 crowd_.Add(y, {std::max(box.x0, blit.x0 + span.solidFirst), std::min(box.x1, blit.x0 + span.solidEnd)});
         }
         crowdStart_[it->index] = any ? start : kHidden;
+        crowdRows_[it->index] = rows;
+        crowdScaled_[it->index] = &scaled;
     }
 }
 
@@ -207,7 +214,8 @@ int SoftwareRasterizer::SourceRow(const Blit& blit, int y) {
 
 void SoftwareRasterizer::Draw(const Blit& blit, int times, size_t index, Bitmap& target) {
     const int x0 = blit.x0;
-    const ScaledImage& scaled = Scaled(blit);
+    // Found already when the crowd's cover was worked out (valid until the frame's end).
+    const ScaledImage& scaled = crowdScaled_[index] ? *crowdScaled_[index] : Scaled(blit);
     const Box box = Footprint(blit, target);
     // Large pictures leave out the columns that later opaque ones paint over (the backdrop
     // under the kitchens); for small ones the looking would cost more than the drawing.
@@ -217,7 +225,9 @@ void SoftwareRasterizer::Draw(const Blit& blit, int times, size_t index, Bitmap&
         trim = cover_.AnySelected();
     }
     const uint32_t crowd = crowdStart_[index];
-    for (int y = box.y0; y < box.y1; ++y) {
+    // Rows the crowd hides whole at the top and bottom are not visited.
+    const ShownRows rows = crowd == kAllRows ? ShownRows{box.y0, box.y1} : crowdRows_[index];
+    for (int y = rows.first; y < rows.end; ++y) {
         const int sy = SourceRow(blit, y);
         const ScaledImage::Span& span = scaled.rows[static_cast<size_t>(sy)];
         const OcclusionMap::Run painted =

@@ -90,6 +90,12 @@ private:
     // By the last command of a small blit's run: its first row in crowdRuns_, or one of these.
     static constexpr uint32_t kAllRows = 0xFFFFFFFFu, kHidden = 0xFFFFFFFEu;
     std::vector<uint32_t> crowdStart_;
+    // By the same command: its rows from the first to the last with anything left to draw.
+    struct ShownRows {
+        int first = 0, end = 0;
+    };
+    std::vector<ShownRows> crowdRows_;
+    std::vector<const ScaledImage*> crowdScaled_;
     std::vector<OcclusionMap::Run> crowdRuns_;
     std::vector<PlacedGlyph> placed_;
 };
