@@ -104,11 +104,10 @@ void AdButtonLook::Update() {
     }
     // The picture follows the line; a write by name may have changed either, so it is set again then.
     const uint64_t writes = pt::FieldWrites::Count();
-    if (look && (line != lookLine_ || writes != lookWrites_ || !lookSet_)) {
+    if (look && (line != lookLine_ || writes != lookWrites_)) {
         look->sprite = line == Line::Waiting ? waiting : ready;
         lookLine_ = line;
         lookWrites_ = writes;
-        lookSet_ = true;
     }
     if (timeText && timeText->text != left_) timeText->text = left_;
     if (timePlate && timePlate->ActiveSelf() == left_.empty()) timePlate->SetActive(!left_.empty());

@@ -51,10 +51,10 @@ private:
     Line shownLine_ = Line::None;
     double shownWhole_ = 0;
     std::string left_;
-    // The line the button's picture was last set for.
+    // The line the button's picture was last set for, and pt::FieldWrites then (never reached
+    // before the first).
     Line lookLine_ = Line::None;
-    uint64_t lookWrites_ = 0;
-    bool lookSet_ = false;
+    uint64_t lookWrites_ = UINT64_MAX;
     int64_t offerFloors_ = -1;
     uint64_t offerVersion_ = 0;
     // What the offer was last made from (writes: pt::FieldWrites then; 0, never made).

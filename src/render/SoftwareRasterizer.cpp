@@ -53,7 +53,7 @@ void SoftwareRasterizer::RenderList(const DrawList& list, std::span<const Bitmap
             assert(end > i && "rasterizer: a run of blits was not measured ahead");
             const int times = static_cast<int>(end - i);
             i = end - 1;
-            if (crowdStart_[i] != kHidden && !cover_.Hides(Footprint(blit, target), i)) Draw(blit, times, i, target);
+            if (shown_[i].start != kHidden && !cover_.Hides(Footprint(blit, target), i)) Draw(blit, times, i, target);
         } else if (const auto* rect = std::get_if<DrawRect>(&command)) {
             if (!cover_.Hides(Footprint(*rect, target), i)) Draw(*rect, target);
         } else if (const auto* text = std::get_if<DrawText>(&command)) {
@@ -126,9 +126,7 @@ void SoftwareRasterizer::FindOccluders(const std::vector<DrawCommand>& commands,
 
 void SoftwareRasterizer::FindCrowdCover(const Bitmap& target) {
     crowd_.Reset(target.Height());
-    crowdStart_.assign(runEnds_.size(), kAllRows);
-    crowdRows_.resize(runEnds_.size());
-    crowdScaled_.assign(runEnds_.size(), nullptr);
+    shown_.assign(runEnds_.size(), Shown{});
     crowdRuns_.clear();
     for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it) {
         if (!it->solid.Empty()) {
@@ -142,7 +140,7 @@ void SoftwareRasterizer::FindCrowdCover(const Bitmap& target) {
         const bool opaque = !blit.tinted || Bitmap::A(blit.tint) == 255;
         const auto start = static_cast<uint32_t>(crowdRuns_.size());
         bool any = false;
-        ShownRows rows{box.y1, box.y0};
+        int rowsFirst = box.y1, rowsEnd = box.y0;
         for (int y = box.y0; y < box.y1; ++y) {
             const ScaledImage::Span& span = scaled.rows[static_cast<size_t>(SourceRow(blit, y))];
             const OcclusionMap::Run painted{std::max(box.x0, blit.x0 + span.first),
@@ -156,14 +154,12 @@ void SoftwareRasterizer::FindCrowdCover(const Bitmap& target) {
             // What is all covered already covers nothing new.
             if (shown.first >= shown.end) continue;
             any = true;
-            rows.first = std::min(rows.first, y);
-            rows.end = y + 1;
+            rowsFirst = std::min(rowsFirst, y);
+            rowsEnd = y + 1;
             if (opaque)
                 crowd_.Add(y, {std::max(box.x0, blit.x0 + span.solidFirst), std::min(box.x1, blit.x0 + span.solidEnd)});
         }
-        crowdStart_[it->index] = any ? start : kHidden;
-        crowdRows_[it->index] = rows;
-        crowdScaled_[it->index] = &scaled;
+        shown_[it->index] = {any ? start : kHidden, rowsFirst, rowsEnd, &scaled};
     }
 }
 
@@ -215,7 +211,8 @@ int SoftwareRasterizer::SourceRow(const Blit& blit, int y) {
 void SoftwareRasterizer::Draw(const Blit& blit, int times, size_t index, Bitmap& target) {
     const int x0 = blit.x0;
     // Found already when the crowd's cover was worked out (valid until the frame's end).
-    const ScaledImage& scaled = crowdScaled_[index] ? *crowdScaled_[index] : Scaled(blit);
+    const Shown& shown = shown_[index];
+    const ScaledImage& scaled = shown.scaled ? *shown.scaled : Scaled(blit);
     const Box box = Footprint(blit, target);
     // Large pictures leave out the columns that later opaque ones paint over (the backdrop
     // under the kitchens); for small ones the looking would cost more than the drawing.
@@ -224,10 +221,11 @@ void SoftwareRasterizer::Draw(const Blit& blit, int times, size_t index, Bitmap&
         cover_.Select(box, index);
         trim = cover_.AnySelected();
     }
-    const uint32_t crowd = crowdStart_[index];
+    const uint32_t crowd = shown.start;
     // Rows the crowd hides whole at the top and bottom are not visited.
-    const ShownRows rows = crowd == kAllRows ? ShownRows{box.y0, box.y1} : crowdRows_[index];
-    for (int y = rows.first; y < rows.end; ++y) {
+    const int rowsFirst = crowd == kAllRows ? box.y0 : shown.first;
+    const int rowsEnd = crowd == kAllRows ? box.y1 : shown.end;
+    for (int y = rowsFirst; y < rowsEnd; ++y) {
         const int sy = SourceRow(blit, y);
         const ScaledImage::Span& span = scaled.rows[static_cast<size_t>(sy)];
         const OcclusionMap::Run painted =

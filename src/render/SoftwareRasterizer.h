@@ -87,15 +87,14 @@ private:
     };
     std::vector<Drawn> drawn_;
     RowCover crowd_;
-    // By the last command of a small blit's run: its first row in crowdRuns_, or one of these.
+    // What the crowd's cover found for a blit's run, by its last command.
     static constexpr uint32_t kAllRows = 0xFFFFFFFFu, kHidden = 0xFFFFFFFEu;
-    std::vector<uint32_t> crowdStart_;
-    // By the same command: its rows from the first to the last with anything left to draw.
-    struct ShownRows {
-        int first = 0, end = 0;
+    struct Shown {
+        uint32_t start = kAllRows;            // its first row in crowdRuns_, or one of the two above
+        int first = 0, end = 0;               // its rows from the first to the last with anything left to draw
+        const ScaledImage* scaled = nullptr;  // its resampled copy, valid until the frame's end
     };
-    std::vector<ShownRows> crowdRows_;
-    std::vector<const ScaledImage*> crowdScaled_;
+    std::vector<Shown> shown_;
     std::vector<OcclusionMap::Run> crowdRuns_;
     std::vector<PlacedGlyph> placed_;
 };
