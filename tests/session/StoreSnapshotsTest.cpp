@@ -43,6 +43,16 @@ protected:
         std::string error;
         ASSERT_TRUE(Game().Commit(changed, {}, deleteAll, error)) << error;
     }
+    // Twelve hourly snapshots numbered 1 to 12, each of the store holding its number as "Gold".
+    void TakeTwelve(const StoreSnapshots& snapshots) {
+        for (int gold = 1; gold <= 12; ++gold) {
+            Save({{"Gold", StoredValue::Float(static_cast<float>(gold))}});
+            StoreSnapshots::Entry made;
+            std::string error;
+            ASSERT_TRUE(snapshots.Take(Reason::Hourly, made, error)) << error;
+            EXPECT_EQ(made.sequence, static_cast<uint64_t>(gold));
+        }
+    }
     static StoredValues Read(const std::string& path) {
         StoredValues values;
         std::string detail;
@@ -99,13 +109,7 @@ TEST_F(StoreSnapshotsTest, KeepsTheNewestTen) {
     const std::set<std::string> foreign = {"notes.txt", "snapshot-1-now-hourly.db", "snapshot-000000-x.db"};
     for (const std::string& name : foreign) std::ofstream(SnapshotDir() + "/" + name) << "mine";
     const StoreSnapshots snapshots(Data());
-    for (int gold = 1; gold <= 12; ++gold) {
-        Save({{"Gold", StoredValue::Float(static_cast<float>(gold))}});
-        StoreSnapshots::Entry made;
-        std::string error;
-        ASSERT_TRUE(snapshots.Take(Reason::Hourly, made, error)) << error;
-        EXPECT_EQ(made.sequence, static_cast<uint64_t>(gold));
-    }
+    TakeTwelve(snapshots);
     const auto listed = snapshots.List();
     ASSERT_EQ(listed.size(), StoreSnapshots::kKept);
     for (size_t i = 0; i < listed.size(); ++i) {
@@ -182,13 +186,7 @@ TEST_F(StoreSnapshotsTest, FilesThatAreNotSnapshotsPushNoRealOneOut) {
     };
     for (const auto& [path, bytes] : planted) std::ofstream(path, std::ios::binary) << bytes;
     const StoreSnapshots snapshots(Data());
-    for (int gold = 1; gold <= 12; ++gold) {
-        Save({{"Gold", StoredValue::Float(static_cast<float>(gold))}});
-        StoreSnapshots::Entry made;
-        std::string error;
-        ASSERT_TRUE(snapshots.Take(Reason::Hourly, made, error)) << error;
-        EXPECT_EQ(made.sequence, static_cast<uint64_t>(gold));
-    }
+    TakeTwelve(snapshots);
     std::vector<float> kept;
     for (const auto& entry : snapshots.List())
         if (StoreSnapshots::WhyNotASnapshot(entry.path).empty()) kept.push_back(*Read(entry.path).at("Gold").FloatIf());
